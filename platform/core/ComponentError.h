@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QString>
+#include <stdexcept>
+
+namespace tessarin {
+
+// The one error type of Tessarin. Windows show it by its description; the entry class hands
+// it to the host. Lower layers (database, host stand-in, barcode server) raise it too, with
+// their own source, so that every refusal reaches the user as the same kind of message.
+class ComponentError : public std::runtime_error {
+public:
+    static constexpr int kNumber = -2147220503;  // 0x800403E9
+
+    ComponentError(QString source, QString description)
+        : std::runtime_error(description.toStdString()),
+          source_(std::move(source)),
+          description_(std::move(description)) {}
+
+    int Number() const { return kNumber; }
+    const QString& Source() const { return source_; }
+    const QString& Description() const { return description_; }
+
+private:
+    QString source_;
+    QString description_;
+};
+
+// The description of any exception, as a window shows it.
+inline QString DescriptionOf(const std::exception& e) {
+    if (auto* c = dynamic_cast<const ComponentError*>(&e)) return c->Description();
+    return QString::fromStdString(e.what());
+}
+
+}  // namespace tessarin

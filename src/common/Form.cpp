@@ -1,0 +1,82 @@
+#include "common/Form.h"
+
+#include "common/HelpFile.h"
+#include "common/Ui.h"
+#include "core/Keys.h"
+
+namespace tessarin {
+
+namespace {
+// Border and caption of a sizeable window, in twips.
+constexpr int kBorderTwips = 120;
+constexpr int kCaptionTwips = 405;
+}  // namespace
+
+Form::Form(QString name) : name_(std::move(name)) {}
+
+Form::~Form() = default;
+
+int Form::ScaleWidth() const { return std::max(0, Width - kBorderTwips); }
+
+int Form::ScaleHeight() const { return std::max(0, Height - kBorderTwips - kCaptionTwips); }
+
+void Form::Load() {
+    if (loaded_) return;
+    loaded_ = true;
+    try {
+        Form_Load();
+    } catch (...) {
+        loaded_ = false;
+        throw;
+    }
+    Form_Resize();
+}
+
+void Form::ShowModal() {
+    Load();
+    shown_ = true;
+    Ui::Current().RunModal(*this);
+    shown_ = false;
+}
+
+bool Form::Unload(int unloadMode) {
+    if (!loaded_) return true;
+    int cancel = 0;
+    Form_QueryUnload(cancel, unloadMode);
+    if (cancel != 0) return false;
+    Form_Unload(cancel);
+    if (cancel != 0) return false;
+    loaded_ = false;
+    EndModal();
+    return true;
+}
+
+void Form::Hide() { EndModal(); }
+
+void Form::EndModal() {
+    if (shown_ && OnModalEnd) OnModalEnd();
+    shown_ = false;
+}
+
+void Form::UserKeyDown(int& keyCode, int shift) {
+    if (KeyPreview) Form_KeyDown(keyCode, shift);
+    if (keyCode == keys::F1 && shift == 0 && !HelpFile().isEmpty()) {
+        Ui::Current().OpenHelp(HelpFile());
+        keyCode = 0;
+    }
+}
+
+void Form::UserResize(int width, int height) {
+    Width = width;
+    Height = height;
+    Form_Resize();
+    NotifyChanged();
+}
+
+controls::Control* Form::FindControl(const QString& name) const {
+    for (auto* c : controls_)
+        if (c->Name == name) return c;
+    return nullptr;
+}
+
+}  // namespace tessarin

@@ -1,0 +1,87 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+#include <vector>
+
+#include "controls/Control.h"
+
+namespace tessarin {
+
+// Unload modes as Form_QueryUnload receives them.
+constexpr int kUnloadFromCloseBox = 0;
+constexpr int kUnloadFromCode = 1;
+
+// Base of every window and dialog. A form owns its control models as members and registers
+// them so that a view can draw them. Its life: Load (Form_Load), the user's work through the
+// current Ui, then Unload (Form_QueryUnload, which may cancel, and Form_Unload) or Hide.
+class Form {
+public:
+    explicit Form(QString name);
+    virtual ~Form();
+    Form(const Form&) = delete;
+    Form& operator=(const Form&) = delete;
+
+    const QString& Name() const { return name_; }
+
+    QString Caption;
+    int Width = 9600;  // outer size in twips
+    int Height = 7200;
+    int ScaleWidth() const;  // inner size in twips
+    int ScaleHeight() const;
+    bool KeyPreview = true;
+
+    // Loads the form if needed and shows it modally through the current Ui; returns when it
+    // has unloaded or hidden itself. Errors of Form_Load reach the caller.
+    void ShowModal();
+    void Load();
+    // Asks the form to close: Form_QueryUnload may cancel. Answers whether it unloaded.
+    bool Unload(int unloadMode = kUnloadFromCode);
+    // Ends the modal show but keeps the form and its state for the next show.
+    void Hide();
+
+    bool IsLoaded() const { return loaded_; }
+    bool IsShown() const { return shown_; }
+
+    // The user's actions on the form as a whole.
+    void UserKeyDown(int& keyCode, int shift);  // the form sees keys before its controls
+    void UserResize(int width, int height);
+    bool UserClose() { return Unload(kUnloadFromCloseBox); }
+
+    // Focus: the control that has it, and moving it.
+    controls::Control* ActiveControl = nullptr;
+    void SetFocus(controls::Control& control) { ActiveControl = &control; }
+
+    const std::vector<controls::Control*>& Controls() const { return controls_; }
+    controls::Control* FindControl(const QString& name) const;
+
+    // Listeners told when the modal show ends (the Ui's loop) and when a view should redraw.
+    std::function<void()> OnModalEnd;
+    std::function<void()> OnChanged;
+    void NotifyChanged() {
+        if (OnChanged) OnChanged();
+    }
+
+protected:
+    void Register(controls::Control& control) { controls_.push_back(&control); }
+    template <typename... C>
+    void Register(C&... cs) {
+        (Register(static_cast<controls::Control&>(cs)), ...);
+    }
+
+    virtual void Form_Load() {}
+    virtual void Form_QueryUnload(int& cancel, int unloadMode) {}
+    virtual void Form_Unload(int& cancel) {}
+    virtual void Form_KeyDown(int& keyCode, int shift) {}
+    virtual void Form_Resize() {}
+
+private:
+    void EndModal();
+
+    QString name_;
+    bool loaded_ = false;
+    bool shown_ = false;
+    std::vector<controls::Control*> controls_;
+};
+
+}  // namespace tessarin

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+#include <vector>
+
+namespace tessarin {
+
+class Form;
+
+enum class MsgButtons { Ok, OkCancel, YesNo, YesNoCancel };
+enum class MsgAnswer { Ok, Cancel, Yes, No };
+
+// The rows of a pick list as the host's pick-list dialog shows them.
+struct PickList {
+    QString title;
+    QStringList captions;    // one per shown column
+    QStringList fieldNames;  // the field behind each column
+    std::vector<QStringList> rows;
+};
+
+// Everything that needs a person goes through this seam: message boxes, modal forms, the
+// pick-list dialog, file choice and help. Tests install a ScriptedUi, the desktop front end
+// a QtUi. One Ui is current at a time (the host's user-interface thread is the only one).
+class Ui {
+public:
+    virtual ~Ui() = default;
+
+    virtual MsgAnswer MsgBox(const QString& text, MsgButtons buttons, const QString& title) = 0;
+
+    // Runs the user's interaction with a loaded form and returns when the form has unloaded
+    // or hidden itself.
+    virtual void RunModal(Form& form) = 0;
+
+    // The chosen row, or none when the user cancelled.
+    virtual std::optional<int> ShowPickList(const PickList& list) = 0;
+
+    // A file to write, or none when the user cancelled. filter like "Excel 文件 (*.xlsx)".
+    virtual std::optional<QString> ChooseSaveFile(const QString& title, const QString& filter,
+                                                  const QString& suggestedName) = 0;
+
+    virtual void OpenHelp(const QString& helpFile) = 0;
+
+    // Sends a key to the form as if the user pressed it, without waiting for it to be handled.
+    virtual void PostKey(Form& form, int keyCode, int shift) = 0;
+
+    static Ui& Current();
+    static bool HasCurrent();
+    static void Install(Ui* ui);
+};
+
+// Installs a Ui for a scope and puts back the one before.
+class ScopedUi {
+public:
+    explicit ScopedUi(Ui& ui);
+    ~ScopedUi();
+    ScopedUi(const ScopedUi&) = delete;
+    ScopedUi& operator=(const ScopedUi&) = delete;
+
+private:
+    Ui* previous_;
+};
+
+// The title of the component's message boxes.
+inline const QString kBoxTitle = QStringLiteral("条码管理");
+
+}  // namespace tessarin
