@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QSettings>
+#include <QString>
+#include <QVariant>
+#include <cstdint>
+
+namespace tessarin {
+
+class LoginSession;
+namespace controls {
+class Grid;
+class ImageList;
+}  // namespace controls
+
+// Raises the component's error (source "Assert") with the message when the condition is false.
+void Assert(bool condition, const QString& message);
+// Always raises the component's error (source "Error").
+[[noreturn]] void RaiseError(const QString& message);
+
+// Conversions of database and control values; a null or unconvertible value gives empty text
+// or 0, never an error. VarToLng rounds halves to the even neighbour.
+QString VarToStr(const QVariant& value);
+double VarToDbl(const QVariant& value);
+std::int32_t VarToLng(const QVariant& value);
+
+// Puts the fill in front of the text (length - text length) times, counted once up front in
+// 16-bit arithmetic; a longer text comes back unchanged.
+QString PadLeft(const QString& text, std::int16_t length, const QString& fill);
+
+// Adds the host's picture for the id to the image list under the index and key.
+void AddToolbarImage(controls::ImageList& imageList, std::int16_t& index, QString& key,
+                     std::int16_t& pictureId);
+
+// Toolbar style: 1 when the setting "Toolbar Style" begins with a capital T (or is missing),
+// 2 for any other value. The setting lives in the user's QSettings of organisation "Halvic",
+// application "WF", key "V8.50/Appearance/Toolbar Style".
+int ReadToolbarStyle();
+int ReadToolbarStyleFrom(QSettings& settings);
+inline const QString kToolbarStyleKey = QStringLiteral("V8.50/Appearance/Toolbar Style");
+
+// The company name of the login's account (HalvicSystem.Qm_Account.cUnitName).
+QString GetCompanyName(LoginSession& login);
+
+// Geometry: 15 twips a pixel; a result outside 32 bits raises.
+std::int32_t PixelsToTwips(std::int32_t pixels);
+std::int32_t ScrollBarThickness();
+// The width of a vertical scroll bar in pixels; the front end sets its style's figure.
+void SetScrollBarPixels(std::int32_t pixels);
+
+// A scroll range of 0..0 (none) and the never-set range 0..100 both mean no scroll bar.
+bool ShowsScrollBar(int minimum, int maximum);
+bool HasHorizontalScrollBar(const controls::Grid& grid);
+bool HasVerticalScrollBar(const controls::Grid& grid);
+
+}  // namespace tessarin

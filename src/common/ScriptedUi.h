@@ -1,0 +1,90 @@
+#pragma once
+
+#include <QString>
+#include <deque>
+#include <functional>
+#include <map>
+#include <optional>
+#include <typeindex>
+#include <vector>
+
+#include "common/Form.h"
+#include "common/Ui.h"
+
+namespace tessarin {
+
+// The Ui of headless tests: records every message box, pick list, file choice and help
+// request, answers from queues, and runs scripted handlers for modal forms. Anything the
+// script did not foresee (a question without a queued answer, a form without a handler, a
+// form still open when its handler returns) is reported to the failure handler with its text
+// and answered as a cancel.
+class ScriptedUi : public Ui {
+public:
+    struct Box {
+        QString text;
+        MsgButtons buttons;
+        QString title;
+    };
+
+    ScriptedUi();
+
+    // Answers for questions (boxes with more than an OK button), in order.
+    void Answer(MsgAnswer answer) { answers_.push_back(answer); }
+    // Pick lists: a chooser sees the list and answers a row or none.
+    using PickChooser = std::function<std::optional<int>(const PickList&)>;
+    void AnswerPick(PickChooser chooser) { picks_.push_back(std::move(chooser)); }
+    void AnswerPickRow(int row);
+    // Chooses the row whose field has the value (trimmed comparison).
+    void AnswerPickWhere(const QString& field, const QString& value);
+    void AnswerPickNone();
+    void AnswerFile(std::optional<QString> path) { files_.push_back(std::move(path)); }
+
+    // What the user does in a modal form of type T: once for the next show, or every time.
+    template <typename T>
+    void OnShow(std::function<void(T&)> handler) {
+        handlers_[typeid(T)].push_back(
+            [h = std::move(handler)](Form& f) { h(dynamic_cast<T&>(f)); });
+    }
+    template <typename T>
+    void OnEveryShow(std::function<void(T&)> handler) {
+        persistent_[typeid(T)] = [h = std::move(handler)](Form& f) { h(dynamic_cast<T&>(f)); };
+    }
+
+    const std::vector<Box>& Boxes() const { return boxes_; }
+    const std::vector<PickList>& PickLists() const { return pickLists_; }
+    const std::vector<QString>& HelpOpened() const { return help_; }
+    const std::vector<QString>& FormsShown() const { return formsShown_; }
+    const std::vector<QString>& Failures() const { return failures_; }
+    QStringList BoxTexts() const;
+    void ClearBoxes() { boxes_.clear(); }
+
+    // Where unforeseen events go; tests set it to a gtest failure.
+    void SetFailureHandler(std::function<void(const QString&)> handler) {
+        failureHandler_ = std::move(handler);
+    }
+
+    MsgAnswer MsgBox(const QString& text, MsgButtons buttons, const QString& title) override;
+    void RunModal(Form& form) override;
+    std::optional<int> ShowPickList(const PickList& list) override;
+    std::optional<QString> ChooseSaveFile(const QString& title, const QString& filter,
+                                          const QString& suggestedName) override;
+    void OpenHelp(const QString& helpFile) override { help_.push_back(helpFile); }
+    void PostKey(Form& form, int keyCode, int shift) override;
+
+private:
+    void Fail(const QString& text);
+
+    std::deque<MsgAnswer> answers_;
+    std::deque<PickChooser> picks_;
+    std::deque<std::optional<QString>> files_;
+    std::map<std::type_index, std::deque<std::function<void(Form&)>>> handlers_;
+    std::map<std::type_index, std::function<void(Form&)>> persistent_;
+    std::vector<Box> boxes_;
+    std::vector<PickList> pickLists_;
+    std::vector<QString> help_;
+    std::vector<QString> formsShown_;
+    std::vector<QString> failures_;
+    std::function<void(const QString&)> failureHandler_;
+};
+
+}  // namespace tessarin

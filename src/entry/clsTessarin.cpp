@@ -1,0 +1,60 @@
+#include "entry/clsTessarin.h"
+
+#include "common/Helpers.h"
+#include "common/HelpFile.h"
+#include "common/host/LoginSession.h"
+#include "core/ComponentError.h"
+
+namespace tessarin {
+
+void clsTessarin::SetHelpFileFrom(LoginSession& login) {
+    SetHelpFile(login.AccountInfo().InstallDir() + QStringLiteral("/Help/库存管理.chm"));
+}
+
+void clsTessarin::RunGuarded(LoginSession& login, const QString& authCode, const QString& refusal,
+                             const std::function<void()>& window) {
+    bool granted = false;
+    QString errorText;
+    try {
+        SetHelpFileFrom(login);
+        granted = login.RequestRight(authCode, kRightTake);
+        Assert(granted, refusal);
+        window();
+    } catch (const std::exception& e) {
+        errorText = DescriptionOf(e);
+    } catch (...) {
+        errorText = QStringLiteral("未知错误");
+    }
+    if (granted) {
+        // The give-back's answer is ignored; its failure is reported only when nothing else
+        // went wrong, so that the window's own error is the one the host sees.
+        try {
+            login.RequestRight(authCode, kRightGiveBack);
+        } catch (const std::exception& e) {
+            if (errorText.trimmed().isEmpty()) errorText = DescriptionOf(e);
+        }
+    }
+    Assert(errorText.trimmed().isEmpty(), errorText);
+}
+
+void clsTessarin::ShowBarCodeManageWindow(LoginSession& login) {
+    RunGuarded(login, QStringLiteral("ST050301"), QStringLiteral("您没有查询条码的权限."), [] {});
+}
+
+std::vector<std::shared_ptr<ormalind::BarCodeSet>> clsTessarin::ShowBarCodeRefWindow(
+    LoginSession& login, QString Filter) {
+    SetHelpFileFrom(login);
+    return {};
+}
+
+void clsTessarin::ShowRuleAssignWindow(LoginSession& login) {
+    RunGuarded(login, QStringLiteral("ST050201"), QStringLiteral("您没有查询条码规则分配的权限."),
+               [] {});
+}
+
+void clsTessarin::ShowRuleWindow(LoginSession& login) {
+    RunGuarded(login, QStringLiteral("ST050101"), QStringLiteral("您没有查询条码规则的权限."),
+               [] {});
+}
+
+}  // namespace tessarin

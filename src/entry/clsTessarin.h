@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace tessarin {
+
+class LoginSession;
+namespace ormalind {
+class BarCodeSet;
+}
+
+// The one public class of the component and the only thing a host calls. Each operation
+// opens one window modally and returns when the user has closed it; the guarded ones take
+// the function's right from the host first and give it back afterwards. Errors reach the
+// host as ComponentError (source "Assert"); an error with a blank description is no error.
+class clsTessarin {
+public:
+    void ShowBarCodeManageWindow(LoginSession& login);
+    std::vector<std::shared_ptr<ormalind::BarCodeSet>> ShowBarCodeRefWindow(LoginSession& login,
+                                                                            QString Filter);
+    void ShowRuleAssignWindow(LoginSession& login);
+    void ShowRuleWindow(LoginSession& login);
+
+private:
+    // Takes the right, runs the window, gives the right back exactly once.
+    static void RunGuarded(LoginSession& login, const QString& authCode, const QString& refusal,
+                           const std::function<void()>& window);
+    static void SetHelpFileFrom(LoginSession& login);
+};
+
+}  // namespace tessarin
