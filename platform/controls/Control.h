@@ -41,7 +41,7 @@ constexpr std::uint32_t kButtonFaceColour = 0x8000000Fu;
 // state and the control's caption or text. A form owns its controls as members.
 class Control {
 public:
-    Control(ControlKind kind, QString name) : kind_(kind), Name(std::move(name)) {}
+    Control(ControlKind kind, QString name) : Name(std::move(name)), kind_(kind) {}
     virtual ~Control() = default;
     Control(const Control&) = delete;
     Control& operator=(const Control&) = delete;
@@ -58,8 +58,8 @@ public:
     std::uint32_t BackColor = kButtonFaceColour;
     bool Visible = true;
     bool Enabled = true;
-    QString Caption;  // label, button, option, check box, panel title
-    QString Text;     // text box, combo box
+    QString Caption;               // label, button, option, check box, panel title
+    QString Text;                  // text box, combo box
     Control* Container = nullptr;  // the panel it sits on, or none for the form itself
     int TabIndex = 0;
 

@@ -1,0 +1,361 @@
+// The grid's table: counts, cells, column and row settings, merging and scroll ranges.
+#include "controls/Grid.h"
+
+#include <algorithm>
+#include <cstdint>
+
+#include "core/ComponentError.h"
+
+namespace tessarin::controls {
+
+namespace {
+
+const QString kSource = QStringLiteral("Grid");
+
+[[noreturn]] void Refuse(const QString& description) {
+    throw ComponentError(kSource, description);
+}
+
+}  // namespace
+
+Grid::Grid(QString name) : Control(ControlKind::Grid, std::move(name)) {
+    SetCols(2);
+    SetRows(2);
+    fixedRows_ = 1;
+    fixedCols_ = 1;
+    row_ = rowSel_ = 1;
+    col_ = colSel_ = 1;
+}
+
+void Grid::CheckRow(int row) const {
+    if (row < 0 || row >= rows_) Refuse(QStringLiteral("表格没有第%1行").arg(row));
+}
+
+void Grid::CheckCol(int col) const {
+    if (col < 0 || col >= cols_) Refuse(QStringLiteral("表格没有第%1列").arg(col));
+}
+
+void Grid::CheckCell(int row, int col) const {
+    CheckRow(row);
+    CheckCol(col);
+}
+
+void Grid::SetRows(int rows) {
+    if (rows < 0) Refuse(QStringLiteral("表格行数不能为负数: %1").arg(rows));
+    if (editing_ && editRow_ >= rows) EndEdit();
+    cells_.resize(std::size_t(rows) * cols_);
+    rowInfo_.resize(rows);
+    rows_ = rows;
+    fixedRows_ = std::min(fixedRows_, rows_);
+    ClampCurrent();
+}
+
+void Grid::SetCols(int cols) {
+    if (cols < 0) Refuse(QStringLiteral("表格列数不能为负数: %1").arg(cols));
+    if (cols == cols_) return;
+    if (editing_ && editCol_ >= cols) EndEdit();
+    std::vector<Cell> cells(std::size_t(rows_) * cols);
+    const int kept = std::min(cols, cols_);
+    for (int r = 0; r < rows_; ++r)
+        for (int c = 0; c < kept; ++c)
+            cells[std::size_t(r) * cols + c] = std::move(cells_[std::size_t(r) * cols_ + c]);
+    cells_ = std::move(cells);
+    columns_.resize(cols);
+    cols_ = cols;
+    fixedCols_ = std::min(fixedCols_, cols_);
+    ClampCurrent();
+}
+
+void Grid::SetFixedRows(int n) {
+    if (n < 0) Refuse(QStringLiteral("表格固定行数不能为负数: %1").arg(n));
+    fixedRows_ = std::min(n, rows_);
+}
+
+void Grid::SetFixedCols(int n) {
+    if (n < 0) Refuse(QStringLiteral("表格固定列数不能为负数: %1").arg(n));
+    fixedCols_ = std::min(n, cols_);
+}
+
+const QString& Grid::TextMatrix(int row, int col) const {
+    CheckCell(row, col);
+    return CellAt(row, col).text;
+}
+
+void Grid::SetTextMatrix(int row, int col, const QString& text) {
+    CheckCell(row, col);
+    CellAt(row, col).text = text;
+}
+
+void Grid::AddItem(const QString& tabSeparatedCells, int beforeRow) {
+    if (beforeRow == -1) beforeRow = rows_;
+    if (beforeRow < 0 || beforeRow > rows_) Refuse(QStringLiteral("表格没有第%1行").arg(beforeRow));
+    const auto at = std::size_t(beforeRow) * cols_;
+    if (beforeRow == rows_) {
+        cells_.resize(cells_.size() + cols_);
+        rowInfo_.emplace_back();
+    } else {
+        cells_.insert(cells_.begin() + at, cols_, Cell{});
+        rowInfo_.insert(rowInfo_.begin() + beforeRow, RowInfo{});
+        if (editing_ && editRow_ >= beforeRow) ++editRow_;
+        if (row_ >= beforeRow) ++row_;
+        if (rowSel_ >= beforeRow) ++rowSel_;
+    }
+    ++rows_;
+    int c = 0;
+    for (QStringView field : QStringView(tabSeparatedCells).tokenize(u'\t')) {
+        if (c >= cols_) break;
+        cells_[at + c++].text = field.toString();
+    }
+}
+
+void Grid::RemoveItem(int row) {
+    CheckRow(row);
+    if (editing_) {
+        if (editRow_ == row)
+            EndEdit();
+        else if (editRow_ > row)
+            --editRow_;
+    }
+    const auto at = cells_.begin() + std::size_t(row) * cols_;
+    cells_.erase(at, at + cols_);
+    rowInfo_.erase(rowInfo_.begin() + row);
+    --rows_;
+    fixedRows_ = std::min(fixedRows_, rows_);
+    if (row == row_) rowEdited_ = false;
+    if (row < row_) --row_;
+    if (row < rowSel_) --rowSel_;
+    ClampCurrent();
+}
+
+void Grid::Clear() {
+    for (Cell& cell : cells_) cell = Cell{};
+}
+
+void Grid::ClampCurrent() {
+    const int lastRow = std::max(rows_ - 1, 0);
+    const int lastCol = std::max(cols_ - 1, 0);
+    if (row_ > lastRow) {
+        row_ = lastRow;
+        rowEdited_ = false;
+    }
+    col_ = std::min(col_, lastCol);
+    rowSel_ = std::min(rowSel_, lastRow);
+    colSel_ = std::min(colSel_, lastCol);
+}
+
+void Grid::SetRow(int row) {
+    CheckRow(row);
+    MoveCurrent(row, col_);
+}
+
+void Grid::SetCol(int col) {
+    CheckCol(col);
+    MoveCurrent(row_, col);
+}
+
+void Grid::SetRowSel(int row) {
+    CheckRow(row);
+    rowSel_ = row;
+}
+
+void Grid::SetColSel(int col) {
+    CheckCol(col);
+    colSel_ = col;
+}
+
+CellRange Grid::Selection() const {
+    return {std::min(row_, rowSel_), std::min(col_, colSel_), std::max(row_, rowSel_),
+            std::max(col_, colSel_)};
+}
+
+QString Grid::Text() const {
+    if (rows_ == 0 || cols_ == 0) return {};
+    return CellAt(row_, col_).text;
+}
+
+void Grid::SetText(const QString& text) {
+    SetTextMatrix(row_, col_, text);
+}
+
+int Grid::ColWidth(int col) const {
+    CheckCol(col);
+    return columns_[col].width;
+}
+
+void Grid::SetColWidth(int col, int width) {
+    CheckCol(col);
+    columns_[col].width = width < 0 ? -1 : width;
+}
+
+int Grid::EffectiveColWidth(int col) const {
+    const int width = ColWidth(col);
+    return width < 0 ? kDefaultColWidth : width;
+}
+
+int Grid::ColAlignment(int col) const {
+    CheckCol(col);
+    return columns_[col].alignment;
+}
+
+void Grid::SetColAlignment(int col, int alignment) {
+    CheckCol(col);
+    columns_[col].alignment = alignment;
+}
+
+int Grid::ColData(int col) const {
+    CheckCol(col);
+    return columns_[col].data;
+}
+
+void Grid::SetColData(int col, int data) {
+    CheckCol(col);
+    columns_[col].data = data;
+}
+
+int Grid::ColMaxLength(int col) const {
+    CheckCol(col);
+    return columns_[col].maxLength;
+}
+
+void Grid::SetColMaxLength(int col, int length) {
+    CheckCol(col);
+    columns_[col].maxLength = std::max(length, 0);
+}
+
+int Grid::ColDecimals(int col) const {
+    CheckCol(col);
+    return columns_[col].decimals;
+}
+
+void Grid::SetColDecimals(int col, int decimals) {
+    CheckCol(col);
+    columns_[col].decimals = std::max(decimals, -1);
+}
+
+void Grid::SetColumnStyle(int col, int size, int referenceKind, int inputKind) {
+    CheckCol(col);
+    Column& column = columns_[col];
+    column.styleSize = size;
+    column.referenceType = referenceKind;
+    column.editType = inputKind;
+}
+
+int Grid::ColStyleSize(int col) const {
+    CheckCol(col);
+    return columns_[col].styleSize;
+}
+
+int Grid::ColReferenceType(int col) const {
+    CheckCol(col);
+    return columns_[col].referenceType;
+}
+
+void Grid::SetColReferenceType(int col, int referenceKind) {
+    CheckCol(col);
+    columns_[col].referenceType = referenceKind;
+}
+
+int Grid::ColEditType(int col) const {
+    CheckCol(col);
+    return columns_[col].editType;
+}
+
+void Grid::SetColEditType(int col, int inputKind) {
+    CheckCol(col);
+    columns_[col].editType = inputKind;
+}
+
+bool Grid::MergeCol(int col) const {
+    CheckCol(col);
+    return columns_[col].merge;
+}
+
+void Grid::SetMergeCol(int col, bool merge) {
+    CheckCol(col);
+    columns_[col].merge = merge;
+}
+
+int Grid::RowHeight(int row) const {
+    CheckRow(row);
+    return rowInfo_[row].height;
+}
+
+void Grid::SetRowHeight(int row, int height) {
+    CheckRow(row);
+    rowInfo_[row].height = height < 0 ? kDefaultRowHeight : height;
+}
+
+bool Grid::MergeRow(int row) const {
+    CheckRow(row);
+    return rowInfo_[row].merge;
+}
+
+void Grid::SetMergeRow(int row, bool merge) {
+    CheckRow(row);
+    rowInfo_[row].merge = merge;
+}
+
+int Grid::CellAlignment() const {
+    return CellAlignmentAt(row_, col_);
+}
+
+void Grid::SetCellAlignment(int alignment) {
+    CheckCell(row_, col_);
+    CellAt(row_, col_).alignment = static_cast<std::int8_t>(alignment);
+}
+
+int Grid::CellAlignmentAt(int row, int col) const {
+    CheckCell(row, col);
+    const int own = CellAt(row, col).alignment;
+    return own != 0 ? own : columns_[col].alignment;
+}
+
+CellRange Grid::MergedRange(int row, int col) const {
+    CheckCell(row, col);
+    CellRange range{row, col, row, col};
+    if (!MergeCells) return range;
+    const QString& text = CellAt(row, col).text;
+    if (rowInfo_[row].merge) {
+        while (range.Col1 > 0 && CellAt(row, range.Col1 - 1).text == text) --range.Col1;
+        while (range.Col2 + 1 < cols_ && CellAt(row, range.Col2 + 1).text == text) ++range.Col2;
+        if (range.Col1 != range.Col2) return range;
+    }
+    if (columns_[col].merge) {
+        while (range.Row1 > 0 && CellAt(range.Row1 - 1, col).text == text) --range.Row1;
+        while (range.Row2 + 1 < rows_ && CellAt(range.Row2 + 1, col).text == text) ++range.Row2;
+    }
+    return range;
+}
+
+ScrollRange Grid::HorizontalScrollRange() const {
+    if (scrollOverride_) return hScroll_;
+    long long total = 0;
+    for (int c = 0; c < cols_; ++c) total += EffectiveColWidth(c);
+    return total > Width ? ScrollRange{0, int(std::min<long long>(total - Width, INT32_MAX))}
+                         : ScrollRange{};
+}
+
+ScrollRange Grid::VerticalScrollRange() const {
+    if (scrollOverride_) return vScroll_;
+    long long total = 0;
+    for (const RowInfo& info : rowInfo_) total += info.height;
+    return total > Height ? ScrollRange{0, int(std::min<long long>(total - Height, INT32_MAX))}
+                          : ScrollRange{};
+}
+
+void Grid::SetScrollRanges(ScrollRange horizontal, ScrollRange vertical) {
+    scrollOverride_ = true;
+    hScroll_ = horizontal;
+    vScroll_ = vertical;
+}
+
+void Grid::ClearScrollRangesOverride() {
+    scrollOverride_ = false;
+}
+
+const QStringList& Grid::DropDownList() const {
+    static const QStringList kNone;
+    return cols_ == 0 ? kNone : columns_[col_].dropDown;
+}
+
+}  // namespace tessarin::controls

@@ -1,0 +1,88 @@
+#include "controls/HeaderItems.h"
+
+#include "core/ComponentError.h"
+
+namespace tessarin::controls {
+
+void HeaderItems::CheckIndex(int index) const {
+    if (index < 0 || index >= Count())
+        throw ComponentError(QStringLiteral("HeaderItems"),
+                             QStringLiteral("表头项目%1不存在").arg(index));
+}
+
+void HeaderItems::SetCount(int count) {
+    if (count < 0)
+        throw ComponentError(QStringLiteral("HeaderItems"),
+                             QStringLiteral("表头项目数不能为负数: %1").arg(count));
+    items_.resize(count);
+    if (focused_ >= count) focused_ = -1;
+}
+
+HeaderItem& HeaderItems::Item(int index) {
+    CheckIndex(index);
+    return items_[index];
+}
+
+const HeaderItem& HeaderItems::Item(int index) const {
+    CheckIndex(index);
+    return items_[index];
+}
+
+bool HeaderItems::UserFocus(int index) {
+    CheckIndex(index);
+    if (focused_ == index) return true;
+    const HeaderItem& item = items_[index];
+    if (!Enabled || !item.Enabled || !item.Visible) return false;
+    if (focused_ >= 0 && !UserLeave(focused_)) return false;
+    focused_ = index;
+    return true;
+}
+
+bool HeaderItems::UserType(int index, const QString& text) {
+    if (!UserFocus(index)) return false;
+    QString pressed;
+    bool allTaken = true;
+    for (QChar ch : text) {
+        int key = ch.unicode();
+        if (KeyPress) KeyPress(index, key);
+        if (key == 0) {
+            allTaken = false;
+            continue;
+        }
+        pressed.append(QChar(key));
+    }
+    const HeaderItem& item = Item(index);
+    bool taken = true;
+    const QString result = TakeTyped(pressed, item.property, item.maxlength, item.numpoint, taken);
+    Item(index).Text = result;
+    return allTaken && taken;
+}
+
+bool HeaderItems::UserPressButton(int index) {
+    if (!UserFocus(index) || items_[index].referbutton != kReferButtonPick) return false;
+    QString text = items_[index].Text;
+    if (ReferClick) ReferClick(index, text);
+    Item(index).Text = text;
+    return true;
+}
+
+int HeaderItems::UserKeyDown(int index, int keyCode, int shift) {
+    if (!UserFocus(index)) return keyCode;
+    int down = keyCode;
+    if (KeyDown) KeyDown(index, down, shift);
+    int up = keyCode;  // the release is an event of its own
+    if (KeyUp) KeyUp(index, up, shift);
+    return down;
+}
+
+bool HeaderItems::UserLeave(int index) {
+    CheckIndex(index);
+    if (focused_ != index) return true;
+    int cancel = 0;
+    if (Validate) Validate(index, cancel);
+    if (cancel != 0) return false;
+    if (focused_ == index) focused_ = -1;
+    return true;
+}
+
+}  // namespace tessarin::controls

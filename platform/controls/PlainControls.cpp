@@ -1,0 +1,230 @@
+#include "controls/PlainControls.h"
+
+#include <algorithm>
+
+#include "core/ComponentError.h"
+
+namespace tessarin::controls {
+
+namespace {
+
+OptionButton* firstOption = nullptr;
+
+}  // namespace
+
+// Text box.
+
+void TextBox::SetText(const QString& text) {
+    if (text == Text) return;
+    Text = text;
+    if (Change) Change();
+}
+
+bool TextBox::UserFocus() {
+    if (!Enabled || !Visible) return false;
+    if (focused_) return true;
+    focused_ = true;
+    if (GotFocus) GotFocus();
+    return true;
+}
+
+bool TextBox::UserType(const QString& text) {
+    if (!UserFocus() || Locked) return false;
+    QString taken;
+    bool allTaken = true;
+    for (QChar ch : text) {
+        int key = ch.unicode();
+        if (KeyPress) KeyPress(key);
+        if (key == 0 || (MaxLength > 0 && taken.size() >= MaxLength)) {
+            allTaken = false;
+            continue;
+        }
+        taken.append(QChar(key));
+    }
+    SetText(taken);
+    return allTaken;
+}
+
+int TextBox::UserKeyDown(int keyCode, int shift) {
+    if (!UserFocus()) return keyCode;
+    if (KeyDown) KeyDown(keyCode, shift);
+    return keyCode;
+}
+
+bool TextBox::UserLeave() {
+    if (!focused_) return true;
+    int cancel = 0;
+    if (Validate) Validate(cancel);
+    if (cancel != 0) return false;
+    focused_ = false;
+    if (LostFocus) LostFocus();
+    return true;
+}
+
+// List and combo boxes.
+
+void ListControl::CheckIndex(int index) const {
+    if (index < 0 || index >= ListCount())
+        throw ComponentError(Name.isEmpty() ? QStringLiteral("List") : Name,
+                             QStringLiteral("列表项目%1不存在").arg(index));
+}
+
+void ListControl::AddItem(const QString& text, int itemData) {
+    entries_.push_back(ListEntry{text, itemData, false});
+}
+
+void ListControl::RemoveItem(int index) {
+    CheckIndex(index);
+    entries_.erase(entries_.begin() + index);
+    if (listIndex_ == index) {
+        listIndex_ = -1;
+        ListIndexChanged();
+    } else if (listIndex_ > index) {
+        --listIndex_;
+    }
+}
+
+void ListControl::Clear() {
+    entries_.clear();
+    listIndex_ = -1;
+    ListIndexChanged();
+}
+
+const QString& ListControl::List(int index) const {
+    CheckIndex(index);
+    return entries_[index].Text;
+}
+
+int ListControl::ItemData(int index) const {
+    CheckIndex(index);
+    return entries_[index].ItemData;
+}
+
+void ListControl::SetItemData(int index, int data) {
+    CheckIndex(index);
+    entries_[index].ItemData = data;
+}
+
+void ListControl::SetListIndex(int index) {
+    if (index != -1) CheckIndex(index);
+    if (index == listIndex_) return;
+    listIndex_ = index;
+    ListIndexChanged();
+    if (Click) Click();
+}
+
+void ComboBox::ListIndexChanged() {
+    Text = listIndex_ >= 0 ? entries_[listIndex_].Text : QString();
+}
+
+bool ComboBox::UserChoose(int index) {
+    if (!Enabled || !Visible || index < 0 || index >= ListCount()) return false;
+    SetListIndex(index);
+    return true;
+}
+
+bool ComboBox::UserType(const QString& text) {
+    if (!Enabled || !Visible || Style != 0) return false;
+    if (text == Text) return true;
+    Text = text;
+    if (Change) Change();
+    return true;
+}
+
+bool ListBox::Selected(int index) const {
+    CheckIndex(index);
+    return MultiSelect ? entries_[index].Selected : index == listIndex_;
+}
+
+void ListBox::SetSelected(int index, bool selected) {
+    CheckIndex(index);
+    if (MultiSelect)
+        entries_[index].Selected = selected;
+    else if (selected)
+        SetListIndex(index);
+    else if (index == listIndex_)
+        SetListIndex(-1);
+}
+
+QString ListBox::SelectedText() const {
+    return listIndex_ >= 0 ? entries_[listIndex_].Text : QString();
+}
+
+bool ListBox::UserClick(int index) {
+    if (!Enabled || !Visible || index < 0 || index >= ListCount()) return false;
+    if (MultiSelect) entries_[index].Selected = !entries_[index].Selected;
+    listIndex_ = index;
+    if (Click) Click();
+    return true;
+}
+
+// Option buttons.
+
+OptionButton::OptionButton(QString name) : Control(ControlKind::OptionButton, std::move(name)) {
+    next_ = firstOption;
+    if (next_) next_->previous_ = this;
+    firstOption = this;
+}
+
+OptionButton::~OptionButton() {
+    if (previous_)
+        previous_->next_ = next_;
+    else
+        firstOption = next_;
+    if (next_) next_->previous_ = previous_;
+}
+
+void OptionButton::SetValue(bool value) {
+    if (value == value_) return;
+    value_ = value;
+    if (!value) return;
+    if (Container)
+        for (OptionButton* other = firstOption; other; other = other->next_)
+            if (other != this && other->Container == Container) other->value_ = false;
+    if (Click) Click();
+}
+
+bool OptionButton::UserClick() {
+    if (!Enabled || !Visible) return false;
+    SetValue(true);
+    return true;
+}
+
+// Check box, command button, panel.
+
+void CheckBox::SetValue(int value) {
+    if (value == value_) return;
+    value_ = value;
+    if (Click) Click();
+}
+
+bool CheckBox::UserClick() {
+    if (!Enabled || !Visible) return false;
+    SetValue(value_ == 0 ? 1 : 0);
+    return true;
+}
+
+bool CommandButton::UserClick() {
+    if (!Enabled || !Visible) return false;
+    if (Click) Click();
+    return true;
+}
+
+int Panel::ScaleWidth() const {
+    return std::max(0, Width - (BorderStyle != 0 ? 2 * kBorderTwips : 0));
+}
+
+int Panel::ScaleHeight() const {
+    return std::max(0, Height - (BorderStyle != 0 ? 2 * kBorderTwips : 0));
+}
+
+void Panel::Move(int left, int top, int width, int height) {
+    const bool resized = width != Width || height != Height;
+    Left = left;
+    Top = top;
+    Width = width;
+    Height = height;
+    if (resized && Resize) Resize();
+}
+
+}  // namespace tessarin::controls

@@ -1,0 +1,94 @@
+#include <QList>
+
+#include "GridFixture.h"
+#include "core/Keys.h"
+
+namespace tessarin::controls::testing {
+namespace {
+
+TEST_F(GridTest, ArrowKeysMoveWithinTheScrollableCells) {
+    grid.SetColWidth(2, 0);
+    struct Case {
+        int key;
+        int row, col;
+    };
+    grid.SetRow(1);
+    grid.SetCol(1);
+    for (const Case& c : {Case{keys::Right, 1, 3}, Case{keys::Right, 1, 3}, Case{keys::Down, 2, 3},
+                          Case{keys::Left, 2, 1}, Case{keys::Left, 2, 1}, Case{keys::Up, 1, 1},
+                          Case{keys::Up, 1, 1}, Case{keys::End, 1, 3}, Case{keys::Home, 1, 1}}) {
+        grid.SendKey(c.key);
+        EXPECT_EQ(grid.Row(), c.row) << c.key;
+        EXPECT_EQ(grid.Col(), c.col) << c.key;
+    }
+}
+
+TEST_F(GridTest, EnterCommitsAndGoesToTheNextCellWrappingToTheNextRow) {
+    grid.SetRow(1);
+    grid.SetCol(3);
+    ASSERT_TRUE(grid.UserType(QStringLiteral("x")));
+    grid.SendKey(keys::Enter);
+    EXPECT_EQ(grid.TextMatrix(1, 3), QStringLiteral("x"));
+    EXPECT_EQ(grid.Row(), 2);
+    EXPECT_EQ(grid.Col(), 1);
+    grid.SendKey(keys::Enter);
+    EXPECT_EQ(grid.Col(), 2);
+}
+
+TEST_F(GridTest, EnterStaysWhenTheEditIsRefused) {
+    grid.ValidateEdit = [](QString&, int& cancel, int, int) { cancel = 1; };
+    grid.SetRow(1);
+    grid.SetCol(1);
+    grid.UserType(QStringLiteral("x"));
+    grid.SendKey(keys::Enter);
+    EXPECT_EQ(grid.Col(), 1);
+    EXPECT_TRUE(grid.IsEditing());
+}
+
+TEST_F(GridTest, ConsumedKeyHasNoDefault) {
+    QList<int> seen;
+    grid.KeyDown = [&](int& key, int) {
+        seen << key;
+        if (key == keys::Delete || key == keys::Right) key = 0;
+    };
+    grid.SetRow(1);
+    grid.SetCol(1);
+    grid.SendKey(keys::Right);
+    EXPECT_EQ(grid.Col(), 1);
+    grid.SendKey(keys::Down);
+    EXPECT_EQ(grid.Row(), 2);
+    EXPECT_EQ(seen, (QList<int>{keys::Right, keys::Down}));
+}
+
+TEST_F(GridTest, HandlerThatSendsItsOwnKeyReplacesTheDefault) {
+    // A window answering Enter with a Right arrow, without consuming the Enter.
+    grid.KeyDown = [&](int& key, int) {
+        if (key == keys::Enter) grid.SendKey(keys::Right);
+    };
+    grid.SetRow(1);
+    grid.SetCol(1);
+    grid.SendKey(keys::Enter);
+    EXPECT_EQ(grid.Row(), 1);
+    EXPECT_EQ(grid.Col(), 2);
+}
+
+TEST_F(GridTest, EscapeDropsTheEdit) {
+    grid.SetRow(1);
+    grid.SetCol(1);
+    grid.UserType(QStringLiteral("x"));
+    grid.SendKey(keys::Escape);
+    EXPECT_FALSE(grid.IsEditing());
+    EXPECT_EQ(grid.TextMatrix(1, 1), QString());
+}
+
+TEST_F(GridTest, ClickAndDoubleClickMoveFirst) {
+    QStringList events;
+    grid.Click = [&] { events << QStringLiteral("click %1").arg(grid.Row()); };
+    grid.DblClick = [&] { events << QStringLiteral("dbl %1").arg(grid.Row()); };
+    grid.UserClick(3, 1);
+    grid.UserDblClick(2, 1);
+    EXPECT_EQ(events, (QStringList{"click 3", "dbl 2"}));
+}
+
+}  // namespace
+}  // namespace tessarin::controls::testing
