@@ -3,6 +3,9 @@
 #include <QTemporaryDir>
 
 #include "common/Helpers.h"
+#include "common/host/ImageLibrary.h"
+#include "controls/Grid.h"
+#include "controls/ImageList.h"
 #include "core/ComponentError.h"
 
 using namespace tessarin;
@@ -83,4 +86,37 @@ TEST(ScrollBars, NoneAndNeverSetRangesMeanNoBar) {
     EXPECT_TRUE(ShowsScrollBar(0, 101));
     EXPECT_TRUE(ShowsScrollBar(0, 50));
     EXPECT_FALSE(ShowsScrollBar(5, 5));
+}
+
+TEST(ScrollBars, GridRangesFollowTheSameRule) {
+    controls::Grid grid(QStringLiteral("sgTest"));
+    grid.SetScrollRanges({0, 0}, {0, 100});
+    EXPECT_FALSE(HasHorizontalScrollBar(grid));
+    EXPECT_FALSE(HasVerticalScrollBar(grid));
+    grid.SetScrollRanges({0, 40}, {0, 250});
+    EXPECT_TRUE(HasHorizontalScrollBar(grid));
+    EXPECT_TRUE(HasVerticalScrollBar(grid));
+}
+
+namespace {
+class NumberedPictures : public ImageLibrary {
+public:
+    QString GetPicture(int id) override {
+        if (id == 999) RaiseError(QStringLiteral("没有图片999"));
+        return QStringLiteral(":/icons/%1.svg").arg(id);
+    }
+};
+}  // namespace
+
+TEST(AddToolbarImage, AddsTheHostPictureUnderIndexAndKeyAndPassesErrorsOn) {
+    SetImageLibraryFactory([] { return std::make_unique<NumberedPictures>(); });
+    controls::ImageList images(QStringLiteral("ImageList1"));
+    std::int16_t index = 1, id = 314, badId = 999;
+    QString key = QStringLiteral("tlbPrint");
+    AddToolbarImage(images, index, key, id);
+    ASSERT_EQ(images.ListImages.Count(), 1);
+    EXPECT_EQ(images.ListImages.Find(key)->Picture, QStringLiteral(":/icons/314.svg"));
+    QString other = QStringLiteral("tlbExit");
+    EXPECT_THROW(AddToolbarImage(images, index, other, badId), ComponentError);
+    SetImageLibraryFactory(nullptr);
 }

@@ -1,0 +1,124 @@
+#pragma once
+
+#include <QString>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "common/Form.h"
+#include "controls/Grid.h"
+#include "controls/ImageList.h"
+#include "controls/PlainControls.h"
+#include "controls/Toolbar.h"
+#include "controls/WindowToolbar.h"
+#include "print/PrintControl.h"
+#include "print/clsPrintItf.h"
+
+namespace tessarin {
+
+class LoginSession;
+namespace ormalind {
+class ServiceRoot;
+}
+
+// The frame that the management windows share: the toolbar and its pictures mirrored into the
+// window toolbar control, the dispatch of buttons and shortcut keys by button key with every
+// error shown in one message box, the layout of the panels and the grid, the print binding,
+// the question when closing with unsaved changes, and the release of the window's resources.
+//
+// A window derives from it, gives its toolbar pictures, its grid and its actions, calls
+// InitFormCommon from its InitForm, and gets LoadCommon from Form_Load (its own Form_Load
+// override calls LoadCommon).
+class FramedForm : public Form {
+public:
+    // One picture of the toolbar: its place in the image list, its key and the host's id.
+    struct ToolbarImage {
+        std::int16_t index;
+        QString key;
+        std::int16_t pictureId;
+    };
+
+    // hasPicture2: the grid sits in the panel Picture2, else directly below Picture1.
+    // hasTitle: Label1 is the window's title, centred in Picture1 (list windows).
+    FramedForm(QString name, bool hasPicture2, bool hasTitle = true);
+    ~FramedForm() override;
+
+    // Releases the print object, the window's collections and the login, then terminates and
+    // drops the server library, in that order.
+    void ExitForm();
+
+    // Runs the action of a toolbar button by its key: print, preview, export, help and exit
+    // here, every other key through RunAction. Every error is shown in a message box titled
+    // "条码管理"; the window stays open.
+    void DispatchButton(const QString& key);
+
+    controls::Toolbar Toolbar1;
+    controls::ImageList ImageList1;
+    controls::WindowToolbar windowBar;
+    controls::Panel Picture1;
+    controls::Panel Picture2;  // only in windows constructed with hasPicture2
+    controls::Label Label1;
+    std::unique_ptr<PrintControl> prt;  // from the front end's factory; none without one
+
+    LoginSession* login = nullptr;
+    std::unique_ptr<ormalind::ServiceRoot> serviceRoot;
+    std::unique_ptr<clsPrintItf> printer;  // created on first use
+
+    // The print object, created when first needed.
+    clsPrintItf& Printer();
+
+protected:
+    // Keeps the login and opens the window's own server library.
+    void InitFormCommon(LoginSession& loginSession);
+    // The common loading: toolbar pictures, window toolbar control, toolbar style, then
+    // LoadWindow, then the print binding (company, user, date, then BindPrint).
+    void LoadCommon();
+    // The grid that the layout places and whose edit a closing save ends first.
+    void SetGrid(controls::Grid& grid);
+    controls::Grid* FrameGrid() const { return grid_; }
+    // Ends every UpdateToolbar: the window toolbar control shows the new states.
+    void FinishUpdateToolbar();
+
+    // Closing with unsaved changes: unless readOnlyOrClean, asks the question (Yes/No, title
+    // "条码管理"). Yes ends the grid's edit and runs save, then the window closes; a refused
+    // edit or a failing save (its error shown) cancels the close, so nothing is lost
+    // unnoticed. No closes without saving.
+    void QueryUnloadWithSave(int& cancel, bool readOnlyOrClean, const QString& question,
+                             const std::function<void()>& save);
+
+    // Shows an action's error: its description, an OK button, the title "条码管理".
+    static void ShowActionError(const std::exception& error);
+
+    // What each window gives.
+    virtual std::vector<ToolbarImage> ToolbarImages() const = 0;
+    // The window's own loading: grid, data, UpdateToolbar.
+    virtual void LoadWindow() {}
+    // The window's BindControls and AddHeaderItem calls on printer.
+    virtual void BindPrint() {}
+    // The window's own buttons.
+    virtual void RunAction(const QString& key) {}
+    // The window's own shortcut keys after Ctrl+F4 and Ctrl+P; set keyCode to 0 to consume.
+    virtual bool WindowKeyDown(int& keyCode, int shift) { return false; }
+    // Drops the window's loaded collections.
+    virtual void ReleaseCollections() {}
+
+    // Seams of the frame's outside services, so that a window can be run without a database.
+    virtual std::unique_ptr<ormalind::ServiceRoot> OpenServiceRoot(LoginSession& loginSession);
+    virtual QString CompanyName(LoginSession& loginSession);
+
+    void Form_Load() override { LoadCommon(); }
+    void Form_KeyDown(int& keyCode, int shift) override;
+    void Form_Resize() override;
+
+private:
+    void SetupToolbarImages();
+    void Layout();
+    void LayoutGridInPicture2();
+
+    bool hasPicture2_;
+    bool hasTitle_;
+    controls::Grid* grid_ = nullptr;
+};
+
+}  // namespace tessarin

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+#include <memory>
+
+namespace tessarin {
+
+// The host's print control: it takes the data and style documents of a print object and lays
+// them out, prints, previews or exports them. The documents declare the encoding GB2312 but are
+// handed over as QString; the control decodes or re-encodes them as it needs.
+class PrintControl {
+public:
+    virtual ~PrintControl() = default;
+
+    // Holds the documents for the next output. The flags say whether a document is a file
+    // name rather than the text itself; the last text is reserved.
+    virtual void LoadDocument(const QString& data, bool dataIsFile, const QString& style,
+                              bool styleIsFile, const QString& reserved) = 0;
+    virtual void PrintDocument() = 0;
+    virtual void PreviewDocument() = 0;
+    // Exports the body table; the control chooses or asks for the target.
+    virtual void ExportDocument(int kind, const QString& typeList, const QString& sizeList,
+                                const QString& headerText, const QString& reserved) = 0;
+};
+
+// The front end tells the component once how to create a window's print control. Without a
+// factory a window has no print control and its print buttons do nothing.
+using PrintControlFactory = std::function<std::unique_ptr<PrintControl>()>;
+void SetPrintControlFactory(PrintControlFactory factory);
+std::unique_ptr<PrintControl> NewPrintControl();  // none without a factory
+
+}  // namespace tessarin
