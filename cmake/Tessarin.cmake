@@ -14,17 +14,15 @@ function(tessarin_folder_sources var dir)
     set(${var} ${found} PARENT_SCOPE)
 endfunction()
 
-# tessarin_add_tests(NAME DIR LIBS... [POSTGRES] [DISPLAY]): one GoogleTest program from the
+# tessarin_add_tests(NAME DIR LIBS... [POSTGRES]): one GoogleTest program from the
 # .cpp files under DIR. POSTGRES: its tests need the throw-away PostgreSQL cluster.
 function(tessarin_add_tests name dir)
-    cmake_parse_arguments(T "POSTGRES;DISPLAY" "" "LIBS" ${ARGN})
+    cmake_parse_arguments(T "POSTGRES" "" "LIBS" ${ARGN})
     tessarin_folder_sources(sources ${dir})
     add_executable(${name} ${sources})
     target_link_libraries(${name} PRIVATE ${T_LIBS} tessarin_test_support GTest::gtest GTest::gmock)
-    set(props ENVIRONMENT "TESSARIN_PG_SOCKET_DIR=${TESSARIN_PG_DIR}/sock;QT_QPA_PLATFORM=offscreen")
-    if(T_DISPLAY)
-        set(props ENVIRONMENT "TESSARIN_PG_SOCKET_DIR=${TESSARIN_PG_DIR}/sock")
-    endif()
+    # One environment variable only: gtest_discover_tests splits a list value apart.
+    set(props ENVIRONMENT "TESSARIN_PG_SOCKET_DIR=${TESSARIN_PG_DIR}/sock")
     if(T_POSTGRES)
         list(APPEND props FIXTURES_REQUIRED postgres)
     endif()

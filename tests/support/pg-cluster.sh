@@ -22,6 +22,8 @@ start)
     if [ "$(id -u)" -eq 0 ]; then chown -R postgres:postgres "$dir"; fi
     as_owner "$bindir/initdb" -D "$dir/data" -U postgres -A trust -E UTF8 --locale=C.UTF-8 >"$dir/initdb.log" 2>&1 \
         || { cat "$dir/initdb.log" >&2; exit 1; }
+    # One role must give its password, so that tests can see a wrong password refused.
+    sed -i '1i local all tessarin_secret scram-sha-256' "$dir/data/pg_hba.conf"
     as_owner "$bindir/pg_ctl" -D "$dir/data" -l "$dir/server.log" -w \
         -o "-c listen_addresses='' -c unix_socket_directories='$dir/sock' -c fsync=off -c max_connections=200" start \
         || { cat "$dir/server.log" >&2; exit 1; }

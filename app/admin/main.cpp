@@ -1,0 +1,155 @@
+// tessarin-admin: creates the demo account and brings account databases to the current schema.
+#include <QCoreApplication>
+#include <QStringList>
+#include <QTextStream>
+#include <cstdio>
+#include <optional>
+
+#include "core/ComponentError.h"
+#include "db/Connection.h"
+#include "db/DemoAccount.h"
+#include "db/Schema.h"
+
+#if __has_include("ormalind/DemoBarcodes.h")
+#include "ormalind/DemoBarcodes.h"
+#define TESSARIN_HAS_DEMO_BARCODES 1
+#endif
+
+namespace {
+
+using tessarin::ComponentError;
+namespace db = tessarin::db;
+
+constexpr int kDefaultBarcodes = 5000;
+
+const char* const kUsage =
+    "用法：\n"
+    "  tessarin-admin create-demo --db 位置 [--barcodes 数量]\n"
+    "      创建演示账套：建立数据库（不存在时），更新数据库结构，写入系统数据（账套、用户、权限）\n"
+    "      和基础档案（存货分类、存货、计量单位、仓库、货位、供应商、自定义项），再生成条码规则、\n"
+    "      规则分配和指定数量的条码（默认 5000 个）。\n"
+    "  tessarin-admin migrate --db 位置\n"
+    "      建立数据库（不存在时）并把数据库结构更新到当前版本；已是当前版本时不做任何改动。\n"
+    "  tessarin-admin --help\n"
+    "      显示本说明。\n"
+    "\n"
+    "位置：\n"
+    "  SQLite 账套文件路径，例如 /data/001.sqlite（系统数据库是同目录下的 001.system.sqlite）；\n"
+    "  或 PostgreSQL 地址，例如 postgresql://用户@/数据库名?host=/套接字目录\n"
+    "  或 postgresql://用户:密码@主机:端口/数据库名（数据库不存在时连接 postgres "
+    "数据库创建它）。\n";
+
+QTextStream& Out() {
+    static QTextStream out(stdout);
+    return out;
+}
+QTextStream& Err() {
+    static QTextStream err(stderr);
+    return err;
+}
+
+struct Options {
+    QString command;
+    QString location;
+    int barcodes = kDefaultBarcodes;
+};
+
+// Reads the command line; raises ComponentError with the reason for anything it cannot use.
+Options Parse(const QStringList& args) {
+    Options o;
+    if (args.isEmpty()) throw ComponentError("Admin", QStringLiteral("缺少命令"));
+    o.command = args[0];
+    if (o.command != u"create-demo" && o.command != u"migrate")
+        throw ComponentError("Admin", QStringLiteral("不认识的命令'%1'").arg(o.command));
+    for (qsizetype i = 1; i < args.size(); ++i) {
+        const QString& a = args[i];
+        auto value = [&]() -> QString {
+            if (i + 1 >= args.size())
+                throw ComponentError("Admin", QStringLiteral("参数'%1'缺少取值").arg(a));
+            return args[++i];
+        };
+        if (a == u"--db") {
+            o.location = value();
+        } else if (a == u"--barcodes" && o.command == u"create-demo") {
+            const QString text = value();
+            bool ok = false;
+            o.barcodes = text.toInt(&ok);
+            if (!ok || o.barcodes < 0)
+                throw ComponentError("Admin",
+                                     QStringLiteral("条码数量'%1'不是有效的非负整数").arg(text));
+        } else {
+            throw ComponentError("Admin", QStringLiteral("不认识的参数'%1'").arg(a));
+        }
+    }
+    if (o.location.trimmed().isEmpty())
+        throw ComponentError("Admin", QStringLiteral("缺少参数 --db"));
+    return o;
+}
+
+void MigrateAndReport(db::Connection& c) {
+    const int before = db::SchemaVersionOf(c);
+    db::Migrate(c);
+    const int after = db::SchemaVersionOf(c);
+    if (after == before)
+        Out() << QStringLiteral("数据库结构已是最新版本（第%1版）：%2\n")
+                     .arg(after)
+                     .arg(c.Location());
+    else
+        Out() << QStringLiteral("数据库结构已从第%1版更新到第%2版：%3\n")
+                     .arg(before)
+                     .arg(after)
+                     .arg(c.Location());
+    Out().flush();
+}
+
+void CreateDemo(db::Connection& c, int barcodes) {
+    MigrateAndReport(c);
+    db::CreateDemoReferenceData(c);
+    Out() << QStringLiteral("已写入演示账套'%1'（%2）的系统数据和基础档案\n")
+                 .arg(db::demo::kAccountId, db::demo::kCompanyName);
+    Out().flush();
+#ifdef TESSARIN_HAS_DEMO_BARCODES
+    tessarin::ormalind::CreateDemoBarcodes(c, barcodes, [](qint64 done, qint64 total) {
+        Out() << QStringLiteral("\r已生成条码 %1/%2").arg(done).arg(total);
+        Out().flush();
+    });
+    Out() << QStringLiteral(
+        "\n演示账套创建完成，用户：demo（全部权限）、viewer（只有查看权限）、"
+        "limited（限定存货和仓库）、guest（没有权限）\n");
+#else
+    // The barcode server library's demo barcodes are not built in yet.
+    Q_UNUSED(barcodes);
+    Out() << QStringLiteral("本程序没有条码服务库的演示条码，只创建了基础档案\n");
+#endif
+    Out().flush();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    QStringList args = app.arguments().mid(1);
+    if (args.contains(QStringLiteral("--help")) || args.contains(QStringLiteral("-h"))) {
+        Out() << QString::fromUtf8(kUsage);
+        return 0;
+    }
+    try {
+        const Options o = Parse(args);
+        auto connection = db::Connection::Open(o.location, db::OpenMode::CreateIfMissing);
+        if (o.command == u"migrate")
+            MigrateAndReport(*connection);
+        else
+            CreateDemo(*connection, o.barcodes);
+        return 0;
+    } catch (const ComponentError& e) {
+        Out().flush();
+        Err() << QStringLiteral("错误：") << e.Description() << u'\n';
+        if (e.Source() == u"Admin") Err() << QString::fromUtf8(kUsage);
+        Err().flush();
+        return 1;
+    } catch (const std::exception& e) {
+        Err() << QStringLiteral("错误：") << QString::fromUtf8(e.what()) << u'\n';
+        Err().flush();
+        return 1;
+    }
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+#include <vector>
+
+namespace tessarin::db {
+
+class Connection;
+
+// Where a migration's tables live: the host's system database (HalvicSystem) or the account.
+enum class SchemaPart { System, Account };
+
+struct Migration {
+    SchemaPart part;
+    int version;  // numbered from 1 within its part
+    QString name;
+    QString script;  // statements separated by ';'
+};
+
+// Every migration in order.
+const std::vector<Migration>& Migrations();
+
+// Applies the migrations not yet recorded in SchemaVersion, each in one transaction.
+// Running it again on a current database changes nothing.
+void Migrate(Connection& connection);
+
+// The highest applied account migration, 0 for a database never migrated.
+int SchemaVersionOf(Connection& connection);
+// The same for the system part.
+int SystemSchemaVersionOf(Connection& connection);
+// The highest version known to this program for a part.
+int LatestVersion(SchemaPart part);
+
+}  // namespace tessarin::db

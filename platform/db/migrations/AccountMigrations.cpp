@@ -1,0 +1,165 @@
+#include "db/migrations/MigrationTables.h"
+
+namespace tessarin::db::migrations {
+
+// The account's tables: barcode rules and their assignment, the host's lookups and the stored
+// barcodes. Dates are 'yyyy-mm-dd' text; flags are INTEGER 0/1.
+const std::vector<Migration>& Account() {
+    static const std::vector<Migration> list = {
+        {SchemaPart::Account, 1, QStringLiteral("lookups"), QStringLiteral(R"sql(
+CREATE TABLE InventoryClass (
+    cInvCCode TEXT NOT NULL PRIMARY KEY,
+    cInvCName TEXT,
+    iInvCGrade INTEGER,
+    bInvCEnd INTEGER NOT NULL DEFAULT 1
+);
+CREATE TABLE ComputationGroup (
+    cGroupCode TEXT NOT NULL PRIMARY KEY,
+    cGroupName TEXT
+);
+CREATE TABLE ComputationUnit (
+    cComunitCode TEXT NOT NULL PRIMARY KEY,
+    cComUnitName TEXT,
+    cGroupCode TEXT REFERENCES ComputationGroup (cGroupCode)
+);
+CREATE TABLE Inventory (
+    iid INTEGER NOT NULL UNIQUE,
+    cInvCode TEXT NOT NULL PRIMARY KEY,
+    cInvAddCode TEXT,
+    cInvName TEXT,
+    cInvStd TEXT,
+    cInvCCode TEXT REFERENCES InventoryClass (cInvCCode),
+    iInvRCost DOUBLE PRECISION,
+    cGroupCode TEXT,
+    cComunitCode TEXT,
+    cAssComUnitCode TEXT,
+    bBarCode INTEGER NOT NULL DEFAULT 0,
+    dEDate TEXT,
+    iMassDate INTEGER
+);
+CREATE INDEX ix_Inventory_cInvName ON Inventory (cInvName);
+CREATE INDEX ix_Inventory_cInvCCode ON Inventory (cInvCCode);
+CREATE TABLE Warehouse (
+    cWhCode TEXT NOT NULL PRIMARY KEY,
+    cWhName TEXT,
+    bWhPos INTEGER NOT NULL DEFAULT 0
+);
+CREATE TABLE Vendor (
+    cVenCode TEXT NOT NULL PRIMARY KEY,
+    cVenName TEXT,
+    cVenAbbName TEXT
+);
+CREATE TABLE Position (
+    cPosCode TEXT NOT NULL PRIMARY KEY,
+    cPosName TEXT,
+    cWhCode TEXT REFERENCES Warehouse (cWhCode)
+);
+CREATE TABLE UserDefineSet (
+    cID TEXT NOT NULL PRIMARY KEY,
+    cCaption TEXT
+);
+CREATE TABLE UserDefine (
+    cID TEXT NOT NULL,
+    cValue TEXT NOT NULL,
+    cAlias TEXT,
+    cBarCode TEXT,
+    PRIMARY KEY (cID, cValue)
+);
+CREATE INDEX ix_UserDefine_cID ON UserDefine (cID);
+INSERT INTO UserDefineSet (cID, cCaption) VALUES
+    ('1', '自由项1'), ('2', '自由项2'), ('3', '自由项3'), ('4', '自由项4'), ('5', '自由项5'),
+    ('6', '自由项6'), ('7', '自由项7'), ('8', '自由项8'), ('9', '自由项9'), ('10', '自由项10')
+)sql")},
+        {SchemaPart::Account, 2, QStringLiteral("barcode_rules"), QStringLiteral(R"sql(
+CREATE TABLE BarCodeType (
+    cTypeName TEXT NOT NULL PRIMARY KEY,
+    iLength INTEGER NOT NULL DEFAULT 0,
+    iOrder INTEGER
+);
+INSERT INTO BarCodeType (cTypeName, iLength, iOrder) VALUES
+    ('自定义条码', 0, 1), ('EAN-13', 13, 2), ('EAN-8', 8, 3), ('ITF-14', 14, 4),
+    ('UPC-A', 12, 5), ('Code 128', 0, 6), ('Code 39', 0, 7);
+CREATE TABLE DataSourceType (
+    iType INTEGER NOT NULL PRIMARY KEY,
+    cName TEXT NOT NULL
+);
+INSERT INTO DataSourceType (iType, cName) VALUES
+    (1, '存货编码'), (2, '供应商'), (3, '仓库'), (4, '货位'), (5, '批号'), (6, '计量单位'),
+    (7, '单价'), (8, '生产日期'), (9, '失效日期'), (10, '保质期'), (11, '固定值'),
+    (12, '手工录入'), (13, '自由项1'), (14, '自由项2'), (15, '自由项3'), (16, '自由项4'),
+    (17, '自由项5'), (18, '自由项6'), (19, '自由项7'), (20, '自由项8'), (21, '自由项9'),
+    (22, '自由项10'), (23, '流水号'), (24, '未定义');
+CREATE TABLE BarCodeRule (
+    ruleId TEXT NOT NULL PRIMARY KEY,
+    ruleName TEXT NOT NULL,
+    barCodeType TEXT,
+    length INTEGER,
+    remark TEXT
+);
+CREATE TABLE BarCodeRuleItem (
+    ruleId TEXT NOT NULL REFERENCES BarCodeRule (ruleId),
+    itemNo INTEGER NOT NULL,
+    sourceType INTEGER,
+    start INTEGER,
+    length INTEGER,
+    relatedValue TEXT,
+    PRIMARY KEY (ruleId, itemNo)
+);
+CREATE TABLE RuleAssign (
+    assignId TEXT NOT NULL PRIMARY KEY,
+    ruleId TEXT NOT NULL REFERENCES BarCodeRule (ruleId),
+    assignType INTEGER NOT NULL,
+    invId TEXT UNIQUE,
+    classId TEXT UNIQUE
+);
+CREATE INDEX ix_RuleAssign_ruleId ON RuleAssign (ruleId)
+)sql")},
+        {SchemaPart::Account, 3, QStringLiteral("barcodes"), QStringLiteral(R"sql(
+CREATE TABLE InventoryBarCodeSet (
+    cBarCode TEXT NOT NULL PRIMARY KEY,
+    cInvCode TEXT,
+    cInvName TEXT,
+    cInvCCode TEXT,
+    cInvCName TEXT,
+    cInvStd TEXT,
+    cAssUnit TEXT,
+    cBatch TEXT,
+    dMDate TEXT,
+    dVDate TEXT,
+    iMassDate INTEGER,
+    cVenCode TEXT,
+    cWhCode TEXT,
+    cPostion TEXT,
+    fUnitCost DOUBLE PRECISION,
+    cFree1 TEXT,
+    cFree2 TEXT,
+    cFree3 TEXT,
+    cFree4 TEXT,
+    cFree5 TEXT,
+    cFree6 TEXT,
+    cFree7 TEXT,
+    cFree8 TEXT,
+    cFree9 TEXT,
+    cFree10 TEXT,
+    dCreateDate TEXT,
+    bAbandon INTEGER NOT NULL DEFAULT 0,
+    cRuleId TEXT,
+    cAssignId TEXT
+);
+CREATE INDEX ix_InventoryBarCodeSet_cInvCode ON InventoryBarCodeSet (cInvCode);
+CREATE INDEX ix_InventoryBarCodeSet_cRuleId ON InventoryBarCodeSet (cRuleId);
+CREATE INDEX ix_InventoryBarCodeSet_cAssignId ON InventoryBarCodeSet (cAssignId);
+CREATE INDEX ix_InventoryBarCodeSet_dCreateDate ON InventoryBarCodeSet (dCreateDate);
+CREATE TABLE BarCodeUsage (
+    cBarCode TEXT NOT NULL,
+    cVouchType TEXT,
+    cVouchCode TEXT,
+    dDate TEXT
+);
+CREATE INDEX ix_BarCodeUsage_cBarCode ON BarCodeUsage (cBarCode)
+)sql")},
+    };
+    return list;
+}
+
+}  // namespace tessarin::db::migrations

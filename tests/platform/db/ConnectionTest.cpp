@@ -1,0 +1,163 @@
+#include <gtest/gtest.h>
+
+#include "../../support/Backends.h"
+#include "db/Connection.h"
+
+namespace tessarin::test {
+namespace {
+
+const QString kReadOnlyOnly = QStringLiteral("只能执行一条只读查询语句");
+
+class ConnectionTest : public BackendTest {
+protected:
+    void SetUp() override {
+        BackendTest::SetUp();
+        if (HasFatalFailure()) return;
+        AddItem("010001", "螺丝");
+    }
+    void AddItem(const QString& code, const QString& name) {
+        Db().Execute(
+            "INSERT INTO Inventory (iid, cInvCode, cInvName, bBarCode) VALUES (?, ?, ?, 1)",
+            {++lastIid_, code, name});
+    }
+    int Items() { return CountRows(Db(), "SELECT cInvCode FROM Inventory"); }
+    int lastIid_ = 0;
+};
+
+TEST_P(ConnectionTest, QueryRefusesASecondStatementAndEveryWrite) {
+    const char* refused[] = {
+        "select 1; delete from Inventory",
+        "delete from Inventory",
+        "update Inventory set cInvName = 'x'",
+        "select 1; select 2",
+        "with gone as (delete from Inventory returning cInvCode) select * from gone",
+        "select * into Copied from Inventory",
+        "select 'a'; drop table Inventory",
+        "select $$'$$; delete from Inventory; --'",
+        "select E'\\''; delete from Inventory; --'",
+        "pragma writable_schema = 1",
+        "attach database 'other.sqlite' as other",
+        "select 'unterminated",
+    };
+    for (const char* sql : refused) {
+        try {
+            Db().Query(sql);
+            ADD_FAILURE() << "accepted: " << sql;
+        } catch (const ComponentError& e) {
+            EXPECT_EQ(e.Description(), kReadOnlyOnly) << sql;
+        }
+    }
+    EXPECT_EQ(Items(), 1);
+}
+
+TEST_P(ConnectionTest, QueryAcceptsSemicolonsAndKeywordsInsideLiteralsAndOneTrailingSemicolon) {
+    auto rs = Db().Query("select 'a;b' as t, 'delete from Inventory' as d;");
+    ASSERT_FALSE(rs->Eof());
+    EXPECT_EQ(rs->Field("T").toString(), "a;b");
+    EXPECT_EQ(rs->Field("d").toString(), "delete from Inventory");
+    EXPECT_EQ(CountRows(Db(), "select cInvCode from Inventory where cInvName not like '%;%' -- ;"),
+              1);
+}
+
+TEST_P(ConnectionTest, BoundValuesAreFoundLiterallyAndNeverRunAsSql) {
+    const QString hostile = "O'Brien'); DROP TABLE Inventory; --";
+    AddItem("010002", hostile);
+    auto rs = Db().Query("select cInvCode, cInvName from Inventory where cInvName = ?", {hostile});
+    ASSERT_FALSE(rs->Eof());
+    EXPECT_EQ(rs->Field("cinvcode").toString(), "010002");
+    EXPECT_EQ(rs->Field("CINVNAME").toString(), hostile);
+    EXPECT_EQ(CountRows(Db(), "select cInvCode from Inventory where cInvName = ?", {"' or '1'='1"}),
+              0);
+    EXPECT_EQ(Items(), 2);
+}
+
+TEST_P(ConnectionTest, RecordsetStreamsRowsAndNamesAMissingField) {
+    AddItem("010002", "螺母");
+    auto rs = Db().Query("select cInvCode, cInvName from Inventory order by cInvCode");
+    ASSERT_EQ(rs->FieldCount(), 2);
+    EXPECT_EQ(rs->FieldName(0).toLower(), "cinvcode");
+    QStringList codes;
+    for (; !rs->Eof(); rs->MoveNext()) codes << rs->Value(0).toString();
+    EXPECT_EQ(codes, QStringList({"010001", "010002"}));
+
+    auto one = Db().Query("select cInvCode from Inventory");
+    try {
+        one->Field("cNoSuchField");
+        FAIL() << "a missing field was read";
+    } catch (const ComponentError& e) {
+        EXPECT_TRUE(e.Description().contains("cNoSuchField")) << e.Description().toStdString();
+    }
+}
+
+TEST_P(ConnectionTest, ARecordsetKeepsItsRowsWhileOtherStatementsRunOnTheConnection) {
+    for (int i = 2; i <= 5; ++i) AddItem(QStringLiteral("01000%1").arg(i), "件");
+    auto outer = Db().Query("select cInvCode from Inventory order by cInvCode");
+    QStringList codes;
+    for (; !outer->Eof(); outer->MoveNext()) {
+        codes << outer->Field("cInvCode").toString();
+        EXPECT_EQ(
+            CountRows(Db(), "select cInvCode from Inventory where cInvCode = ?", {codes.last()}),
+            1);
+        Db().Execute("update Inventory set cInvName = ? where cInvCode = ?",
+                     {"已读", codes.last()});
+    }
+    EXPECT_EQ(codes.size(), 5);
+    EXPECT_EQ(CountRows(Db(), "select cInvCode from Inventory where cInvName = ?", {"已读"}), 5);
+}
+
+TEST_P(ConnectionTest, TransactionCommitsOnReturnAndRollsBackEverythingOnError) {
+    Db().Transaction([&] { AddItem("010002", "螺母"); });
+    EXPECT_EQ(CountRows(*OpenSecondConnection(), "select cInvCode from Inventory"), 2);
+
+    EXPECT_THROW(Db().Transaction([&] {
+        AddItem("010003", "垫片");
+        Db().Transaction([&] { AddItem("010004", "弹簧"); });
+        AddItem("010001", "重复的编码");  // a duplicate key fails the whole transaction
+    }),
+                 ComponentError);
+    EXPECT_EQ(Items(), 2);
+    EXPECT_FALSE(Db().InTransaction());
+}
+
+TEST_P(ConnectionTest, DuplicateKeysAreToldApartFromOtherFailures) {
+    try {
+        AddItem("010001", "重复");
+        FAIL();
+    } catch (const ComponentError& e) {
+        EXPECT_TRUE(db::IsUniqueViolation(e));
+    }
+    try {
+        Db().Execute("insert into BarCodeRule (ruleId, ruleName) values ('R1', null)");
+        FAIL();
+    } catch (const ComponentError& e) {
+        EXPECT_FALSE(db::IsUniqueViolation(e));
+        EXPECT_FALSE(e.Description().isEmpty());
+    }
+}
+
+TEST_P(ConnectionTest, AWriteBlockedByAnotherConnectionFailsAfterTheLockTimeout) {
+    auto other = OpenSecondConnection();
+    other->Transaction([&] {
+        other->Execute("update Inventory set cInvName = 'A' where cInvCode = '010001'");
+        Db().SetLockTimeout(50);
+        try {
+            Db().Execute("update Inventory set cInvName = 'B' where cInvCode = '010001'");
+            ADD_FAILURE() << "a locked row was written";
+        } catch (const ComponentError& e) {
+            EXPECT_TRUE(e.Description().contains("锁定")) << e.Description().toStdString();
+        }
+    });
+}
+
+TEST_P(ConnectionTest, SystemTablesAreReachedAsHalvicSystem) {
+    Db().Execute("insert into HalvicSystem.Qm_Account (cAcc_Id, cUnitName) values (?, ?)",
+                 {"001", "测试公司"});
+    auto rs = Db().Query("select * from HalvicSystem.Qm_Account where cAcc_Id = ?", {"001"});
+    ASSERT_FALSE(rs->Eof());
+    EXPECT_EQ(rs->Field("cUnitName").toString(), "测试公司");
+}
+
+TESSARIN_INSTANTIATE_BACKENDS(ConnectionTest);
+
+}  // namespace
+}  // namespace tessarin::test

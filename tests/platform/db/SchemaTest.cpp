@@ -1,0 +1,76 @@
+#include <gtest/gtest.h>
+
+#include "../../support/Backends.h"
+#include "db/Schema.h"
+
+namespace tessarin::test {
+namespace {
+
+class SchemaTest : public BackendTest {
+protected:
+    bool MigrateOnSetUp() const override { return false; }
+};
+
+TEST_P(SchemaTest, MigratesAnEmptyDatabaseOnceAndRerunningChangesNothing) {
+    EXPECT_EQ(db::SchemaVersionOf(Db()), 0);
+    db::Migrate(Db());
+    EXPECT_EQ(db::SchemaVersionOf(Db()), db::LatestVersion(db::SchemaPart::Account));
+    EXPECT_EQ(db::SystemSchemaVersionOf(Db()), db::LatestVersion(db::SchemaPart::System));
+
+    db::Migrate(Db());
+    EXPECT_EQ(CountRows(Db(), "SELECT iVersion FROM SchemaVersion"),
+              db::LatestVersion(db::SchemaPart::Account));
+    EXPECT_EQ(CountRows(Db(), "SELECT cTypeName FROM BarCodeType"), 7);
+    EXPECT_EQ(CountRows(Db(), "SELECT iType FROM DataSourceType"), 24);
+    EXPECT_EQ(CountRows(Db(), "SELECT cID FROM UserDefineSet"), 10);
+}
+
+TEST_P(SchemaTest, TablesAnswerTheColumnsThatConditionTextsName) {
+    db::Migrate(Db());
+    const char* queries[] = {
+        "SELECT cAcc_Id, cAcc_Name, cUnitName FROM HalvicSystem.Qm_Account",
+        "SELECT cUser_Id, cUser_Name, bAdmin FROM HalvicSystem.UA_User",
+        "SELECT cUser_Id, cAuth_Id FROM HalvicSystem.UA_Right",
+        "SELECT cUser_Id, cAuth_Id, cAcc_Id, dStart FROM HalvicSystem.UA_Task",
+        "SELECT cUser_Id, cObjectKind, cValue FROM HalvicSystem.UA_RecordRight",
+        "SELECT ruleId, ruleName, barCodeType, length, remark FROM BarCodeRule",
+        "SELECT ruleId, itemNo, sourceType, start, length, relatedValue FROM BarCodeRuleItem",
+        "SELECT assignId, ruleId, assignType, invId, classId FROM RuleAssign",
+        "SELECT cInvCCode, cInvCName, iInvCGrade, bInvCEnd FROM InventoryClass",
+        "SELECT cComunitCode, cComUnitName, cGroupCode FROM ComputationUnit",
+        "SELECT iid, cInvCode, cInvAddCode, cInvName, cInvStd, cInvCCode, iInvRCost, cGroupCode, "
+        "cComunitCode, cAssComUnitCode, bBarCode, dEDate, iMassDate FROM Inventory",
+        "SELECT cWhCode, cWhName, bWhPos FROM Warehouse",
+        "SELECT cVenCode, cVenName, cVenAbbName FROM Vendor",
+        "SELECT cPosCode, cPosName, cWhCode FROM Position",
+        "SELECT cID, cValue, cAlias, cBarCode FROM UserDefine",
+        "SELECT cBarCode, cInvCode, cInvName, cInvCCode, cInvCName, cInvStd, cAssUnit, cBatch, "
+        "dMDate, dVDate, iMassDate, cVenCode, cWhCode, cPostion, fUnitCost, cFree1, cFree10, "
+        "dCreateDate, bAbandon, cRuleId, cAssignId FROM InventoryBarCodeSet "
+        "WHERE InventoryBarCodeSet.bAbandon=1 AND dCreateDate >= '2024-01-01'",
+        "SELECT cBarCode, cVouchType, cVouchCode, dDate FROM BarCodeUsage",
+    };
+    for (const char* sql : queries) EXPECT_NO_THROW(CountRows(Db(), sql)) << sql;
+}
+
+TEST_P(SchemaTest, AssignmentsAreUniquePerItemAndPerClassButNullsDoNotCollide) {
+    db::Migrate(Db());
+    Db().Execute("INSERT INTO BarCodeRule (ruleId, ruleName) VALUES ('R1', '规则')");
+    const QString insert =
+        "INSERT INTO RuleAssign (assignId, ruleId, assignType, invId, classId) VALUES (?, 'R1', ?, "
+        "?, ?)";
+    Db().Execute(insert, {"A1", 1, "010001", QVariant()});
+    Db().Execute(insert, {"A2", 2, QVariant(), "01"});
+    Db().Execute(insert, {"A3", 2, QVariant(), "02"});
+    try {
+        Db().Execute(insert, {"A4", 1, "010001", QVariant()});
+        FAIL() << "a second assignment of one stock item was stored";
+    } catch (const ComponentError& e) {
+        EXPECT_TRUE(db::IsUniqueViolation(e)) << e.Description().toStdString();
+    }
+}
+
+TESSARIN_INSTANTIATE_BACKENDS(SchemaTest);
+
+}  // namespace
+}  // namespace tessarin::test

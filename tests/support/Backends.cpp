@@ -1,0 +1,110 @@
+#include "Backends.h"
+
+#include <QFile>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QUrl>
+#include <QUuid>
+
+#include "core/ComponentError.h"
+#include "db/Schema.h"
+
+namespace tessarin::test {
+
+std::vector<TestBackend> BackendValues() {
+    return {TestBackend::SQLite, TestBackend::PostgreSQL};
+}
+
+std::string BackendName(const ::testing::TestParamInfo<TestBackend>& info) {
+    return info.param == TestBackend::SQLite ? "SQLite" : "PostgreSQL";
+}
+
+QString ServerSocketDir() {
+    const QString dir = qEnvironmentVariable("TESSARIN_PG_SOCKET_DIR");
+    if (dir.isEmpty())
+        throw ComponentError(QStringLiteral("Test"),
+                             QStringLiteral("TESSARIN_PG_SOCKET_DIR is not set: run the test "
+                                            "through ctest with the postgres fixture"));
+    return dir;
+}
+
+QString ServerUrl(const QString& database, const QString& user, const QString& password) {
+    QString userInfo = QString::fromUtf8(QUrl::toPercentEncoding(user));
+    if (!password.isEmpty())
+        userInfo += u':' + QString::fromUtf8(QUrl::toPercentEncoding(password));
+    return QStringLiteral("postgresql://%1@/%2?host=%3").arg(userInfo, database, ServerSocketDir());
+}
+
+void ServerAdminExecute(const QString& sql) {
+    const QString name =
+        QStringLiteral("tessarin-test-admin-") + QUuid::createUuid().toString(QUuid::Id128);
+    QString failure;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
+        db.setHostName(ServerSocketDir());
+        db.setUserName(QStringLiteral("postgres"));
+        db.setDatabaseName(QStringLiteral("postgres"));
+        if (!db.open()) {
+            failure = QStringLiteral("cannot reach the test PostgreSQL server in '%1': %2")
+                          .arg(ServerSocketDir(), db.lastError().text());
+        } else {
+            QSqlQuery q(db);
+            if (!q.exec(sql)) failure = sql + QStringLiteral(": ") + q.lastError().text();
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    if (!failure.isEmpty()) throw ComponentError(QStringLiteral("Test"), failure);
+}
+
+ScratchDatabase::ScratchDatabase(TestBackend backend) : backend_(backend) {
+    if (!folder_.isValid())
+        throw ComponentError(QStringLiteral("Test"), QStringLiteral("no temporary folder"));
+    if (backend == TestBackend::SQLite) {
+        location_ = folder_.filePath(QStringLiteral("account.sqlite"));
+        db::Connection::Open(location_, db::OpenMode::CreateIfMissing);
+        return;
+    }
+    serverDatabase_ = QStringLiteral("t_") + QUuid::createUuid().toString(QUuid::Id128);
+    location_ = ServerUrl(serverDatabase_);
+    ServerAdminExecute(QStringLiteral("CREATE DATABASE %1").arg(serverDatabase_));
+}
+
+ScratchDatabase::~ScratchDatabase() {
+    if (serverDatabase_.isEmpty()) return;
+    try {
+        ServerAdminExecute(
+            QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(serverDatabase_));
+    } catch (const ComponentError& e) {
+        ADD_FAILURE() << e.Description().toStdString();
+    }
+}
+
+void BackendTest::SetUp() {
+    try {
+        scratch_ = std::make_unique<ScratchDatabase>(GetParam());
+        connection_ = db::Connection::Open(scratch_->Location());
+        if (MigrateOnSetUp()) db::Migrate(*connection_);
+    } catch (const ComponentError& e) {
+        FAIL() << "cannot prepare the " << BackendName({GetParam(), 0})
+               << " test database: " << e.Description().toStdString();
+    }
+}
+
+void BackendTest::TearDown() {
+    connection_.reset();
+    scratch_.reset();
+}
+
+std::unique_ptr<db::Connection> BackendTest::OpenSecondConnection() {
+    return db::Connection::Open(scratch_->Location());
+}
+
+int CountRows(db::Connection& c, const QString& sql, const QVariantList& params) {
+    int n = 0;
+    for (auto rs = c.Query(sql, params); !rs->Eof(); rs->MoveNext()) ++n;
+    return n;
+}
+
+}  // namespace tessarin::test
