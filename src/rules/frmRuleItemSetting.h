@@ -1,0 +1,97 @@
+#pragma once
+
+#include <QString>
+#include <array>
+#include <memory>
+#include <vector>
+
+#include "common/frame/FramedForm.h"
+#include "controls/Grid.h"
+#include "controls/PlainControls.h"
+#include "ormalind/BarCodeRule.h"
+#include "ormalind/RuleManager.h"
+#include "rules/RuleItemGrid.h"
+
+namespace tessarin {
+
+// The rule editor: one barcode rule's header (id, name, barcode type, total length, remark)
+// and its items in the grid sgRuleItems. It edits a working copy and writes it to the barcode
+// server only on save. Modes: 1 new, 2 modify, 3 view. The caller calls ExitForm after the
+// modal show has returned; resultRule stays readable afterwards.
+class frmRuleItemSetting : public FramedForm, private rules::RuleItemEditor {
+public:
+    frmRuleItemSetting();
+    ~frmRuleItemSetting() override;
+
+    // op 1 new (rule none), 2 modify, 3 view (rule required: "参数rule 不能为空").
+    void InitForm(LoginSession& login, int op, std::shared_ptr<ormalind::BarCodeRule> rule = {});
+
+    int mode = rules::kModeNew;
+    // Modes 2 and 3: the caller's rule, which receives the saved values; mode 1: none until the
+    // first save, then a copy of the saved rule.
+    std::shared_ptr<ormalind::BarCodeRule> resultRule;
+    std::shared_ptr<ormalind::BarCodeRule> editRule;
+    bool dirty = false;
+    std::vector<ormalind::BarCodeType> barCodeTypes;
+
+    // Header fields and their captions (Label1 of the frame is the caption of txtId).
+    controls::Label Label2{QStringLiteral("Label2")};
+    controls::Label Label3{QStringLiteral("Label3")};
+    controls::Label Label4{QStringLiteral("Label4")};
+    controls::Label Label5{QStringLiteral("Label5")};
+    std::array<controls::Label, 4> Label6;  // the "*" marks of the required fields
+    controls::TextBox txtId{QStringLiteral("txtId")};
+    controls::TextBox txtName{QStringLiteral("txtName")};
+    controls::ComboBox cbType{QStringLiteral("cbType")};
+    controls::TextBox txtLength{QStringLiteral("txtLength")};
+    controls::TextBox txtDesc{QStringLiteral("txtDesc")};
+    controls::Grid sgRuleItems{QStringLiteral("sgRuleItems")};
+
+    rules::RuleItemGrid items;
+
+    void InitControls();
+    void ShowRule() override;
+    void CollectControls() override;
+    void UpdateToolbar() override;
+    void NewRule();
+    void SaveRule();
+    void CancelEdit();
+
+    // The barcode type chosen in cbType (its click); nothing in mode 3.
+    void OnTypeSelected();
+
+protected:
+    void LoadWindow() override;
+    void BindPrint() override;
+    std::vector<ToolbarImage> ToolbarImages() const override;
+    void RunAction(const QString& key) override;
+    bool WindowKeyDown(int& keyCode, int shift) override;
+    void ReleaseCollections() override;
+    void Form_QueryUnload(int& cancel, int unloadMode) override;
+
+private:
+    // The editor as the item grid sees it.
+    int Mode() const override { return mode; }
+    ormalind::BarCodeRule& EditRule() override { return *editRule; }
+    int TypedTotalLength() const override;
+    void MarkDirty() override { dirty = true; }
+    void ShowError(const QString& description) override;
+
+    ormalind::RuleManager& Rules() const;
+    void SetupToolbarButtons();
+    void LayoutDesign();
+    void EnableButton(const QString& key, bool enabled);
+
+    // The checks when a header field loses the focus.
+    void CheckTextField(controls::TextBox& box, QString& field);
+    void CheckTypeField();
+    void CheckLengthField(int& cancel);
+    // Whether a header field shows a value the working rule does not hold yet.
+    bool HeaderDiffers() const;
+    // Enter in a header field: the focus moves on to the next field.
+    void FocusNextField();
+
+    bool showing_ = false;  // ShowRule selects the type: no user choice
+};
+
+}  // namespace tessarin

@@ -1,0 +1,314 @@
+#include "rules/frmRuleSetting.h"
+
+#include "common/Helpers.h"
+#include "common/Ui.h"
+#include "common/host/LoginSession.h"
+#include "core/Keys.h"
+#include "ormalind/ServiceRoot.h"
+#include "rules/frmRuleItemSetting.h"
+
+namespace tessarin {
+
+namespace {
+const QString kEditRight = QStringLiteral("ST050102");
+}
+
+frmRuleSetting::frmRuleSetting() : FramedForm(QStringLiteral("frmRuleSetting"), false) {
+    Caption = QStringLiteral("条形码规则");
+    Label1.Caption = QStringLiteral("条 形 码 规 则");
+    SetupToolbarButtons();
+    LayoutDesign();
+    SetGrid(sgRules);
+    Register(sgRules);
+
+    sgRules.EnterCell = [this] {
+        sgRules.ReadOnly = true;
+        UpdateToolbar();
+    };
+    sgRules.DblClick = [this] {
+        if (canEdit) {
+            DispatchButton(QStringLiteral("tlbModify"));
+            return;
+        }
+        try {
+            DoView();
+        } catch (const std::exception& e) {
+            ShowActionError(e);
+        }
+    };
+    sgRules.KeyDown = [this](int& keyCode, int shift) { OnGridKeyDown(keyCode, shift); };
+}
+
+frmRuleSetting::~frmRuleSetting() = default;
+
+void frmRuleSetting::SetupToolbarButtons() {
+    Toolbar1.AddButton(QStringLiteral("tlbPrint"), QStringLiteral("打印"));
+    Toolbar1.AddButton(QStringLiteral("tlbPreview"), QStringLiteral("预览"));
+    Toolbar1.AddButton(QStringLiteral("tlbOutput"), QStringLiteral("输出"));
+    Toolbar1.AddButton(QStringLiteral("tlb1"), {}, controls::kButtonStyleSeparator);
+    Toolbar1.AddButton(QStringLiteral("tlbAdd"), QStringLiteral("增加"));
+    Toolbar1.AddButton(QStringLiteral("tlbModify"), QStringLiteral("修改"));
+    Toolbar1.AddButton(QStringLiteral("tlbDelete"), QStringLiteral("删除"));
+    Toolbar1.AddButton(QStringLiteral("tlb2"), {}, controls::kButtonStyleSeparator);
+    Toolbar1.AddButton(QStringLiteral("tlbRefresh"), QStringLiteral("刷新"));
+    Toolbar1.AddButton(QStringLiteral("tlb6"), {}, controls::kButtonStyleSeparator);
+    Toolbar1.AddButton(QStringLiteral("tlbHelp"), QStringLiteral("帮助"));
+    Toolbar1.AddButton(QStringLiteral("tlbExit"), QStringLiteral("退出"));
+}
+
+std::vector<FramedForm::ToolbarImage> frmRuleSetting::ToolbarImages() const {
+    return {{1, QStringLiteral("tlbPrint"), 314},  {2, QStringLiteral("tlbPreview"), 312},
+            {3, QStringLiteral("tlbOutput"), 307}, {4, QString(), 314},
+            {5, QStringLiteral("tlbAdd"), 323},    {6, QStringLiteral("tlbModify"), 324},
+            {7, QStringLiteral("tlbDelete"), 326}, {8, QStringLiteral("tlbRefresh"), 154},
+            {9, QStringLiteral("tlbHelp"), 396},   {10, QStringLiteral("tlbExit"), 1118}};
+}
+
+// Design geometry in twips: the toolbar, the centred title in Picture1, the grid below.
+void frmRuleSetting::LayoutDesign() {
+    Width = 9600;
+    Height = 7200;
+    Toolbar1.Height = windowBar.Height = 420;
+    Toolbar1.Width = windowBar.Width = Width;
+    Picture1.Top = 420;
+    Picture1.Width = Width;
+    Picture1.Height = 660;
+    Label1.Width = 3000;
+    Label1.Height = 420;
+    Label1.Top = 120;
+    Label1.Left = (Picture1.Width - Label1.Width) / 2;
+    Label1.Alignment = 2;
+    Label1.font.Size = 18;
+    Label1.font.Bold = true;
+    sgRules.Left = 0;
+    sgRules.Top = Picture1.Top + Picture1.Height;
+    sgRules.Width = Width;
+    sgRules.Height = 5200;
+}
+
+ormalind::RuleManager& frmRuleSetting::Rules() const {
+    return *serviceRoot->GetRuleManager();
+}
+
+// ---- opening and closing ----
+
+void frmRuleSetting::InitForm(LoginSession& login) {
+    InitFormCommon(login);
+    rules = Rules().ListRules(QString());
+    canEdit = login.RequestRight(kEditRight, kRightAsk);
+}
+
+void frmRuleSetting::LoadWindow() {
+    InitRuleGrid();
+    FillRuleGrid();
+    UpdateToolbar();
+}
+
+void frmRuleSetting::BindPrint() {
+    Printer().BindControls(&Label1, &sgRules, prt.get(), nullptr);
+}
+
+void frmRuleSetting::ReleaseCollections() {
+    rules.clear();
+}
+
+void frmRuleSetting::Form_Unload(int&) {
+    ExitForm();
+}
+
+// ---- the grid ----
+
+void frmRuleSetting::InitRuleGrid() {
+    sgRules.SetCols(kColumnCount);
+    if (sgRules.Rows() < 1) sgRules.SetRows(1);
+    sgRules.SetFixedCols(1);
+    sgRules.SetFixedRows(1);
+    struct Column {
+        const char16_t* caption;
+        int width;      // -1: the grid's default
+        int alignment;  // 0: the grid's default
+    };
+    const Column columns[kColumnCount] = {
+        {u"序号", -1, controls::kAlignCentre},
+        {u"规则编号", -1, controls::kAlignLeft},
+        {u"规则名称", 1500, controls::kAlignLeft},
+        {u"条形码类型", 1500, controls::kAlignLeft},
+        {u"总长度", -1, 0},
+        {u"条形码规则", 2500, controls::kAlignLeft},
+        {u"备注", 1500, controls::kAlignLeft},
+    };
+    for (int c = 0; c < kColumnCount; ++c) {
+        sgRules.SetTextMatrix(0, c, QString::fromUtf16(columns[c].caption));
+        if (columns[c].width >= 0) sgRules.SetColWidth(c, columns[c].width);
+        if (columns[c].alignment != 0) sgRules.SetColAlignment(c, columns[c].alignment);
+    }
+    for (int c = 0; c < kColumnCount; ++c) {
+        sgRules.SetRow(0);
+        sgRules.SetCol(c);
+        sgRules.SetCellAlignment(controls::kAlignCentre);
+    }
+}
+
+void frmRuleSetting::FillRuleGrid() {
+    sgRules.SetRows(int(rules.size()) + 1);
+    for (std::size_t i = 0; i < rules.size(); ++i) ShowRuleRow(int(i) + 1, *rules[i]);
+    // As the host's grid: the cursor stands on the first data row when there is one.
+    if (sgRules.Rows() > 1 && sgRules.Row() == 0) {
+        sgRules.SetCol(kColId);
+        sgRules.SetRow(1);
+    }
+    sgRules.ReadOnly = true;
+}
+
+void frmRuleSetting::ShowRuleRow(int row, const ormalind::BarCodeRule& rule) {
+    sgRules.SetTextMatrix(row, kColNo, QString::number(row));
+    sgRules.SetTextMatrix(row, kColId, rule.ruleId);
+    sgRules.SetTextMatrix(row, kColName, rule.ruleName);
+    sgRules.SetTextMatrix(row, kColType, rule.barCodeType);
+    sgRules.SetTextMatrix(row, kColLength, QString::number(rule.length));
+    sgRules.SetTextMatrix(row, kColText, rule.ruleText());
+    sgRules.SetTextMatrix(row, kColRemark, rule.remark);
+}
+
+void frmRuleSetting::OnGridKeyDown(int& keyCode, int) {
+    if (keyCode == keys::Delete) {
+        keyCode = 0;
+        DispatchButton(QStringLiteral("tlbDelete"));
+    } else if (keyCode == keys::Enter) {
+        if (sgRules.Col() < kColRemark) {
+            sgRules.SendKey(keys::Right);
+        } else if (sgRules.Row() < sgRules.Rows() - 1) {
+            sgRules.SendKey(keys::Down);
+            sgRules.SendKey(keys::Home);
+        }
+    }
+}
+
+// ---- toolbar and actions ----
+
+void frmRuleSetting::EnableButton(const QString& key, bool enabled) {
+    Toolbar1.Button(key).Enabled = enabled;
+}
+
+void frmRuleSetting::UpdateToolbar() {
+    const bool onRow = sgRules.Row() != 0;
+    EnableButton(QStringLiteral("tlbAdd"), canEdit);
+    EnableButton(QStringLiteral("tlbDelete"), onRow && canEdit);
+    EnableButton(QStringLiteral("tlbModify"), onRow && canEdit);
+    const bool hasRows = sgRules.Rows() > 1;
+    EnableButton(QStringLiteral("tlbPreview"), hasRows);
+    EnableButton(QStringLiteral("tlbPrint"), hasRows);
+    EnableButton(QStringLiteral("tlbOutput"), hasRows);
+    EnableButton(QStringLiteral("tlbRefresh"), true);
+    FinishUpdateToolbar();
+    NotifyChanged();
+}
+
+void frmRuleSetting::RunAction(const QString& key) {
+    if (key == QStringLiteral("tlbAdd"))
+        DoAdd();
+    else if (key == QStringLiteral("tlbModify"))
+        DoModify();
+    else if (key == QStringLiteral("tlbDelete"))
+        DoDelete();
+    else if (key == QStringLiteral("tlbRefresh"))
+        DoRefresh();
+}
+
+bool frmRuleSetting::WindowKeyDown(int& keyCode, int shift) {
+    QString key;
+    if (keyCode == keys::F5)
+        key = QStringLiteral("tlbAdd");
+    else if (keyCode == keys::F8 && shift == 0)
+        key = QStringLiteral("tlbModify");
+    else
+        return false;
+    keyCode = 0;
+    DispatchButton(key);
+    return true;
+}
+
+QString frmRuleSetting::CurrentRuleId() const {
+    const int row = sgRules.Row();
+    if (row <= 0 || row >= sgRules.Rows()) return {};
+    return sgRules.TextMatrix(row, kColId).trimmed();
+}
+
+void frmRuleSetting::RunEditor(int op, std::shared_ptr<ormalind::BarCodeRule> rule) {
+    frmRuleItemSetting editor;
+    try {
+        editor.InitForm(*login, op, std::move(rule));
+        editor.ShowModal();
+    } catch (...) {
+        editor.ExitForm();
+        throw;
+    }
+    editor.ExitForm();
+}
+
+void frmRuleSetting::DoAdd() {
+    Assert(canEdit, QStringLiteral("您没有增加条码规则的权限."));
+    RunEditor(1, nullptr);
+    DoRefresh();
+}
+
+void frmRuleSetting::DoModify() {
+    const int row = sgRules.Row();
+    if (row <= 0 || row >= sgRules.Rows()) return;
+    auto rule = FindRule(CurrentRuleId());
+    if (!rule) return;
+    Assert(canEdit, QStringLiteral("您没有修改条码规则的权限."));
+    if (Rules().IsRuleUsed(rule->ruleId)) {
+        Ui::Current().MsgBox(QStringLiteral("规则\"") + rule->ruleName +
+                                 QStringLiteral("\"已被条码使用，不能修改规则项信息。"),
+                             MsgButtons::Ok, Caption);
+        return;
+    }
+    RunEditor(2, rule);
+    DoRefresh();
+}
+
+void frmRuleSetting::DoView() {
+    const int row = sgRules.Row();
+    if (row <= 0 || row >= sgRules.Rows()) return;
+    auto rule = FindRule(CurrentRuleId());
+    if (!rule) return;
+    RunEditor(3, rule);
+}
+
+void frmRuleSetting::DoDelete() {
+    const int row = sgRules.Row();
+    if (row <= 0 || row >= sgRules.Rows()) return;
+    const QString id = CurrentRuleId();
+    Assert(canEdit, QStringLiteral("您没有删除条码规则的权限."));
+    const QString question = QStringLiteral("确实要删除规则'") + id + QStringLiteral("'?");
+    if (Ui::Current().MsgBox(question, MsgButtons::YesNo, Caption) != MsgAnswer::Yes) return;
+    Rules().DeleteRule(id);
+    RemoveRuleFromList(id);
+    sgRules.RemoveItem(row);
+    UpdateToolbar();
+}
+
+void frmRuleSetting::DoRefresh() {
+    if (!Toolbar1.Button(QStringLiteral("tlbRefresh")).Enabled) return;
+    rules = Rules().ListRules(QString());
+    FillRuleGrid();
+    UpdateToolbar();
+}
+
+std::shared_ptr<ormalind::BarCodeRule> frmRuleSetting::FindRule(const QString& id) const {
+    for (const auto& rule : rules)
+        if (rule->ruleId == id) return rule;
+    return nullptr;
+}
+
+void frmRuleSetting::RemoveRuleFromList(const QString& id) {
+    for (auto it = rules.begin(); it != rules.end(); ++it) {
+        if ((*it)->ruleId == id) {
+            rules.erase(it);
+            return;
+        }
+    }
+}
+
+}  // namespace tessarin
