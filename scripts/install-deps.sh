@@ -9,7 +9,7 @@ PACKAGES=(
     libgtest-dev libgmock-dev libbenchmark-dev
     libsqlite3-dev sqlite3
     postgresql-15 postgresql-client-15 libpq-dev
-    xvfb xauth fonts-noto-cjk poppler-utils unzip
+    xvfb xauth fonts-noto-cjk poppler-utils unzip libqt6svg6 qt6-qpa-plugins
 )
 
 missing=()
@@ -27,7 +27,7 @@ if [ "$(id -u)" -eq 0 ]; then
     echo "Installing: ${missing[*]}"
     export DEBIAN_FRONTEND=noninteractive
     apt-get update -qq
-    apt-get install -y -qq --no-install-recommends "${missing[@]}"
+    apt-get install -y -qq "${missing[@]}"
 else
     echo "Missing packages. Run:"
     echo "  sudo apt-get install -y ${missing[*]}"

@@ -21,7 +21,9 @@ void ScriptedUi::AnswerPickRow(int row) {
 
 void ScriptedUi::AnswerPickWhere(const QString& field, const QString& value) {
     AnswerPick([this, field, value](const PickList& list) -> std::optional<int> {
-        const int col = int(list.fieldNames.indexOf(field, 0));
+        int col = -1;
+        for (int i = 0; i < int(list.fieldNames.size()) && col < 0; ++i)
+            if (list.fieldNames[i].compare(field, Qt::CaseInsensitive) == 0) col = i;
         for (int r = 0; col >= 0 && r < int(list.rows.size()); ++r)
             if (list.rows[r].value(col).trimmed() == value.trimmed()) return r;
         Fail(QStringLiteral("pick list has no row with %1 = %2").arg(field, value));

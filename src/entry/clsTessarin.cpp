@@ -1,9 +1,11 @@
 #include "entry/clsTessarin.h"
 
+#include "assign/frmRuleAssign.h"
 #include "common/Helpers.h"
 #include "common/HelpFile.h"
 #include "common/host/LoginSession.h"
 #include "core/ComponentError.h"
+#include "rules/frmRuleSetting.h"
 
 namespace tessarin {
 
@@ -49,12 +51,20 @@ std::vector<std::shared_ptr<ormalind::BarCodeSet>> clsTessarin::ShowBarCodeRefWi
 
 void clsTessarin::ShowRuleAssignWindow(LoginSession& login) {
     RunGuarded(login, QStringLiteral("ST050201"), QStringLiteral("您没有查询条码规则分配的权限."),
-               [] {});
+               [&login] {
+                   frmRuleAssign window;
+                   window.InitForm(login);
+                   window.ShowModal();
+               });
 }
 
 void clsTessarin::ShowRuleWindow(LoginSession& login) {
     RunGuarded(login, QStringLiteral("ST050101"), QStringLiteral("您没有查询条码规则的权限."),
-               [] {});
+               [&login] {
+                   frmRuleSetting window;
+                   window.InitForm(login);
+                   window.ShowModal();
+               });
 }
 
 }  // namespace tessarin

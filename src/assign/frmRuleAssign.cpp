@@ -1,0 +1,636 @@
+#include "assign/frmRuleAssign.h"
+
+#include "assign/AssignPickLists.h"
+#include "assign/AssignSql.h"
+#include "assign/frmRuleAssignFilter.h"
+#include "common/Helpers.h"
+#include "common/Ui.h"
+#include "common/host/LoginSession.h"
+#include "core/ComponentError.h"
+#include "core/Keys.h"
+#include "db/Connection.h"
+#include "ormalind/RuleManager.h"
+#include "ormalind/ServiceRoot.h"
+#include "rules/frmRuleItemSetting.h"
+
+namespace tessarin {
+
+namespace {
+const QString kKindItem = QStringLiteral("存货");
+const QString kKindClass = QStringLiteral("存货分类");
+
+QString Trimmed(const controls::Grid& grid, int row, int col) {
+    return grid.TextMatrix(row, col).trimmed();
+}
+}  // namespace
+
+frmRuleAssign::frmRuleAssign() : FramedForm(QStringLiteral("frmRuleAssign"), true) {
+    Caption = QStringLiteral("条码规则分配");
+    Label1.Caption = QStringLiteral("条 形 码 规 则 分 配");
+    sgAssigns.Name = QStringLiteral("sgAssigns");
+    SetupToolbarButtons();
+    SetupControls();
+    sgAssigns.ValidateEdit = [this](QString& text, int& cancel, int row, int col) {
+        OnValidateEdit(text, cancel, row, col);
+    };
+    sgAssigns.CellButtonClick = [this](QString& text, int row, int col) {
+        OnCellButtonClick(text, row, col);
+    };
+    sgAssigns.BeforeDropDown = [this](int row, int col, QStringList& list) {
+        OnBeforeDropDown(row, col, list);
+    };
+    sgAssigns.EnterCell = [this] { OnEnterCell(); };
+    sgAssigns.KeyDown = [this](int& keyCode, int shift) { OnGridKeyDown(keyCode, shift); };
+}
+
+frmRuleAssign::~frmRuleAssign() = default;
+
+ormalind::RuleManager& frmRuleAssign::Rules() const {
+    Assert(serviceRoot != nullptr, QStringLiteral("窗口尚未初始化"));
+    return *serviceRoot->GetRuleManager();
+}
+
+// ---- Design --------------------------------------------------------------------------------
+
+void frmRuleAssign::SetupToolbarButtons() {
+    struct Button {
+        const char* key;  // empty: a separator
+        const char16_t* caption;
+    };
+    static const Button kButtons[] = {
+        {"tlbPrint", u"打印"},
+        {"tlbPreview", u"预览"},
+        {"tlbOutput", u"输出"},
+        {"", u""},
+        {"tlbRule", u"规则"},
+        {"", u""},
+        {"tlbAdd", u"增加"},
+        {"tlbDelete", u"删除"},
+        {"tlbSave", u"保存"},
+        {"tlbCancel", u"放弃"},
+        {"", u""},
+        {"tlbRefresh", u"刷新"},
+        {"tlbSearch", u"查询"},
+        {"", u""},
+        {"tlbHelp", u"帮助"},
+        {"tlbExit", u"退出"},
+    };
+    for (const Button& b : kButtons) {
+        if (*b.key == '\0')
+            Toolbar1.AddSeparator();
+        else
+            Toolbar1.AddButton(QString::fromLatin1(b.key), QString::fromUtf16(b.caption));
+    }
+}
+
+std::vector<FramedForm::ToolbarImage> frmRuleAssign::ToolbarImages() const {
+    return {
+        {1, QStringLiteral("tlbPrint"), 314},   {2, QStringLiteral("tlbPreview"), 312},
+        {3, QStringLiteral("tlbOutput"), 307},  {4, QString(), 314},
+        {5, QStringLiteral("tlbRule"), 150},    {6, QStringLiteral("tlbAdd"), 323},
+        {7, QStringLiteral("tlbDelete"), 326},  {8, QStringLiteral("tlbSave"), 1145},
+        {9, QStringLiteral("tlbCancel"), 316},  {10, QStringLiteral("tlbRefresh"), 154},
+        {11, QStringLiteral("tlbSearch"), 331}, {12, QStringLiteral("tlbHelp"), 396},
+        {13, QStringLiteral("tlbExit"), 1118},
+    };
+}
+
+void frmRuleAssign::SetupControls() {
+    Width = 10800;
+    Height = 7200;
+    Toolbar1.Left = 0;
+    Toolbar1.Top = 0;
+    Toolbar1.Width = 10680;
+    Toolbar1.Height = 570;
+    Toolbar1.Visible = false;  // the window toolbar control shows the buttons by default
+    windowBar.Height = 570;
+    Picture1.Height = 720;
+    Picture1.BorderStyle = 0;
+    Label1.Width = 4200;
+    Label1.Height = 420;
+    Label1.Top = 150;
+    Label1.Alignment = 2;
+    Label1.font.Size = 18;
+    Label1.font.Bold = true;
+    Picture2.BorderStyle = 0;
+    sgAssigns.Width = 10680;
+    sgAssigns.Height = 5400;
+    SetGrid(sgAssigns);
+    Register(sgAssigns);
+}
+
+// ---- Opening and closing -------------------------------------------------------------------
+
+void frmRuleAssign::InitForm(LoginSession& login) {
+    InitFormCommon(login);
+    canEdit = login.RequestRight(QStringLiteral("ST050202"), kRightAsk);
+    currentFilter.clear();
+    assignments = Rules().ListAssignments(QString());
+    inventoryCo_ = login.NewInventoryCo();
+    QString message;
+    if (!inventoryCo_ || !inventoryCo_->Init(login.AccountInfo(), message))
+        RaiseError(QStringLiteral("不能初始化InventoryCo对象,") + message);
+    inventoryClassCo_ = login.NewInventoryClassCo();
+    Assert(inventoryClassCo_ != nullptr, QStringLiteral("不能初始化InventoryClassCo对象"));
+    inventoryClassCo_->Init(login);
+}
+
+void frmRuleAssign::LoadWindow() {
+    InitGrid();
+    ShowAssignments();
+    UpdateToolbar();
+}
+
+void frmRuleAssign::BindPrint() {
+    Printer().BindControls(&Label1, &sgAssigns, prt.get(), nullptr);
+}
+
+void frmRuleAssign::Form_QueryUnload(int& cancel, int unloadMode) {
+    try {
+        // The edit in progress is ended first, as the host's grid does when the window takes
+        // the focus away; a refused edit keeps the window open.
+        if (sgAssigns.CommitEdit() != 0) {
+            cancel = 1;
+            return;
+        }
+        const int row = sgAssigns.Row();
+        const bool clean = row == 0 || !canEdit || RowState(row) == kStateSaved;
+        QueryUnloadWithSave(cancel, clean, QStringLiteral("条形码规则分配已经修改，是否需要保存？"),
+                            [this] { SaveRow(); });
+    } catch (const std::exception& e) {
+        cancel = 1;
+        ShowErrorAndReturnToLastRow(e);
+    }
+    if (cancel != 0 && lastRow > 0 && lastRow < sgAssigns.Rows() && sgAssigns.Row() != lastRow)
+        sgAssigns.SetRow(lastRow);
+}
+
+void frmRuleAssign::Form_Unload(int& cancel) {
+    ExitForm();
+}
+
+void frmRuleAssign::ReleaseCollections() {
+    assignments.clear();
+    inventoryCo_.reset();
+    inventoryClassCo_.reset();
+}
+
+// ---- The grid ------------------------------------------------------------------------------
+
+void frmRuleAssign::InitGrid() {
+    struct Column {
+        int col;
+        const char16_t* caption;
+        int width;
+        int alignment;
+        int styleSize;  // 0: no column style
+        int referenceKind;
+        int inputKind;
+    };
+    static const Column kColumns[] = {
+        {kColRuleId, u"规则编码", 1000, controls::kAlignLeft, 16, controls::kReferencePickButton,
+         1},
+        {kColRuleName, u"规则名称", 1500, controls::kAlignLeft, 30, 0, 0},
+        {kColKind, u"规则分配类型", 1000, controls::kAlignLeft, 10, controls::kReferenceDropDown,
+         0},
+        {kColInvCode, u"存货编码", 1000, controls::kAlignLeft, 30, controls::kReferencePickButton,
+         1},
+        {kColInvName, u"存货名称", 1500, controls::kAlignLeft, 60, 0, 0},
+        {kColClassCode, u"存货分类编码", 1000, controls::kAlignLeft, 12,
+         controls::kReferencePickButton, 1},
+        {kColClassName, u"存货分类名称", 1500, controls::kAlignLeft, 30, 0, 0},
+    };
+    sgAssigns.SetFixedCols(1);
+    sgAssigns.SetFixedRows(1);
+    sgAssigns.SetCols(kColumnCount);
+    sgAssigns.SetTextMatrix(0, kColNo, QStringLiteral("序号"));
+    sgAssigns.SetColAlignment(kColNo, controls::kAlignCentre);
+    for (int hidden : {kColId, kColState}) {
+        sgAssigns.SetTextMatrix(0, hidden, QString());
+        sgAssigns.SetColWidth(hidden, 0);
+    }
+    for (const Column& c : kColumns) {
+        sgAssigns.SetTextMatrix(0, c.col, QString::fromUtf16(c.caption));
+        sgAssigns.SetColWidth(c.col, c.width);
+        sgAssigns.SetColAlignment(c.col, c.alignment);
+        sgAssigns.SetColumnStyle(c.col, c.styleSize, c.referenceKind, c.inputKind);
+    }
+    for (int c = 0; c < kColumnCount; ++c) {
+        sgAssigns.SetRow(0);
+        sgAssigns.SetCol(c);
+        sgAssigns.SetCellAlignment(controls::kAlignCentre);
+    }
+    sgAssigns.SetCol(kColRuleId);  // the first column a user edits
+}
+
+void frmRuleAssign::ShowAssignments() {
+    lastRow = 0;
+    sgAssigns.SetRows(1);
+    sgAssigns.SetRows(int(assignments.size()) + 1);
+    for (int i = 1; i <= int(assignments.size()); ++i)
+        ShowAssignmentRow(i, *assignments[i - 1], kStateSaved);
+    SetCellReadOnly();
+    lastRow = sgAssigns.Row();
+}
+
+void frmRuleAssign::ShowAssignmentRow(int row, const ormalind::RuleAssignment& a, int state) {
+    sgAssigns.SetTextMatrix(row, kColNo, QString::number(row));
+    sgAssigns.SetTextMatrix(row, kColId, a.id);
+    sgAssigns.SetTextMatrix(row, kColRuleId, a.ruleId);
+    sgAssigns.SetTextMatrix(row, kColRuleName, a.ruleName);
+    sgAssigns.SetTextMatrix(row, kColState, QString::number(state));
+    if (a.kind == ormalind::RuleAssignment::kItem) {
+        sgAssigns.SetTextMatrix(row, kColKind, kKindItem);
+        sgAssigns.SetTextMatrix(row, kColInvCode, a.code);
+        sgAssigns.SetTextMatrix(row, kColInvName, a.name);
+    } else {
+        sgAssigns.SetTextMatrix(row, kColKind, kKindClass);
+        sgAssigns.SetTextMatrix(row, kColClassCode, a.code);
+        sgAssigns.SetTextMatrix(row, kColClassName, a.name);
+    }
+}
+
+int frmRuleAssign::RowState(int row) const {
+    Assert(row > 0 && row < sgAssigns.Rows(), QStringLiteral("行越界"));
+    return VarToLng(sgAssigns.TextMatrix(row, kColState));
+}
+
+void frmRuleAssign::MarkRowModified(int row) {
+    if (RowState(row) != kStateSaved) return;
+    sgAssigns.SetTextMatrix(row, kColState, QString::number(kStateModified));
+    UpdateToolbar();
+}
+
+void frmRuleAssign::SetCellReadOnly() {
+    const int row = sgAssigns.Row();
+    // The kind is compared as it stands in the cell, as the drop-down puts it there.
+    const QString kind = row < sgAssigns.Rows() ? sgAssigns.TextMatrix(row, kColKind) : QString();
+    switch (sgAssigns.Col()) {
+        case kColRuleId:
+        case kColKind:
+            sgAssigns.ReadOnly = !canEdit;
+            break;
+        case kColInvCode:
+            sgAssigns.ReadOnly = !(kind == kKindItem && canEdit);
+            break;
+        case kColClassCode:
+            sgAssigns.ReadOnly = !(kind == kKindClass && canEdit);
+            break;
+        default:
+            sgAssigns.ReadOnly = true;
+            break;
+    }
+}
+
+// ---- Grid events ---------------------------------------------------------------------------
+
+void frmRuleAssign::OnCellButtonClick(QString& text, int row, int col) {
+    try {
+        PickIntoCell(text, row, col);
+    } catch (const std::exception& e) {
+        ShowActionError(e);
+    }
+}
+
+void frmRuleAssign::PickIntoCell(QString& text, int row, int col) {
+    const QString typed = sgAssigns.TextMatrix(row, col).trimmed();
+    std::optional<assign::PickedRow> picked;
+    int nameCol = -1;
+    switch (col) {
+        case kColRuleId:
+            picked = assign::PickRule(*login, typed);
+            nameCol = kColRuleName;
+            break;
+        case kColInvCode:
+            picked = assign::PickInventory(*login, typed, true);
+            nameCol = kColInvName;
+            break;
+        case kColClassCode:
+            picked = assign::PickInventoryClass(*login, typed);
+            nameCol = kColClassName;
+            break;
+        default:
+            return;
+    }
+    if (!picked) return;
+    sgAssigns.SetTextMatrix(row, nameCol, picked->name);
+    text = picked->code;
+}
+
+void frmRuleAssign::OnValidateEdit(QString& text, int& cancel, int row, int col) {
+    try {
+        CheckCell(text, row, col);
+    } catch (const std::exception& e) {
+        ShowActionError(e);
+        cancel = 1;
+    }
+}
+
+void frmRuleAssign::CheckCell(QString& text, int row, int col) {
+    switch (col) {
+        case kColRuleId: {
+            MarkRowModified(row);
+            auto rule = Rules().LoadRule(text);
+            if (!rule) RaiseError(QStringLiteral("条码规则'") + text + QStringLiteral("'不存在"));
+            sgAssigns.SetTextMatrix(row, kColRuleName, rule->ruleName);
+            break;
+        }
+        case kColKind: {
+            MarkRowModified(row);
+            const QString kind = text.trimmed();
+            if (kind == kKindItem) {
+                sgAssigns.SetTextMatrix(row, kColClassCode, QString());
+                sgAssigns.SetTextMatrix(row, kColClassName, QString());
+            } else if (kind == kKindClass) {
+                sgAssigns.SetTextMatrix(row, kColInvCode, QString());
+                sgAssigns.SetTextMatrix(row, kColInvName, QString());
+            } else {
+                RaiseError(QStringLiteral("错误的规则分配类型"));
+            }
+            break;
+        }
+        case kColInvCode: {
+            MarkRowModified(row);
+            InventoryRecord record;
+            QString message;
+            if (!inventoryCo_->Load(text.trimmed(), record, message, 0, QString()))
+                RaiseError(QStringLiteral("存货'") + text + QStringLiteral("'不存在或者没有权限,") +
+                           message);
+            if (record.code.trimmed().isEmpty())
+                RaiseError(QStringLiteral("存货'") + text + QStringLiteral("'不存在或者没有权限"));
+            if (!record.discontinuationDate.trimmed().isEmpty())
+                RaiseError(QStringLiteral("存货'") + text +
+                           QStringLiteral("'已经停用，不能分配规则"));
+            sgAssigns.SetTextMatrix(row, kColInvName, record.name);
+            break;
+        }
+        case kColClassCode: {
+            MarkRowModified(row);
+            auto classes = inventoryClassCo_->Query(assign::ClassCodeCondition(text));
+            if (!classes || classes->Eof())
+                RaiseError(QStringLiteral("存货分类'") + text + QStringLiteral("'不存在"));
+            sgAssigns.SetTextMatrix(row, kColClassName,
+                                    VarToStr(classes->Field(QStringLiteral("cInvCName"))));
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+void frmRuleAssign::OnBeforeDropDown(int row, int col, QStringList& list) {
+    if (col != kColKind) return;
+    list.clear();
+    list << kKindItem << kKindClass;
+}
+
+void frmRuleAssign::OnEnterCell() {
+    try {
+        if (sgAssigns.Row() != lastRow) {
+            const int target = sgAssigns.Row();
+            SaveRowOnLeaving();
+            // Saving puts the cursor on the saved row; the user goes on to the row they chose.
+            if (sgAssigns.Row() != target && target < sgAssigns.Rows()) sgAssigns.SetRow(target);
+            lastRow = sgAssigns.Row();
+        }
+        SetCellReadOnly();
+        UpdateToolbar();
+    } catch (const std::exception& e) {
+        ShowErrorAndReturnToLastRow(e);
+    }
+}
+
+void frmRuleAssign::OnGridKeyDown(int& keyCode, int shift) {
+    try {
+        if (keyCode == keys::Delete) {
+            keyCode = 0;
+            DispatchButton(QStringLiteral("tlbDelete"));
+        } else if (keyCode == keys::Enter) {
+            const int row = sgAssigns.Row();
+            if (sgAssigns.Col() < kColClassName) {
+                sgAssigns.SendKey(keys::Right);
+            } else if (row == sgAssigns.Rows() - 1) {
+                if (lastRow == row && row > 0 && RowState(row) != kStateSaved) SaveRow();
+                if (canEdit) {
+                    AddRow();
+                    sgAssigns.SendKey(keys::Home);
+                }
+            } else {
+                sgAssigns.SendKey(keys::Down);
+                sgAssigns.SendKey(keys::Home);
+            }
+        }
+    } catch (const std::exception& e) {
+        ShowErrorAndReturnToLastRow(e);
+    }
+}
+
+void frmRuleAssign::ShowErrorAndReturnToLastRow(const std::exception& e) {
+    ShowActionError(e);
+    if (lastRow >= 0 && lastRow < sgAssigns.Rows() && sgAssigns.Row() != lastRow)
+        sgAssigns.SetRow(lastRow);
+}
+
+// ---- Actions -------------------------------------------------------------------------------
+
+std::shared_ptr<ormalind::RuleAssignment> frmRuleAssign::BuildAssignment(int r) const {
+    Assert(lastRow < sgAssigns.Rows(), QStringLiteral("operateRow Error"));
+    const QString ruleId = Trimmed(sgAssigns, r, kColRuleId);
+    Assert(!ruleId.isEmpty(), QStringLiteral("规则不能为空"));
+    const QString kind = Trimmed(sgAssigns, r, kColKind);
+    std::shared_ptr<ormalind::RuleAssignment> a;
+    if (kind == kKindItem) {
+        a = std::make_shared<ormalind::ItemRuleAssignment>();
+        a->code = Trimmed(sgAssigns, r, kColInvCode);
+        a->name = Trimmed(sgAssigns, r, kColInvName);
+        Assert(!a->code.isEmpty(), QStringLiteral("存货不能为空"));
+    } else if (kind == kKindClass) {
+        a = std::make_shared<ormalind::ClassRuleAssignment>();
+        a->code = Trimmed(sgAssigns, r, kColClassCode);
+        a->name = Trimmed(sgAssigns, r, kColClassName);
+        Assert(!a->code.isEmpty(), QStringLiteral("存货分类不能为空"));
+    } else {
+        RaiseError(QStringLiteral("规则分配类型没有正确设置"));
+    }
+    a->id = Trimmed(sgAssigns, r, kColId);
+    a->ruleId = ruleId;
+    a->ruleName = Trimmed(sgAssigns, r, kColRuleName);
+    return a;
+}
+
+void frmRuleAssign::SaveRow() {
+    const int r = lastRow;
+    if (r <= 0 || r >= sgAssigns.Rows()) return;
+    // The edit in progress is ended first, as the host's grid does when it loses the focus to
+    // the toolbar, so that a change typed into a stored row is saved too. A refused edit
+    // stops the save; the cell stays in edit.
+    if (sgAssigns.CommitEdit() == 1) return;
+    const int state = RowState(r);
+    if (state == kStateSaved) return;
+    Assert(canEdit, QStringLiteral("您没有增加和修改规则分配的权限."));
+    auto a = BuildAssignment(r);
+    if (state == kStateNew) {
+        Rules().InsertAssignment(*a);
+        assignments.push_back(a);
+    } else {
+        Assert(!a->id.trimmed().isEmpty(), QStringLiteral("行状态出错"));
+        Rules().UpdateAssignment(*a);
+        const auto at = std::size_t(r - 1);
+        if (at < assignments.size()) assignments.erase(assignments.begin() + at);
+        if (at < assignments.size())
+            assignments.insert(assignments.begin() + at, a);
+        else
+            assignments.push_back(a);
+    }
+    ShowAssignmentRow(r, *a, kStateSaved);
+    sgAssigns.SetRow(r);
+    SetCellReadOnly();
+    UpdateToolbar();
+}
+
+void frmRuleAssign::SaveRowOnLeaving() {
+    if (lastRow > 0 && lastRow < sgAssigns.Rows() && RowState(lastRow) != kStateSaved) SaveRow();
+}
+
+void frmRuleAssign::AddRow() {
+    Assert(canEdit, QStringLiteral("您没有增加规则分配的权限."));
+    // The cursor leaves the row being edited: it is saved first, like any row the user leaves.
+    SaveRowOnLeaving();
+    const int row = sgAssigns.Rows();
+    lastRow = row;
+    sgAssigns.SetRows(row + 1);
+    sgAssigns.SetTextMatrix(row, kColKind, kKindItem);
+    sgAssigns.SetTextMatrix(row, kColState, QString::number(kStateNew));
+    sgAssigns.SetTextMatrix(row, kColNo, QString::number(row));
+    sgAssigns.SetRow(row);
+    SetCellReadOnly();
+    UpdateToolbar();
+}
+
+void frmRuleAssign::DeleteRow() {
+    Assert(canEdit, QStringLiteral("您没有删除规则分配的权限."));
+    const int row = sgAssigns.Row();
+    const int state = RowState(row);
+    if (state == kStateSaved || state == kStateModified) {
+        if (Ui::Current().MsgBox(QStringLiteral("确实需要删除当前规则分配?"), MsgButtons::YesNo,
+                                 Caption) == MsgAnswer::Yes) {
+            Rules().DeleteAssignment(Trimmed(sgAssigns, row, kColId));
+            const auto at = std::size_t(row - 1);
+            if (at < assignments.size()) assignments.erase(assignments.begin() + at);
+        }
+    }
+    ShowAssignments();
+    UpdateToolbar();
+}
+
+void frmRuleAssign::CancelChanges() {
+    ShowAssignments();
+    UpdateToolbar();
+}
+
+void frmRuleAssign::RefreshRows() {
+    if (!IsButtonEnabled(QStringLiteral("tlbRefresh"))) return;
+    assignments = Rules().ListAssignments(currentFilter);
+    ShowAssignments();
+    UpdateToolbar();
+}
+
+void frmRuleAssign::SearchRows() {
+    if (!IsButtonEnabled(QStringLiteral("tlbSearch"))) return;
+    frmRuleAssignFilter& filter = frmRuleAssignFilter::Instance();
+    filter.InitForm(*login);
+    filter.ShowModal();
+    if (!filter.bFiltered) return;
+    auto found = Rules().ListAssignments(filter.Filter);
+    currentFilter = filter.Filter;
+    assignments = std::move(found);
+    ShowAssignments();
+    UpdateToolbar();
+}
+
+void frmRuleAssign::ShowRule() {
+    if (!IsButtonEnabled(QStringLiteral("tlbRule"))) return;
+    const int row = sgAssigns.Row();
+    if (row < 1 || row > int(assignments.size())) return;
+    auto rule = Rules().LoadRule(assignments[std::size_t(row - 1)]->ruleId);
+    frmRuleItemSetting editor;
+    editor.InitForm(*login, 3, rule);
+    editor.ShowModal();
+    editor.ExitForm();
+}
+
+void frmRuleAssign::UpdateToolbar() {
+    const int row = sgAssigns.Row();
+    const bool hasRows = sgAssigns.Rows() > 1;
+    EnableButton(QStringLiteral("tlbDelete"), row > 0 && canEdit);
+    EnableButton(QStringLiteral("tlbPreview"), hasRows);
+    EnableButton(QStringLiteral("tlbPrint"), hasRows);
+    EnableButton(QStringLiteral("tlbOutput"), hasRows);
+    if (row > 0) {
+        const int s = RowState(row);
+        const bool unsaved = s == kStateNew || s == kStateModified;
+        EnableButton(QStringLiteral("tlbAdd"), s == kStateSaved && canEdit);
+        EnableButton(QStringLiteral("tlbSave"), unsaved && canEdit);
+        EnableButton(QStringLiteral("tlbCancel"), unsaved && canEdit);
+        EnableButton(QStringLiteral("tlbRule"), s == kStateSaved);
+        EnableButton(QStringLiteral("tlbSearch"), s == kStateSaved);
+        EnableButton(QStringLiteral("tlbRefresh"), s == kStateSaved);
+    } else {
+        EnableButton(QStringLiteral("tlbCancel"), false);
+        EnableButton(QStringLiteral("tlbSave"), false);
+        EnableButton(QStringLiteral("tlbRule"), false);
+        EnableButton(QStringLiteral("tlbAdd"), canEdit);
+        EnableButton(QStringLiteral("tlbSearch"), true);
+        EnableButton(QStringLiteral("tlbRefresh"), true);
+    }
+    FinishUpdateToolbar();
+}
+
+bool frmRuleAssign::IsButtonEnabled(const QString& key) const {
+    const controls::ToolbarButton* button = Toolbar1.FindButton(key);
+    return button != nullptr && button->Enabled;
+}
+
+void frmRuleAssign::EnableButton(const QString& key, bool enabled) {
+    Toolbar1.Button(key).Enabled = enabled;
+}
+
+void frmRuleAssign::RunAction(const QString& key) {
+    if (key == QLatin1String("tlbAdd"))
+        AddRow();
+    else if (key == QLatin1String("tlbDelete"))
+        DeleteRow();
+    else if (key == QLatin1String("tlbSave"))
+        SaveRow();
+    else if (key == QLatin1String("tlbCancel"))
+        CancelChanges();
+    else if (key == QLatin1String("tlbSearch"))
+        SearchRows();
+    else if (key == QLatin1String("tlbRefresh"))
+        RefreshRows();
+    else if (key == QLatin1String("tlbRule"))
+        ShowRule();
+}
+
+bool frmRuleAssign::WindowKeyDown(int& keyCode, int shift) {
+    if (shift != 0) return false;
+    const char* key = nullptr;
+    switch (keyCode) {
+        case keys::F3:
+            key = "tlbSearch";
+            break;
+        case keys::F5:
+            key = "tlbAdd";
+            break;
+        case keys::F6:
+            key = "tlbSave";
+            break;
+        default:
+            return false;
+    }
+    keyCode = 0;
+    DispatchButton(QString::fromLatin1(key));
+    return true;
+}
+
+}  // namespace tessarin

@@ -1,0 +1,107 @@
+#pragma once
+
+#include <QString>
+#include <memory>
+#include <vector>
+
+#include "common/frame/FramedForm.h"
+#include "controls/Grid.h"
+#include "ormalind/RuleAssignment.h"
+
+namespace tessarin {
+
+class InventoryCo;
+class InventoryClassCo;
+namespace ormalind {
+class RuleManager;
+}
+
+// The rule assignment window: every assignment of a barcode rule to a stock item or a stock
+// class in one editable grid, saved row by row. Opened modally by the entry class; it calls
+// ExitForm itself when it unloads.
+class frmRuleAssign : public FramedForm {
+public:
+    // Grid columns.
+    static constexpr int kColNo = 0;
+    static constexpr int kColId = 1;
+    static constexpr int kColRuleId = 2;
+    static constexpr int kColRuleName = 3;
+    static constexpr int kColKind = 4;
+    static constexpr int kColInvCode = 5;
+    static constexpr int kColInvName = 6;
+    static constexpr int kColClassCode = 7;
+    static constexpr int kColClassName = 8;
+    static constexpr int kColState = 9;
+    static constexpr int kColumnCount = 10;
+
+    // Row states kept in the hidden state column.
+    static constexpr int kStateNew = 0;
+    static constexpr int kStateSaved = 1;
+    static constexpr int kStateModified = 2;
+
+    frmRuleAssign();
+    ~frmRuleAssign() override;
+
+    // Keeps the login, opens the server library and the host services, asks for the edit
+    // right and loads every assignment. Errors reach the caller.
+    void InitForm(LoginSession& login);
+
+    controls::Grid sgAssigns;
+
+    // The loaded list: element i is shown in grid row i + 1.
+    std::vector<std::shared_ptr<ormalind::RuleAssignment>> assignments;
+    QString currentFilter;
+    int lastRow = 0;  // the row being edited, the one SaveRow saves
+    bool canEdit = false;
+
+    void InitGrid();
+    void ShowAssignments();
+    void ShowAssignmentRow(int row, const ormalind::RuleAssignment& a, int state);
+    int RowState(int row) const;
+    void MarkRowModified(int row);
+    void SetCellReadOnly();
+    std::shared_ptr<ormalind::RuleAssignment> BuildAssignment(int r) const;
+    void SaveRow();
+    void AddRow();
+    void DeleteRow();
+    void CancelChanges();
+    void RefreshRows();
+    void SearchRows();
+    void ShowRule();
+    void UpdateToolbar();
+
+protected:
+    void Form_QueryUnload(int& cancel, int unloadMode) override;
+    void Form_Unload(int& cancel) override;
+
+    std::vector<ToolbarImage> ToolbarImages() const override;
+    void LoadWindow() override;
+    void BindPrint() override;
+    void RunAction(const QString& key) override;
+    bool WindowKeyDown(int& keyCode, int shift) override;
+    void ReleaseCollections() override;
+
+private:
+    void SetupToolbarButtons();
+    void SetupControls();
+
+    // Grid events.
+    void OnValidateEdit(QString& text, int& cancel, int row, int col);
+    void OnCellButtonClick(QString& text, int row, int col);
+    void OnBeforeDropDown(int row, int col, QStringList& list);
+    void OnEnterCell();
+    void OnGridKeyDown(int& keyCode, int shift);
+
+    void PickIntoCell(QString& text, int row, int col);
+    void CheckCell(QString& text, int row, int col);
+    void SaveRowOnLeaving();  // saves lastRow when it is unsaved
+    void ShowErrorAndReturnToLastRow(const std::exception& e);
+    bool IsButtonEnabled(const QString& key) const;
+    void EnableButton(const QString& key, bool enabled);
+    ormalind::RuleManager& Rules() const;
+
+    std::unique_ptr<InventoryCo> inventoryCo_;
+    std::unique_ptr<InventoryClassCo> inventoryClassCo_;
+};
+
+}  // namespace tessarin
