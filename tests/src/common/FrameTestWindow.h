@@ -13,34 +13,12 @@
 #include "core/ComponentError.h"
 #include "core/Keys.h"
 #include "ormalind/ServiceRoot.h"
+#include "support/FakeLogin.h"
 
 namespace tessarin::frametest {
 
-class FakeAccount : public AccountInfo {
-public:
-    QString AccountId() const override { return QStringLiteral("001"); }
-    QDate LoginDate() const override { return QDate(2024, 3, 5); }
-    QString UserName() const override { return QStringLiteral("张三"); }
-    QString InstallDir() const override { return QStringLiteral("/opt/host"); }
-};
-
-// A login whose connection is never needed: the test window opens no database.
-class FakeLogin : public LoginSession {
-public:
-    FakeAccount account;
-    db::Connection& Connection() override {
-        throw ComponentError(QStringLiteral("Test"), QStringLiteral("no database in this test"));
-    }
-    tessarin::AccountInfo& AccountInfo() override { return account; }
-    bool RequestRight(const QString&, int) override { return true; }
-    QString RecordRights(const QString&, const QString&, const QString&) override { return {}; }
-    std::unique_ptr<InventoryCo> NewInventoryCo() override { return nullptr; }
-    std::unique_ptr<InventoryClassCo> NewInventoryClassCo() override { return nullptr; }
-    std::unique_ptr<WarehouseCo> NewWarehouseCo() override { return nullptr; }
-    std::unique_ptr<VendorCo> NewVendorCo() override { return nullptr; }
-    std::unique_ptr<PositionCo> NewPositionCo() override { return nullptr; }
-    std::unique_ptr<ReferenceSelector> NewReferenceSelector() override { return nullptr; }
-};
+using test::FakeAccount;
+using test::FakeLogin;
 
 class FakeImages : public ImageLibrary {
 public:

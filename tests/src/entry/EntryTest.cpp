@@ -4,45 +4,13 @@
 #include "common/host/LoginSession.h"
 #include "core/ComponentError.h"
 #include "entry/clsTessarin.h"
+#include "support/FakeLogin.h"
 
 using namespace tessarin;
 
 namespace {
 
-class FakeAccount : public AccountInfo {
-public:
-    QString AccountId() const override { return QStringLiteral("001"); }
-    QDate LoginDate() const override { return QDate(2026, 12, 18); }
-    QString UserName() const override { return QStringLiteral("演示"); }
-    QString InstallDir() const override { return QStringLiteral("/opt/host"); }
-};
-
-// A login that grants or refuses and records every right request.
-class RecordingLogin : public LoginSession {
-public:
-    explicit RecordingLogin(bool grant) : grant_(grant) {}
-    std::vector<std::pair<QString, int>> requests;
-
-    db::Connection& Connection() override {
-        throw ComponentError(QStringLiteral("Error"), QStringLiteral("没有连接"));
-    }
-    tessarin::AccountInfo& AccountInfo() override { return account_; }
-    bool RequestRight(const QString& code, int mode) override {
-        requests.emplace_back(code, mode);
-        return mode == kRightGiveBack || grant_;
-    }
-    QString RecordRights(const QString&, const QString&, const QString&) override { return {}; }
-    std::unique_ptr<InventoryCo> NewInventoryCo() override { return nullptr; }
-    std::unique_ptr<InventoryClassCo> NewInventoryClassCo() override { return nullptr; }
-    std::unique_ptr<WarehouseCo> NewWarehouseCo() override { return nullptr; }
-    std::unique_ptr<VendorCo> NewVendorCo() override { return nullptr; }
-    std::unique_ptr<PositionCo> NewPositionCo() override { return nullptr; }
-    std::unique_ptr<ReferenceSelector> NewReferenceSelector() override { return nullptr; }
-
-private:
-    bool grant_;
-    FakeAccount account_;
-};
+using RecordingLogin = test::FakeLogin;
 
 struct Operation {
     const char* name;
