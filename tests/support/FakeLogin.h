@@ -26,9 +26,11 @@ public:
 
     FakeAccount account;
     std::vector<std::pair<QString, int>> requests;
+    // What opening the connection raises: windows that need the database fail with it.
+    QString connectionError = QStringLiteral("no database in this test");
 
     db::Connection& Connection() override {
-        throw ComponentError(QStringLiteral("Test"), QStringLiteral("no database in this test"));
+        throw ComponentError(QStringLiteral("Test"), connectionError);
     }
     tessarin::AccountInfo& AccountInfo() override { return account; }
     bool RequestRight(const QString& code, int mode) override {

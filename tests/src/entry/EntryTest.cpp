@@ -63,3 +63,21 @@ TEST(Entry, GrantedRightIsGivenBackExactlyOnceAndHelpFileIsSet) {
         EXPECT_EQ(HelpFile(), QStringLiteral("/opt/host/Help/库存管理.chm"));
     }
 }
+
+TEST(Entry, AWindowErrorReachesTheHostAndABlankOneIsNoError) {
+    for (const auto& op : kGuarded) {
+        RecordingLogin login(true);
+        clsTessarin component;
+        login.connectionError = QStringLiteral("数据库不可用");
+        try {
+            op.call(component, login);
+        } catch (const ComponentError& e) {
+            // Windows that exist open the database and fail; the others end after the right.
+            EXPECT_EQ(e.Description(), QStringLiteral("数据库不可用")) << op.name;
+        }
+        login.connectionError = QStringLiteral("   ");
+        EXPECT_NO_THROW(op.call(component, login)) << op.name;
+        EXPECT_EQ(login.requests.size(), 4u) << op.name;
+        EXPECT_EQ(login.requests.back().second, kRightGiveBack);
+    }
+}

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <functional>
+#include <memory>
+
+class QWidget;
+
+namespace tessarin {
+namespace db {
+class Connection;
+}
+namespace host {
+class StandInLogin;
+}
+namespace gui {
+class FormView;
+}
+}  // namespace tessarin
+
+namespace tessarin::test {
+
+// Writes a picture of the widget to <build>/screenshots/<name>.png and answers the path.
+QString Screenshot(QWidget* widget, const QString& name);
+
+// Runs the script once the modal window whose object name is `name` is shown (a form view
+// has its form's name, a message box "MsgBox"). The script runs inside that window's own
+// event loop, so a modal window opened by a blocking call can be driven.
+void WhenShown(const QString& name, std::function<void(QWidget*)> script);
+void WhenFormShown(const QString& formName, std::function<void(gui::FormView&)> script);
+// Answers the next message box by the button with the caption; its text goes to `text`.
+void AnswerBox(const QString& buttonCaption, QString* text = nullptr);
+
+// Types text into a widget key by key as a keyboard would, any characters (Chinese too).
+void TypeText(QWidget* widget, const QString& text);
+// Chooses the entry with the text in a combo box through its pop-up list.
+void ChooseInCombo(QWidget* combo, const QString& entry);
+// Clicks the middle of a cell of a grid view (grid coordinates).
+void ClickCell(QWidget* gridView, int row, int col);
+
+// Waits until the condition holds or the guard of a few seconds runs out; answers the
+// condition.
+bool WaitUntil(const std::function<bool()>& condition);
+
+// The text of a command's standard output (for pdftotext and unzip).
+QString CommandOutput(const QString& program, const QStringList& arguments);
+
+// A demo account in a temporary SQLite file with a few hundred barcodes, and the login of
+// the user demo on it, with the Qt front end as the component's Ui and print control.
+class DemoSession {
+public:
+    DemoSession();
+    ~DemoSession();
+    host::StandInLogin& Login() { return *login_; }
+    db::Connection& Connection() { return *connection_; }
+    QString OutputFolder() const { return dir_.filePath(QStringLiteral("out")); }
+
+private:
+    QTemporaryDir dir_;
+    std::unique_ptr<db::Connection> connection_;
+    std::unique_ptr<host::StandInLogin> login_;
+};
+
+}  // namespace tessarin::test

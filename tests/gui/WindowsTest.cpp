@@ -1,0 +1,203 @@
+// The component's windows in real widgets, driven through the widgets as a user would.
+#include <gtest/gtest.h>
+
+#include <QAbstractItemModel>
+#include <QApplication>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QToolButton>
+#include <QTableView>
+#include <QTest>
+#include <QToolBar>
+
+#include "GuiTestSupport.h"
+#include "common/Ui.h"
+#include "entry/clsTessarin.h"
+#include "gui/FormView.h"
+#include "gui/GridView.h"
+#include "gui/PickListDialog.h"
+#include "gui/QtPrintControl.h"
+#include "gui/QtUi.h"
+#include "host/StandInLogin.h"
+
+namespace tessarin::test {
+namespace {
+
+class WindowsTest : public ::testing::Test {
+protected:
+    gui::QtUi ui;
+    ScopedUi scope{ui};
+    DemoSession session;
+};
+
+TEST_F(WindowsTest, RuleListOpensWithItsRulesAndToolbar) {
+    int rows = 0;
+    WhenFormShown(QStringLiteral("frmRuleSetting"), [&](gui::FormView& view) {
+        Screenshot(&view, QStringLiteral("frmRuleSetting"));
+        gui::GridView* grid = view.GridOf(QStringLiteral("sgRules"));
+        ASSERT_NE(grid, nullptr);
+        rows = grid->model()->rowCount();
+        EXPECT_EQ(grid->model()->headerData(1, Qt::Horizontal).toString(),
+                  QStringLiteral("规则名称"));
+        QTest::keyClick(grid, Qt::Key_F4, Qt::ControlModifier);
+    });
+    clsTessarin().ShowRuleWindow(session.Login());
+    EXPECT_GT(rows, 0);
+}
+
+TEST_F(WindowsTest, RuleAssignmentWindowOpens) {
+    WhenFormShown(QStringLiteral("frmRuleAssign"), [&](gui::FormView& view) {
+        Screenshot(&view, QStringLiteral("frmRuleAssign"));
+        QTest::keyClick(&view, Qt::Key_F4, Qt::ControlModifier);
+    });
+    clsTessarin().ShowRuleAssignWindow(session.Login());
+}
+
+// The texts of a grid view's column over its data rows.
+QStringList ColumnTexts(gui::GridView* view, int col) {
+    QStringList texts;
+    for (int r = view->Model().FixedRows(); r < view->Model().Rows(); ++r)
+        texts << view->Model().TextMatrix(r, col);
+    return texts;
+}
+
+QWidget* Field(gui::FormView& view, const char* name) {
+    QWidget* w = view.WidgetOf(QString::fromLatin1(name));
+    EXPECT_NE(w, nullptr) << name;
+    return w;
+}
+
+// In the rule editor: a rule of total length 10 made of a fixed value of 4 and a serial of 6.
+void EnterNewRule(gui::FormView& editor) {
+    QWidget* id = Field(editor, "txtId");
+    id->setFocus();
+    TypeText(id, QStringLiteral("GUI01"));
+    QWidget* name = Field(editor, "txtName");
+    name->setFocus();
+    TypeText(name, QStringLiteral("界面测试规则"));
+    ChooseInCombo(Field(editor, "cbType"), QStringLiteral("自定义条码"));
+    QWidget* length = Field(editor, "txtLength");
+    length->setFocus();
+    QTest::keyClick(length, Qt::Key_A, Qt::ControlModifier);
+    TypeText(length, QStringLiteral("10"));
+    QWidget* remark = Field(editor, "txtDesc");
+    remark->setFocus();
+    TypeText(remark, QStringLiteral("由界面测试创建"));
+
+    gui::GridView* items = editor.GridOf(QStringLiteral("sgRuleItems"));
+    QTest::keyClick(items, Qt::Key_I, Qt::ControlModifier);  // 增行
+    ASSERT_EQ(items->Model().Rows(), 2);
+    ClickCell(items, 1, 2);
+    TypeText(items, QStringLiteral("4"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);  // on to the type
+    QTest::keyClick(items, Qt::Key_F4);
+    ChooseInCombo(items->Editor(), QStringLiteral("固定值"));
+    QTest::keyClick(items->Editor(), Qt::Key_Return);  // on to the related value
+    TypeText(items, QStringLiteral("AB12"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);  // the last cell adds a row
+    ASSERT_EQ(items->Model().Rows(), 3);
+    ClickCell(items, 2, 2);
+    TypeText(items, QStringLiteral("6"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QTest::keyClick(items, Qt::Key_F4);
+    ChooseInCombo(items->Editor(), QStringLiteral("流水号"));
+    QTest::keyClick(items->Editor(), Qt::Key_Return);
+    Screenshot(&editor, QStringLiteral("frmRuleItemSetting"));
+    QTest::keyClick(items, Qt::Key_F6);  // 保存
+}
+
+TEST_F(WindowsTest, ScriptedRunCreatesPrintsExportsAndAssignsARule) {
+    const QString workbook = session.OutputFolder() + QStringLiteral("/rules.xlsx");
+    QStringList ids;
+    QString pdf;
+    WhenFormShown(QStringLiteral("frmRuleSetting"), [&](gui::FormView& list) {
+        gui::GridView* rules = list.GridOf(QStringLiteral("sgRules"));
+        WhenFormShown(QStringLiteral("frmRuleItemSetting"), [&](gui::FormView& editor) {
+            EnterNewRule(editor);
+            QTest::keyClick(editor.GridOf(QStringLiteral("sgRuleItems")), Qt::Key_F4,
+                            Qt::ControlModifier);
+        });
+        QTest::keyClick(rules, Qt::Key_F5);  // 增加: the editor runs its script
+        ids = ColumnTexts(rules, 1);
+        Screenshot(&list, QStringLiteral("frmRuleSetting-after-add"));
+
+        QTest::keyClick(rules, Qt::Key_P, Qt::ControlModifier);  // 打印, headless into a PDF
+        pdf = gui::QtPrintControl::LastOutputFile();
+
+        WhenShown(QStringLiteral("SaveFileDialog"), [&](QWidget* w) {
+            auto* dialog = qobject_cast<QFileDialog*>(w);
+            ASSERT_NE(dialog, nullptr);
+            dialog->selectFile(workbook);
+            QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
+        });
+        QWidget* output = nullptr;
+        for (QToolBar* bar : list.findChildren<QToolBar*>())
+            if (bar->isVisible()) output = bar->findChild<QWidget*>(QStringLiteral("tlbOutput"));
+        ASSERT_NE(output, nullptr);
+        QTest::mouseClick(output, Qt::LeftButton);
+        QTest::keyClick(rules, Qt::Key_F4, Qt::ControlModifier);
+    });
+    clsTessarin().ShowRuleWindow(session.Login());
+    ASSERT_TRUE(ids.contains(QStringLiteral("GUI01"))) << ids.join(u',').toStdString();
+
+    const QString text = CommandOutput(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    EXPECT_TRUE(text.contains(QStringLiteral("条 形 码 规 则"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("GUI01")));
+    EXPECT_TRUE(text.contains(QStringLiteral("界面测试规则")));
+
+    const QString sheet =
+        CommandOutput(QStringLiteral("unzip"),
+                      {QStringLiteral("-p"), workbook, QStringLiteral("xl/worksheets/sheet1.xml")});
+    for (const QString& expected : {QStringLiteral("规则编号"), QStringLiteral("条形码规则"),
+                                    QStringLiteral("GUI01"), QStringLiteral("界面测试规则")})
+        EXPECT_TRUE(sheet.contains(expected)) << expected.toStdString();
+
+    // The new rule goes to a stock item that has no assignment yet.
+    QStringList assignedRules;
+    QString stockCode;
+    WhenFormShown(QStringLiteral("frmRuleAssign"), [&](gui::FormView& view) {
+        gui::GridView* grid = view.GridOf(QStringLiteral("sgAssigns"));
+        const QStringList taken = ColumnTexts(grid, 5);
+        QTest::keyClick(grid, Qt::Key_F5);  // 增加
+        const int row = grid->Model().Rows() - 1;
+        ClickCell(grid, row, 2);
+        WhenShown(QStringLiteral("PickListDialog"), [&](QWidget* w) {
+            auto* pick = qobject_cast<gui::PickListDialog*>(w);
+            TypeText(pick->FilterBox(), QStringLiteral("GUI01"));
+            Screenshot(pick, QStringLiteral("PickListDialog"));
+            QTest::keyClick(pick->FilterBox(), Qt::Key_Return);
+        });
+        QTest::mouseClick(grid->CellButton(), Qt::LeftButton);
+        ClickCell(grid, row, 5);
+        WhenShown(QStringLiteral("PickListDialog"), [&](QWidget* w) {
+            auto* pick = qobject_cast<gui::PickListDialog*>(w);
+            QAbstractItemModel* rows = pick->Table()->model();
+            for (int r = 0; r < rows->rowCount() && stockCode.isEmpty(); ++r) {
+                const QString code = rows->index(r, 0).data().toString();
+                if (!taken.contains(code)) stockCode = code;
+            }
+            TypeText(pick->FilterBox(), stockCode);
+            QTest::keyClick(pick->FilterBox(), Qt::Key_Return);
+        });
+        QTest::mouseClick(grid->CellButton(), Qt::LeftButton);
+        QTest::keyClick(grid, Qt::Key_F6);  // 保存
+        Screenshot(&view, QStringLiteral("frmRuleAssign-after-assign"));
+        QTest::keyClick(grid, Qt::Key_F4, Qt::ControlModifier);
+    });
+    clsTessarin().ShowRuleAssignWindow(session.Login());
+    ASSERT_FALSE(stockCode.isEmpty());
+
+    // Reopened, the window shows the stored assignment.
+    WhenFormShown(QStringLiteral("frmRuleAssign"), [&](gui::FormView& view) {
+        gui::GridView* grid = view.GridOf(QStringLiteral("sgAssigns"));
+        for (int r = 1; r < grid->Model().Rows(); ++r)
+            if (grid->Model().TextMatrix(r, 5) == stockCode)
+                assignedRules << grid->Model().TextMatrix(r, 2);
+        QTest::keyClick(grid, Qt::Key_F4, Qt::ControlModifier);
+    });
+    clsTessarin().ShowRuleAssignWindow(session.Login());
+    EXPECT_EQ(assignedRules, QStringList{QStringLiteral("GUI01")});
+}
+
+}  // namespace
+}  // namespace tessarin::test

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QDate>
+#include <memory>
+#include <vector>
+
+#include "../../support/Backends.h"
+#include "common/host/AccountInfo.h"
+#include "ormalind/ServiceRoot.h"
+
+namespace tessarin::ormalind::test {
+
+class FixedAccount : public AccountInfo {
+public:
+    QString AccountId() const override { return QStringLiteral("001"); }
+    QDate LoginDate() const override { return QDate(2024, 6, 15); }
+    QString UserName() const override { return QStringLiteral("demo"); }
+    QString InstallDir() const override { return {}; }
+};
+
+// The items of a rule: type code, length, related value.
+struct ItemSpec {
+    int code;
+    int length;
+    QString related;
+};
+
+// A migrated account with a few stock items (one with an apostrophe in its code), classes,
+// units, warehouses, a position, vendors and list values, and an initialised ServiceRoot.
+class OrmalindDbTest : public tessarin::test::BackendTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    RuleManager& Rules() { return *root_.GetRuleManager(); }
+    BarCodeSetManager& BarCodes() { return *root_.GetBarCodeSetManager(); }
+
+    std::shared_ptr<BarCodeRule> MakeRule(const QString& id, const std::vector<ItemSpec>& items,
+                                          const QString& type = QStringLiteral("自定义条码"));
+    std::shared_ptr<BarCodeRule> CreateRule(const QString& id, const std::vector<ItemSpec>& items);
+    std::shared_ptr<RuleAssignment> Assign(const QString& ruleId, int kind, const QString& code);
+    // Composes and stores a barcode of the assignment for the stock item with the values set.
+    std::shared_ptr<BarCodeSet> Create(const RuleAssignment& assignment, BarCodeData data);
+    void MarkUsed(const QString& storedText);
+
+    FixedAccount account_;
+    ServiceRoot root_;
+};
+
+// A stock-item barcode: stock code (4), production date yyyymmdd (8), serial (3).
+std::vector<ItemSpec> DatedSerialItems();
+
+}  // namespace tessarin::ormalind::test
