@@ -43,16 +43,16 @@ void OrmalindDbTest::TearDown() {
 }
 
 std::shared_ptr<BarCodeRule> OrmalindDbTest::MakeRule(const QString& id,
-                                                      const std::vector<ItemSpec>& items,
+                                                      const std::vector<ItemShape>& items,
                                                       const QString& type) {
     auto rule = Rules().NewRule();
     rule->ruleId = id;
     rule->ruleName = QStringLiteral("规则") + id;
     rule->barCodeType = type;
-    for (const ItemSpec& spec : items) {
-        auto item = rule->NewItem(spec.code);
-        item->length = spec.length;
-        item->relatedValue = spec.related;
+    for (const ItemShape& shape : items) {
+        auto item = rule->NewItem(shape.code);
+        item->length = shape.length;
+        item->relatedValue = shape.related;
     }
     rule->RenumberItems();
     rule->length = rule->itemsLength();
@@ -60,7 +60,7 @@ std::shared_ptr<BarCodeRule> OrmalindDbTest::MakeRule(const QString& id,
 }
 
 std::shared_ptr<BarCodeRule> OrmalindDbTest::CreateRule(const QString& id,
-                                                        const std::vector<ItemSpec>& items) {
+                                                        const std::vector<ItemShape>& items) {
     auto rule = MakeRule(id, items);
     Rules().CreateRule(*rule);
     return Rules().LoadRule(id);
@@ -88,7 +88,7 @@ void OrmalindDbTest::MarkUsed(const QString& storedText) {
                  {storedText});
 }
 
-std::vector<ItemSpec> DatedSerialItems() {
+std::vector<ItemShape> DatedSerialItems() {
     return {{1, 4, {}}, {8, 8, QStringLiteral("yyyymmdd")}, {23, 3, {}}};
 }
 

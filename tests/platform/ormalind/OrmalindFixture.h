@@ -19,7 +19,7 @@ public:
 };
 
 // The items of a rule: type code, length, related value.
-struct ItemSpec {
+struct ItemShape {
     int code;
     int length;
     QString related;
@@ -35,9 +35,9 @@ protected:
     RuleManager& Rules() { return *root_.GetRuleManager(); }
     BarCodeSetManager& BarCodes() { return *root_.GetBarCodeSetManager(); }
 
-    std::shared_ptr<BarCodeRule> MakeRule(const QString& id, const std::vector<ItemSpec>& items,
+    std::shared_ptr<BarCodeRule> MakeRule(const QString& id, const std::vector<ItemShape>& items,
                                           const QString& type = QStringLiteral("自定义条码"));
-    std::shared_ptr<BarCodeRule> CreateRule(const QString& id, const std::vector<ItemSpec>& items);
+    std::shared_ptr<BarCodeRule> CreateRule(const QString& id, const std::vector<ItemShape>& items);
     std::shared_ptr<RuleAssignment> Assign(const QString& ruleId, int kind, const QString& code);
     // Composes and stores a barcode of the assignment for the stock item with the values set.
     std::shared_ptr<BarCodeSet> Create(const RuleAssignment& assignment, BarCodeData data);
@@ -48,6 +48,6 @@ protected:
 };
 
 // A stock-item barcode: stock code (4), production date yyyymmdd (8), serial (3).
-std::vector<ItemSpec> DatedSerialItems();
+std::vector<ItemShape> DatedSerialItems();
 
 }  // namespace tessarin::ormalind::test

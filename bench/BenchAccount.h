@@ -1,0 +1,52 @@
+#pragma once
+
+// A demo account in a temporary SQLite file for the benchmark programs. Header-only: each
+// bench_*.cpp is its own program.
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QTemporaryDir>
+#include <memory>
+
+#include "common/host/AccountInfo.h"
+#include "db/Connection.h"
+#include "db/DemoAccount.h"
+#include "db/Schema.h"
+#include "ormalind/DemoBarcodes.h"
+
+namespace tessarin::bench {
+
+class BenchAccountInfo : public AccountInfo {
+public:
+    QString AccountId() const override { return db::demo::kAccountId; }
+    QDate LoginDate() const override { return QDate(2024, 6, 15); }
+    QString UserName() const override { return db::demo::kUserDemo; }
+    QString InstallDir() const override { return {}; }
+};
+
+struct BenchAccount {
+    QTemporaryDir folder;
+    QString file;
+    std::unique_ptr<db::Connection> connection;
+
+    explicit BenchAccount(int barcodes) {
+        file = folder.filePath(QStringLiteral("bench.sqlite"));
+        connection = db::Connection::Open(file, db::OpenMode::CreateIfMissing);
+        db::Migrate(*connection);
+        db::CreateDemoReferenceData(*connection);
+        ormalind::CreateDemoBarcodes(*connection, barcodes, {});
+    }
+};
+
+}  // namespace tessarin::bench
+
+// main() for a benchmark program: QtSql needs an application object.
+#define TESSARIN_BENCHMARK_MAIN()                                           \
+    int main(int argc, char** argv) {                                       \
+        QCoreApplication app(argc, argv);                                   \
+        ::benchmark::Initialize(&argc, argv);                               \
+        if (::benchmark::ReportUnrecognizedArguments(argc, argv)) return 1; \
+        ::benchmark::RunSpecifiedBenchmarks();                              \
+        ::benchmark::Shutdown();                                            \
+        return 0;                                                           \
+    }

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <functional>
+
+#include "db/Connection.h"
+
+namespace tessarin::ormalind {
+
+// Runs work in one transaction. When another writer took the same unique key first (a serial
+// number, an id), the whole transaction runs again so that it sees that writer's row; inside
+// a caller's transaction there is nothing to repeat and the failure goes on.
+void TransactionWithRetry(db::Connection& connection, const std::function<void()>& work);
+
+}  // namespace tessarin::ormalind
