@@ -8,10 +8,12 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
+#include <QFile>
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QPointer>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
 
@@ -71,7 +73,7 @@ void WhenFormShown(const QString& formName, std::function<void(gui::FormView&)> 
     WhenShown(formName, [script = std::move(script)](QWidget* w) {
         auto* view = qobject_cast<gui::FormView*>(w);
         ASSERT_NE(view, nullptr);
-        QTest::qWaitForWindowExposed(view);
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(view));
         script(*view);
     });
 }
@@ -94,11 +96,14 @@ void AnswerBox(const QString& buttonCaption, QString* text) {
 
 void TypeText(QWidget* widget, const QString& text) {
     for (QChar ch : text) {
+        // Once a key opened an editor, the editor has the focus and takes the next keys.
+        QWidget* focused = QApplication::focusWidget();
+        QWidget* target = focused && focused->window() == widget->window() ? focused : widget;
         const int key = ch.isLetterOrNumber() && ch.unicode() < 128 ? ch.toUpper().unicode() : 0;
         QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(ch));
-        QApplication::sendEvent(widget, &press);
+        QApplication::sendEvent(target, &press);
         QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, QString(ch));
-        QApplication::sendEvent(widget, &release);
+        QApplication::sendEvent(target, &release);
     }
 }
 
@@ -133,6 +138,30 @@ QString CommandOutput(const QString& program, const QStringList& arguments) {
     process.start(program, arguments);
     process.waitForFinished(30000);
     return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+QString PdfText(const QString& pdf) {
+    QString text = CommandOutput(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    QString folded;
+    for (QChar ch : text) {
+        if (ch.unicode() == 0x2EDA)
+            folded += QChar(0x9875);  // the radical form of 页 has no folding of its own
+        else if (ch.unicode() >= 0x2E80 && ch.unicode() <= 0x2FDF)
+            folded += QString(ch).normalized(QString::NormalizationForm_KC);
+        else
+            folded += ch;
+    }
+    text = folded;
+    text.remove(QRegularExpression(QStringLiteral("\\s")));
+    return text;
+}
+
+void KeepBeside(const QString& file, const QString& name) {
+    const QString folder =
+        QCoreApplication::applicationDirPath() + QStringLiteral("/../screenshots");
+    QDir().mkpath(folder);
+    QFile::remove(QDir(folder).filePath(name));
+    QFile::copy(file, QDir(folder).filePath(name));
 }
 
 DemoSession::DemoSession() {

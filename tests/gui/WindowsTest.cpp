@@ -5,10 +5,10 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QLineEdit>
-#include <QToolButton>
 #include <QTableView>
 #include <QTest>
 #include <QToolBar>
+#include <QToolButton>
 
 #include "GuiTestSupport.h"
 #include "common/Ui.h"
@@ -104,6 +104,10 @@ void EnterNewRule(gui::FormView& editor) {
     QTest::keyClick(items->Editor(), Qt::Key_Return);
     Screenshot(&editor, QStringLiteral("frmRuleItemSetting"));
     QTest::keyClick(items, Qt::Key_F6);  // 保存
+    QString question;
+    AnswerBox(QStringLiteral("否"), &question);  // only asked when the save failed
+    QTest::keyClick(items, Qt::Key_F4, Qt::ControlModifier);
+    EXPECT_TRUE(question.isEmpty()) << question.toStdString();
 }
 
 TEST_F(WindowsTest, ScriptedRunCreatesPrintsExportsAndAssignsARule) {
@@ -112,11 +116,8 @@ TEST_F(WindowsTest, ScriptedRunCreatesPrintsExportsAndAssignsARule) {
     QString pdf;
     WhenFormShown(QStringLiteral("frmRuleSetting"), [&](gui::FormView& list) {
         gui::GridView* rules = list.GridOf(QStringLiteral("sgRules"));
-        WhenFormShown(QStringLiteral("frmRuleItemSetting"), [&](gui::FormView& editor) {
-            EnterNewRule(editor);
-            QTest::keyClick(editor.GridOf(QStringLiteral("sgRuleItems")), Qt::Key_F4,
-                            Qt::ControlModifier);
-        });
+        WhenFormShown(QStringLiteral("frmRuleItemSetting"),
+                      [&](gui::FormView& editor) { EnterNewRule(editor); });
         QTest::keyClick(rules, Qt::Key_F5);  // 增加: the editor runs its script
         ids = ColumnTexts(rules, 1);
         Screenshot(&list, QStringLiteral("frmRuleSetting-after-add"));
@@ -140,10 +141,12 @@ TEST_F(WindowsTest, ScriptedRunCreatesPrintsExportsAndAssignsARule) {
     clsTessarin().ShowRuleWindow(session.Login());
     ASSERT_TRUE(ids.contains(QStringLiteral("GUI01"))) << ids.join(u',').toStdString();
 
-    const QString text = CommandOutput(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
-    EXPECT_TRUE(text.contains(QStringLiteral("条 形 码 规 则"))) << text.toStdString();
-    EXPECT_TRUE(text.contains(QStringLiteral("GUI01")));
-    EXPECT_TRUE(text.contains(QStringLiteral("界面测试规则")));
+    KeepBeside(pdf, QStringLiteral("frmRuleSetting.pdf"));
+    const QString text = PdfText(pdf);
+    for (const QString& expected : {QStringLiteral("条形码规则"), QStringLiteral("GUI01"),
+                                    QStringLiteral("界面测试规则"), QStringLiteral("第1页,共1页")})
+        EXPECT_TRUE(text.contains(expected))
+            << expected.toStdString() << " in " << text.toStdString();
 
     const QString sheet =
         CommandOutput(QStringLiteral("unzip"),

@@ -1,0 +1,64 @@
+// tessarin: the demo host. Opens the embedded demo account (or the account at --db), lets the
+// user log in and calls the component's four operations from its main window.
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QDir>
+#include <QMessageBox>
+
+#include "DemoAccountFile.h"
+#include "DemoWindow.h"
+#include "LoginDialog.h"
+#include "common/Helpers.h"
+#include "common/Ui.h"
+#include "core/ComponentError.h"
+#include "db/Connection.h"
+#include "db/DemoAccount.h"
+#include "gui/QtPrintControl.h"
+#include "gui/QtUi.h"
+#include "host/StandInImageLibrary.h"
+#include "host/StandInLogin.h"
+
+using namespace tessarin;
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QApplication::setOrganizationName(QStringLiteral("Halvic"));
+    QApplication::setApplicationName(QStringLiteral("Tessarin"));
+    QApplication::setFont(QFont(QStringLiteral("Noto Sans CJK SC"), 10));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("条码管理演示宿主"));
+    parser.addHelpOption();
+    const QCommandLineOption dbOption(QStringLiteral("db"),
+                                      QStringLiteral("账套：SQLite 文件路径或 postgresql:// 地址"),
+                                      QStringLiteral("PATH_OR_URL"));
+    parser.addOption(dbOption);
+    parser.process(app);
+    const QString location =
+        parser.isSet(dbOption) ? parser.value(dbOption) : demo::DefaultAccountFile();
+
+    gui::QtUi ui;
+    ScopedUi scope(ui);
+    gui::QtPrintControl::InstallAsFactory();
+    host::InstallStandInImageLibrary();
+
+    try {
+        auto connection = demo::OpenDemoAccount(location);
+        demo::LoginDialog login(*connection);
+        if (!login.HasUsers()) {
+            QMessageBox::warning(nullptr, kBoxTitle, QStringLiteral("账套中没有操作员。"));
+            return 1;
+        }
+        if (login.exec() != QDialog::Accepted) return 0;
+        host::StandInLogin session(
+            *connection, login.UserId(), login.LoginDate(),
+            QDir(QApplication::applicationDirPath()).absoluteFilePath(QStringLiteral("..")),
+            db::demo::kAccountId);
+        demo::DemoWindow window(session, GetCompanyName(session));
+        window.show();
+        return app.exec();
+    } catch (const std::exception& e) {
+        QMessageBox::critical(nullptr, kBoxTitle, DescriptionOf(e));
+        return 1;
+    }
+}

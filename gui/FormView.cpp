@@ -1,0 +1,260 @@
+#include "FormView.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QPushButton>
+
+#include "Fonts.h"
+#include "GridView.h"
+#include "KeyMap.h"
+#include "UserAction.h"
+#include "common/Helpers.h"
+#include "controls/Grid.h"
+#include "controls/PlainControls.h"
+#include "controls/WindowToolbar.h"
+#include "core/Keys.h"
+#include "views/ControlBinding.h"
+
+namespace tessarin::gui {
+
+using namespace controls;
+
+namespace {
+constexpr int kTwips = 15;
+// The outer size of a form is its inner size plus its border and caption (see Form).
+constexpr int kFrameWidthTwips = 120;
+constexpr int kFrameHeightTwips = 120 + 405;
+
+const QEvent::Type kHostKeyEvent = QEvent::Type(QEvent::registerEventType());
+
+class HostKeyEvent : public QEvent {
+public:
+    HostKeyEvent(int keyCode, int shift) : QEvent(kHostKeyEvent), keyCode(keyCode), shift(shift) {}
+    int keyCode;
+    int shift;
+};
+
+bool IsToolbar(const Control& c) {
+    return c.Kind() == ControlKind::Toolbar || c.Kind() == ControlKind::WindowToolbar;
+}
+
+QColor ColourOf(std::uint32_t bgr) {
+    return QColor(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF));
+}
+}  // namespace
+
+FormView::FormView(Form& form, QWidget* parent) : QDialog(parent), form_(form) {
+    setObjectName(form.Name());
+    setWindowFlags(windowFlags() | Qt::WindowMinMaxButtonsHint);
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    setSizeGripEnabled(true);
+    SetScrollBarPixels(style()->pixelMetric(QStyle::PM_ScrollBarExtent));
+    previousOnChanged_ = std::move(form_.OnChanged);
+    form_.OnChanged = [this] { Refresh(); };
+    Build();
+    ApplyFormSize();
+    Refresh();
+    qApp->installEventFilter(this);
+}
+
+FormView::~FormView() {
+    // The widgets go before the bindings they call back into; focus moves while they go.
+    closing_ = true;
+    qApp->removeEventFilter(this);
+    hide();
+    std::vector<QPointer<QWidget>> widgets;
+    for (auto& binding : bindings_) widgets.emplace_back(binding->Widget());
+    for (auto& widget : widgets) delete widget.data();
+    form_.OnChanged = std::move(previousOnChanged_);
+}
+
+void FormView::Build() {
+    BindingContext context;
+    context.run = [this](const std::function<void()>& action) {
+        if (!closing_) Act(action);
+    };
+    context.redraw = [this] {
+        if (!closing_) Refresh();
+    };
+    context.redrawing = [this] { return refreshing_ || closing_; };
+    for (Control* control : form_.Controls()) {
+        auto binding = BindControl(*control, this, context);
+        if (!binding) continue;
+        binding->Widget()->setObjectName(control->Name);
+        byControl_[control] = binding.get();
+        bindings_.push_back(std::move(binding));
+    }
+    // Children go into their containers once every container exists.
+    for (auto& binding : bindings_) {
+        const Control* container = binding->Model().Container;
+        ControlBinding* holder = BindingOf(container);
+        if (holder && holder->ChildArea()) binding->Widget()->setParent(holder->ChildArea());
+    }
+}
+
+ControlBinding* FormView::BindingOf(const Control* control) const {
+    const auto found = byControl_.find(control);
+    return found == byControl_.end() ? nullptr : found->second;
+}
+
+QWidget* FormView::WidgetOf(const QString& controlName) const {
+    const Control* control = form_.FindControl(controlName);
+    ControlBinding* binding = BindingOf(control);
+    return binding ? binding->Widget() : nullptr;
+}
+
+GridView* FormView::GridOf(const QString& controlName) const {
+    return qobject_cast<GridView*>(WidgetOf(controlName));
+}
+
+void FormView::Act(const std::function<void()>& action) {
+    RunUserAction(action);
+    Refresh();
+}
+
+void FormView::ApplyFormSize() {
+    const QSize wanted(form_.ScaleWidth() / kTwips, form_.ScaleHeight() / kTwips);
+    if (size() != wanted) resize(wanted);
+}
+
+void FormView::Apply(ControlBinding& binding) {
+    Control& c = binding.Model();
+    QWidget* w = binding.Widget();
+    binding.Sync();
+    bool visible = c.Visible;
+    if (IsToolbar(c)) {
+        // One toolbar is drawn: the window toolbar control while it shows, else the toolbar.
+        if (c.Kind() == ControlKind::Toolbar)
+            for (Control* other : form_.Controls())
+                if (auto* bar = dynamic_cast<WindowToolbar*>(other))
+                    if (bar->Visible && bar->BoundToolbar() == &c) visible = false;
+        const int height = c.Height > 0 ? c.Height / kTwips : w->sizeHint().height();
+        w->setGeometry(c.Left / kTwips, c.Top / kTwips, width() - c.Left / kTwips, height);
+    } else {
+        QPoint offset;
+        if (ControlBinding* holder = BindingOf(c.Container)) offset = holder->ChildOffset();
+        w->setGeometry(offset.x() + c.Left / kTwips, offset.y() + c.Top / kTwips, c.Width / kTwips,
+                       c.Height / kTwips);
+    }
+    const QFont font = ScreenFont(c.font);
+    auto cached = fonts_.find(&c);
+    if (!IsToolbar(c) && (cached == fonts_.end() || cached->second != font)) {
+        w->setFont(font);
+        fonts_[&c] = font;
+    }
+    if (!(c.ForeColor & kSystemColourFlag)) {
+        QPalette palette = w->palette();
+        palette.setColor(QPalette::WindowText, ColourOf(c.ForeColor));
+        palette.setColor(QPalette::Text, ColourOf(c.ForeColor));
+        w->setPalette(palette);
+    }
+    w->setEnabled(c.Enabled);
+    w->setVisible(visible);
+}
+
+bool FormView::ScrollBarsChanged() {
+    bool changed = false;
+    for (auto& binding : bindings_) {
+        const auto* grid = dynamic_cast<const Grid*>(&binding->Model());
+        if (!grid) continue;
+        const std::pair<bool, bool> now{HasHorizontalScrollBar(*grid), HasVerticalScrollBar(*grid)};
+        auto before = scrollBars_.find(grid);
+        if (before != scrollBars_.end() && before->second != now) changed = true;
+        scrollBars_[grid] = now;
+    }
+    return changed;
+}
+
+void FormView::Refresh() {
+    if (refreshing_) {
+        refreshAgain_ = true;
+        return;
+    }
+    refreshing_ = true;
+    int rounds = 0;
+    do {
+        refreshAgain_ = false;
+        setWindowTitle(form_.Caption);
+        if (!resizing_) ApplyFormSize();
+        for (auto& binding : bindings_) Apply(*binding);
+    } while (refreshAgain_ && ++rounds < 3);
+    refreshing_ = false;
+    // The layout depends on the grids' scroll bars, which the grids know only once drawn.
+    if (ScrollBarsChanged() && form_.IsLoaded() && !resizing_)
+        Act([&] { form_.UserResize(form_.Width, form_.Height); });
+}
+
+void FormView::resizeEvent(QResizeEvent* event) {
+    QDialog::resizeEvent(event);
+    const int width = event->size().width() * kTwips + kFrameWidthTwips;
+    const int height = event->size().height() * kTwips + kFrameHeightTwips;
+    if (refreshing_ || (width == form_.Width && height == form_.Height)) return;
+    resizing_ = true;
+    RunUserAction([&] { form_.UserResize(width, height); });
+    resizing_ = false;
+    Refresh();
+}
+
+void FormView::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    Refresh();
+}
+
+void FormView::closeEvent(QCloseEvent* event) {
+    event->ignore();  // the form decides; an unload ends the modal show
+    Act([&] { form_.UserClose(); });
+}
+
+bool FormView::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::KeyPress) return false;
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (!widget || widget->window() != this) return false;
+    // A key that no widget accepted climbs to the parents: the form has seen it already. Events
+    // may reuse an address, so the key, its modifiers and its time must match too.
+    auto* key = static_cast<QKeyEvent*>(event);
+    const KeySeen seen{key, key->key(), int(key->modifiers()), key->timestamp()};
+    if (seen == lastKey_ && lastKeyReceiver_ && widget != lastKeyReceiver_ &&
+        widget->isAncestorOf(lastKeyReceiver_))
+        return false;
+    lastKey_ = seen;
+    lastKeyReceiver_ = widget;
+    const int code = HostKeyCode(key->key());
+    if (code == 0) return false;
+    int left = code;
+    Act([&] { form_.UserKeyDown(left, HostShift(key->modifiers())); });
+    return left == 0;
+}
+
+void FormView::keyPressEvent(QKeyEvent* event) {
+    // Keys no control took: Enter presses the Default button, Escape the Cancel button.
+    const int key = event->key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter)
+        ClickButton(true);
+    else if (key == Qt::Key_Escape)
+        ClickButton(false);
+    else
+        QDialog::keyPressEvent(event);
+}
+
+void FormView::ClickButton(bool defaultButton) {
+    for (Control* control : form_.Controls())
+        if (auto* button = dynamic_cast<CommandButton*>(control))
+            if (defaultButton ? button->Default : button->Cancel) {
+                Act([&] { button->UserClick(); });
+                return;
+            }
+}
+
+void FormView::PostHostKey(int keyCode, int shift) {
+    QCoreApplication::postEvent(this, new HostKeyEvent(keyCode, shift));
+}
+
+void FormView::customEvent(QEvent* event) {
+    if (event->type() != kHostKeyEvent) return QDialog::customEvent(event);
+    auto* key = static_cast<HostKeyEvent*>(event);
+    int code = key->keyCode;
+    Act([&] { form_.UserKeyDown(code, key->shift); });
+}
+
+}  // namespace tessarin::gui

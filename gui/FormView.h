@@ -1,0 +1,77 @@
+#pragma once
+
+#include <QDialog>
+#include <QPointer>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "common/Form.h"
+
+namespace tessarin::gui {
+
+class ControlBinding;
+class GridView;
+
+// The window of any form: draws every registered control model at its twips geometry (15
+// twips a pixel) and redraws from the models after every user action. The form sees keys
+// before its controls: a key that Form_KeyDown consumes goes no further. Resizing the window
+// runs the form's own resize layout; closing it asks the form to unload.
+class FormView : public QDialog {
+    Q_OBJECT
+public:
+    explicit FormView(Form& form, QWidget* parent = nullptr);
+    ~FormView() override;
+
+    Form& Model() const { return form_; }
+
+    // Redraws every control from its model.
+    void Refresh();
+
+    // The widget drawing a control model, by the control's name (none when not drawn).
+    QWidget* WidgetOf(const QString& controlName) const;
+    GridView* GridOf(const QString& controlName) const;
+
+    // Delivers a key to the form as if pressed, once the current event is handled.
+    void PostHostKey(int keyCode, int shift);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void customEvent(QEvent* event) override;
+    void reject() override {}  // Escape goes to the form and its Cancel button
+
+private:
+    void Act(const std::function<void()>& action);
+    void Build();
+    void Apply(ControlBinding& binding);
+    void ApplyFormSize();
+    bool ScrollBarsChanged();
+    void ClickButton(bool defaultButton);
+    ControlBinding* BindingOf(const controls::Control* control) const;
+
+    Form& form_;
+    std::vector<std::unique_ptr<ControlBinding>> bindings_;
+    std::map<const controls::Control*, ControlBinding*> byControl_;
+    std::map<const controls::Control*, QFont> fonts_;
+    std::map<const controls::Control*, std::pair<bool, bool>> scrollBars_;
+    std::function<void()> previousOnChanged_;
+    bool refreshing_ = false;
+    bool closing_ = false;
+    bool refreshAgain_ = false;
+    bool resizing_ = false;
+    struct KeySeen {
+        const QEvent* event = nullptr;
+        int key = 0;
+        int modifiers = 0;
+        quint64 timestamp = 0;
+        bool operator==(const KeySeen&) const = default;
+    };
+    KeySeen lastKey_;
+    QPointer<QWidget> lastKeyReceiver_;
+};
+
+}  // namespace tessarin::gui

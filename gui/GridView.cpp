@@ -1,0 +1,463 @@
+#include "GridView.h"
+
+#include <QCalendarWidget>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QRegularExpressionValidator>
+#include <QScrollBar>
+#include <QToolButton>
+#include <QWidgetAction>
+
+#include "Fonts.h"
+#include "GridTableModel.h"
+#include "KeyMap.h"
+#include "UserAction.h"
+#include "core/Keys.h"
+
+namespace tessarin::gui {
+
+using namespace controls;
+
+namespace {
+constexpr int kTwipsPerPixel = 15;
+
+int Pixels(int twips) {
+    return twips / kTwipsPerPixel;
+}
+
+// What a user may type into a cell of the input kind; the model filters again.
+QValidator* ValidatorFor(int editType, int decimals, QObject* parent) {
+    QString pattern;
+    switch (editType) {
+        case kInputWholeNumber:
+            pattern = QStringLiteral("[-+]?\\d*");
+            break;
+        case kInputNumber:
+            if (decimals == 0)
+                pattern = QStringLiteral("[-+]?\\d*");
+            else if (decimals < 0)
+                pattern = QStringLiteral("[-+]?\\d*(\\.\\d*)?");
+            else
+                pattern = QStringLiteral("[-+]?\\d*(\\.\\d{0,%1})?").arg(decimals);
+            break;
+        case kInputDate:
+            pattern = QStringLiteral("[0-9/-]*");
+            break;
+        default:
+            return nullptr;
+    }
+    return new QRegularExpressionValidator(QRegularExpression(pattern), parent);
+}
+
+bool HasCellButton(int referenceKind) {
+    return referenceKind == kReferencePickButton || referenceKind == kReferenceDateButton ||
+           referenceKind == kReferenceDropDown;
+}
+}  // namespace
+
+GridView::GridView(Grid& grid, QWidget* parent)
+    : QTableView(parent), grid_(grid), table_(new GridTableModel(grid, this)) {
+    setObjectName(grid.Name);
+    setModel(table_);
+    setEditTriggers(NoEditTriggers);
+    setSelectionMode(ContiguousSelection);
+    setHorizontalScrollMode(ScrollPerPixel);
+    setVerticalScrollMode(ScrollPerPixel);
+    setWordWrap(false);
+    setCornerButtonEnabled(false);
+    setTabKeyNavigation(false);
+    horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    horizontalHeader()->setHighlightSections(false);
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setHighlightSections(false);
+    verticalHeader()->setDefaultAlignment(Qt::AlignCenter);
+    connect(verticalHeader(), &QHeaderView::sectionPressed, this, [this](int section) {
+        setFocus();
+        const int col = std::max(grid_.Col(), grid_.FixedCols());
+        Act([&] { grid_.UserClick(table_->GridRow(section), col); });
+    });
+
+    cellButton_ = new QToolButton(viewport());
+    cellButton_->setObjectName(QStringLiteral("cellButton"));
+    cellButton_->setFocusPolicy(Qt::NoFocus);
+    cellButton_->hide();
+    connect(cellButton_, &QToolButton::clicked, this, &GridView::PressCellButton);
+    corner_ = new QLabel(this);
+    corner_->setAlignment(Qt::AlignCenter);
+    corner_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    Refresh();
+}
+
+GridView::~GridView() = default;
+
+QModelIndex GridView::IndexOf(int row, int col) const {
+    return table_->index(table_->TableRow(row), table_->TableCol(col));
+}
+
+QRect GridView::CellRect(int row, int col) const {
+    return visualRect(IndexOf(row, col));
+}
+
+bool GridView::GridCellAt(const QPoint& pos, int& row, int& col) const {
+    const QModelIndex index = indexAt(pos);
+    if (!index.isValid()) return false;
+    row = table_->GridRow(index.row());
+    col = table_->GridCol(index.column());
+    return true;
+}
+
+void GridView::Act(const std::function<void()>& action) {
+    RunUserAction(action);
+    if (AfterAction)
+        AfterAction();
+    else
+        Refresh();
+}
+
+void GridView::Refresh() {
+    table_->Sync();
+    SyncLayout();
+    SyncSpans();
+    SyncCurrent();
+    SyncEditor();
+    SyncCellButton();
+    PlaceOverlays();
+    ReportScrollRanges();
+    SyncCorner();
+}
+
+void GridView::SyncCorner() {
+    QStringList parts;
+    for (int r = 0; r < grid_.FixedRows(); ++r)
+        for (int c = 0; c < grid_.FixedCols() && c < grid_.Cols(); ++c)
+            if (!grid_.IsColHidden(c) && !grid_.TextMatrix(r, c).isEmpty() &&
+                !parts.contains(grid_.TextMatrix(r, c)))
+                parts << grid_.TextMatrix(r, c);
+    corner_->setText(parts.join(QLatin1Char('\n')));
+    corner_->setFont(horizontalHeader()->font());
+    const bool shown = verticalHeader()->isVisible() && horizontalHeader()->isVisible();
+    corner_->setGeometry(frameWidth(), frameWidth(), verticalHeader()->width(),
+                         horizontalHeader()->height());
+    corner_->setVisible(shown && !parts.isEmpty());
+    corner_->raise();
+}
+
+void GridView::SyncLayout() {
+    setFont(ScreenFont(grid_.font));
+    for (int j = 0; j < table_->columnCount(); ++j) {
+        const int col = table_->GridCol(j);
+        const bool hidden = grid_.IsColHidden(col);
+        setColumnHidden(j, hidden);
+        if (!hidden) setColumnWidth(j, Pixels(grid_.EffectiveColWidth(col)));
+    }
+    const int fixedRows = grid_.FixedRows();
+    horizontalHeader()->setVisible(fixedRows > 0);
+    int headerHeight = 0;
+    for (int r = 0; r < fixedRows; ++r) headerHeight += Pixels(grid_.RowHeight(r));
+    horizontalHeader()->setMinimumHeight(std::max(headerHeight, 20));
+
+    int rowHeaderWidth = 0;
+    for (int c = 0; c < grid_.FixedCols(); ++c)
+        if (!grid_.IsColHidden(c)) rowHeaderWidth += Pixels(grid_.EffectiveColWidth(c));
+    verticalHeader()->setVisible(rowHeaderWidth > 0);
+    if (rowHeaderWidth > 0) verticalHeader()->setFixedWidth(rowHeaderWidth);
+    const int rowHeight = grid_.Rows() > fixedRows ? grid_.RowHeight(fixedRows) : kDefaultRowHeight;
+    verticalHeader()->setDefaultSectionSize(std::max(Pixels(rowHeight), 16));
+}
+
+void GridView::SyncSpans() {
+    clearSpans();
+    const long long cells = (long long)table_->rowCount() * table_->columnCount();
+    if (!grid_.MergeCells || cells == 0 || cells > 200000) return;
+    for (int row = grid_.FixedRows(); row < grid_.Rows(); ++row) {
+        for (int col = grid_.FixedCols(); col < grid_.Cols(); ++col) {
+            const CellRange range = grid_.MergedRange(row, col);
+            if (range.Row1 != row || range.Col1 != col) continue;
+            const int rowSpan = range.Row2 - range.Row1 + 1;
+            const int colSpan = range.Col2 - range.Col1 + 1;
+            if (rowSpan > 1 || colSpan > 1)
+                setSpan(table_->TableRow(row), table_->TableCol(col), rowSpan, colSpan);
+        }
+    }
+}
+
+void GridView::SyncCurrent() {
+    const int row = grid_.Row();
+    const int col = grid_.Col();
+    const bool onCell = row >= grid_.FixedRows() && col >= grid_.FixedCols() &&
+                        row < grid_.Rows() && col < grid_.Cols();
+    if (!onCell) {
+        selectionModel()->clear();
+        return;
+    }
+    const QModelIndex current = IndexOf(row, col);
+    const bool moved = selectionModel()->currentIndex() != current;
+    selectionModel()->setCurrentIndex(current, QItemSelectionModel::NoUpdate);
+    const CellRange sel = grid_.Selection();
+    const QModelIndex first =
+        IndexOf(std::max(sel.Row1, grid_.FixedRows()), std::max(sel.Col1, grid_.FixedCols()));
+    const QModelIndex last = IndexOf(sel.Row2, sel.Col2);
+    if (first.isValid() && last.isValid())
+        selectionModel()->select(QItemSelection(first, last), QItemSelectionModel::ClearAndSelect);
+    else
+        selectionModel()->select(current, QItemSelectionModel::ClearAndSelect);
+    if (moved) scrollTo(current);
+}
+
+void GridView::SyncEditor() {
+    const bool editing = grid_.IsEditing();
+    const bool sameCell =
+        editor_ && editing && editorRow_ == grid_.EditRow() && editorCol_ == grid_.EditCol();
+    if (editor_ && !sameCell) {
+        const bool hadFocus = editor_->hasFocus() || editor_->isAncestorOf(focusWidget());
+        editor_->hide();
+        editor_->deleteLater();
+        editor_ = nullptr;
+        if (hadFocus) setFocus();
+    }
+    if (!editing) return;
+
+    const int col = grid_.EditCol();
+    if (!editor_) {
+        editorRow_ = grid_.EditRow();
+        editorCol_ = col;
+        if (grid_.ColReferenceType(col) == kReferenceDropDown) {
+            auto* combo = new QComboBox(viewport());
+            combo->setObjectName(QStringLiteral("cellEditor"));
+            connect(combo, &QComboBox::activated, this, [this, combo](int i) {
+                const QString entry = combo->itemText(i);
+                Act([&] { grid_.UserChoose(entry); });
+            });
+            editor_ = combo;
+        } else {
+            auto* line = new QLineEdit(viewport());
+            line->setObjectName(QStringLiteral("cellEditor"));
+            line->setFrame(false);
+            const int maxLength = grid_.ColMaxLength(col);
+            if (maxLength > 0) line->setMaxLength(maxLength);
+            if (QValidator* v = ValidatorFor(grid_.ColEditType(col), grid_.ColDecimals(col), line))
+                line->setValidator(v);
+            line->setText(grid_.EditText());
+            connect(line, &QLineEdit::textEdited, this,
+                    [this](const QString& text) { Act([&] { grid_.UserType(text); }); });
+            editor_ = line;
+        }
+        editor_->setFont(font());
+        editor_->installEventFilter(this);
+        PlaceOverlays();
+        editor_->show();
+        editor_->setFocus();
+    }
+    if (auto* line = qobject_cast<QLineEdit*>(editor_.data())) {
+        if (line->text() != grid_.EditText()) line->setText(grid_.EditText());
+    } else if (auto* combo = qobject_cast<QComboBox*>(editor_.data())) {
+        const QStringList list = grid_.DropDownList();
+        QStringList shown;
+        for (int i = 0; i < combo->count(); ++i) shown << combo->itemText(i);
+        if (shown != list) {
+            combo->clear();
+            combo->addItems(list);
+        }
+        combo->setCurrentIndex(combo->findText(grid_.EditText()));
+        if (popupPending_) {
+            popupPending_ = false;
+            combo->showPopup();
+        }
+    }
+}
+
+void GridView::SyncCellButton() {
+    const int row = grid_.Row();
+    const int col = grid_.Col();
+    const bool onCell = row >= grid_.FixedRows() && col >= grid_.FixedCols() &&
+                        row < grid_.Rows() && col < grid_.Cols();
+    const int kind = onCell ? grid_.ColReferenceType(col) : kReferenceNone;
+    const bool comboOpen = grid_.IsEditing() && kind == kReferenceDropDown;
+    const bool show = onCell && HasCellButton(kind) && !grid_.ReadOnly && grid_.Enabled &&
+                      !comboOpen && !grid_.IsColHidden(col);
+    cellButton_->setText(kind == kReferencePickButton ? QStringLiteral("…") : QStringLiteral("▾"));
+    cellButton_->setVisible(show);
+}
+
+void GridView::PlaceOverlays() {
+    QRect cell;
+    if (grid_.Row() < grid_.Rows() && grid_.Col() < grid_.Cols())
+        cell = CellRect(grid_.Row(), grid_.Col());
+    int buttonWidth = 0;
+    if (cellButton_->isVisibleTo(this) && cell.isValid()) {
+        buttonWidth = std::min(cell.height(), 22);
+        cellButton_->setGeometry(cell.right() - buttonWidth + 1, cell.top(), buttonWidth,
+                                 cell.height());
+    }
+    if (editor_) {
+        QRect rect = CellRect(editorRow_, editorCol_);
+        if (editorRow_ == grid_.Row() && editorCol_ == grid_.Col())
+            rect.setRight(rect.right() - buttonWidth);
+        editor_->setGeometry(rect);
+    }
+}
+
+void GridView::ReportScrollRanges() {
+    updateGeometries();
+    auto range = [](const QScrollBar* bar) {
+        const int span = bar->maximum() - bar->minimum();
+        return span > 0 ? ScrollRange{0, span * kTwipsPerPixel} : ScrollRange{};
+    };
+    grid_.SetScrollRanges(range(horizontalScrollBar()), range(verticalScrollBar()));
+}
+
+void GridView::BeginEditFromUser(const QString& typed, bool keepText) {
+    if (grid_.ColReferenceType(grid_.Col()) == kReferenceDropDown) {
+        OpenDropDown();
+        return;
+    }
+    Act([&] {
+        if (!grid_.UserBeginEdit()) return;
+        if (!keepText) grid_.UserType(typed);
+    });
+    if (keepText)
+        if (auto* line = qobject_cast<QLineEdit*>(editor_.data())) line->selectAll();
+}
+
+void GridView::OpenDropDown() {
+    Act([&] {
+        grid_.UserOpenDropDown();
+        popupPending_ = grid_.IsDropDownOpen();
+    });
+}
+
+void GridView::ChooseDate() {
+    QMenu menu(this);
+    auto* calendar = new QCalendarWidget(&menu);
+    calendar->setLocale(QLocale(QLocale::Chinese, QLocale::China));
+    const QDate shown = QDate::fromString(grid_.Text(), QStringLiteral("yyyy-MM-dd"));
+    if (shown.isValid()) calendar->setSelectedDate(shown);
+    auto* action = new QWidgetAction(&menu);
+    action->setDefaultWidget(calendar);
+    menu.addAction(action);
+    QDate chosen;
+    connect(calendar, &QCalendarWidget::clicked, &menu, [&](QDate date) {
+        chosen = date;
+        menu.close();
+    });
+    menu.exec(cellButton_->mapToGlobal(QPoint(0, cellButton_->height())));
+    if (!chosen.isValid()) return;
+    Act([&] {
+        if (grid_.UserBeginEdit()) grid_.UserType(chosen.toString(QStringLiteral("yyyy-MM-dd")));
+    });
+}
+
+void GridView::PressCellButton() {
+    switch (grid_.ColReferenceType(grid_.Col())) {
+        case kReferencePickButton:
+            Act([&] { grid_.UserPressCellButton(); });
+            break;
+        case kReferenceDateButton:
+            ChooseDate();
+            break;
+        case kReferenceDropDown:
+            OpenDropDown();
+            break;
+        default:
+            break;
+    }
+}
+
+void GridView::mousePressEvent(QMouseEvent* event) {
+    setFocus();
+    int row = 0, col = 0;
+    if (!GridCellAt(event->position().toPoint(), row, col)) return;
+    Act([&] { grid_.UserClick(row, col); });
+}
+
+void GridView::mouseDoubleClickEvent(QMouseEvent* event) {
+    int row = 0, col = 0;
+    if (!GridCellAt(event->position().toPoint(), row, col)) return;
+    Act([&] { grid_.UserDblClick(row, col); });
+    // A grid whose double click means nothing else starts editing the cell.
+    if (!grid_.DblClick && !grid_.IsEditing() && grid_.Row() == row && grid_.Col() == col)
+        BeginEditFromUser(QString(), true);
+}
+
+void GridView::keyPressEvent(QKeyEvent* event) {
+    const int key = event->key();
+    const int shift = HostShift(event->modifiers());
+    const int kind = grid_.ColReferenceType(grid_.Col());
+    if (key == Qt::Key_F2 && shift == 0) {
+        BeginEditFromUser(QString(), true);
+        return;
+    }
+    if (kind == kReferenceDropDown &&
+        (key == Qt::Key_F4 || (key == Qt::Key_Down && (shift & keys::AltMask)))) {
+        OpenDropDown();
+        return;
+    }
+    const QString text = event->text();
+    const bool printable =
+        !text.isEmpty() && text.at(0).isPrint() && !(shift & (keys::CtrlMask | keys::AltMask));
+    if (printable) {
+        if (editor_) {
+            editor_->setFocus();  // the cell in edit takes what is typed
+            QCoreApplication::sendEvent(editor_, event);
+            return;
+        }
+        BeginEditFromUser(text, false);
+        return;
+    }
+    const int code = HostKeyCode(key);
+    if (code == 0 || key == Qt::Key_Tab || key == Qt::Key_Backtab) {
+        QTableView::keyPressEvent(event);  // focus moves on
+        return;
+    }
+    Act([&] {
+        grid_.SendKey(code, shift);
+        if (key == Qt::Key_PageDown || key == Qt::Key_PageUp) {
+            const int page = std::max(1, viewport()->height() / rowHeight(0) - 1);
+            const int step = key == Qt::Key_PageDown ? page : -page;
+            const int target = std::clamp(grid_.Row() + step, grid_.FixedRows(), grid_.Rows() - 1);
+            if (target >= grid_.FixedRows()) grid_.UserMoveTo(target, grid_.Col());
+        }
+    });
+}
+
+bool GridView::EditorKey(QKeyEvent* event) {
+    const int key = event->key();
+    const bool isCombo = qobject_cast<QComboBox*>(editor_.data()) != nullptr;
+    const bool forGrid = key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape ||
+                         (!isCombo && (key == Qt::Key_Up || key == Qt::Key_Down));
+    if (isCombo &&
+        (key == Qt::Key_F4 || (key == Qt::Key_Down && (event->modifiers() & Qt::AltModifier)))) {
+        OpenDropDown();
+        return true;
+    }
+    if (!forGrid) return false;
+    const int code = HostKeyCode(key);
+    const int shift = HostShift(event->modifiers());
+    Act([&] { grid_.SendKey(code, shift); });
+    return true;
+}
+
+bool GridView::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == editor_ && event->type() == QEvent::KeyPress)
+        return EditorKey(static_cast<QKeyEvent*>(event));
+    return QTableView::eventFilter(watched, event);
+}
+
+void GridView::scrollContentsBy(int dx, int dy) {
+    QTableView::scrollContentsBy(dx, dy);
+    PlaceOverlays();
+}
+
+void GridView::resizeEvent(QResizeEvent* event) {
+    QTableView::resizeEvent(event);
+    PlaceOverlays();
+    SyncCorner();
+    ReportScrollRanges();
+}
+
+}  // namespace tessarin::gui

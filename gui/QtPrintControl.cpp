@@ -1,0 +1,155 @@
+#include "QtPrintControl.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QRegularExpression>
+#include <QSaveFile>
+
+#include "WorkProgress.h"
+#include "common/Ui.h"
+#include "core/ComponentError.h"
+#include "printing/PrintPages.h"
+#include "printing/TableExport.h"
+
+namespace tessarin::gui {
+
+namespace {
+QString& OutputFolder() {
+    static QString folder;
+    return folder;
+}
+QString& LastOutput() {
+    static QString file;
+    return file;
+}
+
+[[noreturn]] void Fail(const QString& text) {
+    throw ComponentError(QStringLiteral("Print"), text);
+}
+
+QString ReadTextFile(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        Fail(QStringLiteral("不能读取打印文档“%1”：%2").arg(path, file.errorString()));
+    return QString::fromUtf8(file.readAll());
+}
+
+void WriteFile(const QString& path, const QByteArray& bytes) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        Fail(QStringLiteral("不能写入文件“%1”：%2")
+                 .arg(QDir::toNativeSeparators(path), file.errorString()));
+}
+
+constexpr int kRowsForProgress = 5000;
+constexpr int kPagesForProgress = 20;
+}  // namespace
+
+void QtPrintControl::InstallAsFactory() {
+    SetPrintControlFactory([] { return std::make_unique<QtPrintControl>(); });
+}
+
+void QtPrintControl::SetOutputFolder(const QString& folder) {
+    OutputFolder() = folder;
+}
+
+QString QtPrintControl::LastOutputFile() {
+    return LastOutput();
+}
+
+void QtPrintControl::LoadDocument(const QString& data, bool dataIsFile, const QString& style,
+                                  bool styleIsFile, const QString&) {
+    const QString dataText = dataIsFile ? ReadTextFile(data) : data;
+    const QString styleText = styleIsFile ? ReadTextFile(style) : style;
+    // Many rows are roughly 100 characters each.
+    WorkProgress progress(QStringLiteral("正在读取打印数据……"), 1000,
+                          dataText.size() / 100 >= kRowsForProgress ? 0 : 1001);
+    document_ = ReadPrintDocuments(dataText, styleText,
+                                   [&](double share) { progress.Set(int(share * 1000)); });
+    loaded_ = true;
+}
+
+void QtPrintControl::RequireDocument() const {
+    if (!loaded_) Fail(QStringLiteral("没有可打印的文档。"));
+}
+
+QString QtPrintControl::BaseName() const {
+    QString name = document_.title;
+    name.remove(QRegularExpression(QStringLiteral("[\\s\\\\/:*?\"<>|]")));
+    return name.isEmpty() ? QStringLiteral("打印") : name;
+}
+
+void QtPrintControl::Print(QPrinter& printer) const {
+    const PrintPages pages(document_);
+    printer.setPageLayout(pages.PageLayout());
+    printer.setDocName(BaseName());
+    WorkProgress progress(QStringLiteral("正在打印……"), pages.Count(), kPagesForProgress);
+    pages.PrintAll(printer, [&](int done, int) { progress.Set(done); });
+}
+
+void QtPrintControl::PrintToPdf(const QString& path) {
+    RequireDocument();
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(path);
+    Print(printer);
+    if (!QFileInfo::exists(path)) Fail(QStringLiteral("不能写入文件“%1”。").arg(path));
+    LastOutput() = path;
+}
+
+void QtPrintControl::PrintDocument() {
+    RequireDocument();
+    if (!OutputFolder().isEmpty()) {
+        static int counter = 0;
+        QDir().mkpath(OutputFolder());
+        PrintToPdf(QDir(OutputFolder())
+                       .filePath(QStringLiteral("%1-%2.pdf").arg(BaseName()).arg(++counter)));
+        return;
+    }
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageLayout(PrintPages(document_).PageLayout());
+    QPrintDialog dialog(&printer);
+    dialog.setWindowTitle(QStringLiteral("打印"));
+    if (dialog.exec() == QDialog::Accepted) Print(printer);
+}
+
+void QtPrintControl::PreviewDocument() {
+    RequireDocument();
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageLayout(PrintPages(document_).PageLayout());
+    QPrintPreviewDialog dialog(&printer);
+    dialog.setObjectName(QStringLiteral("PrintPreviewDialog"));
+    dialog.setWindowTitle(QStringLiteral("打印预览"));
+    dialog.resize(900, 1000);
+    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested,
+                     [this](QPrinter* p) { Print(*p); });
+    dialog.exec();
+}
+
+void QtPrintControl::ExportDocument(int, const QString&, const QString&, const QString& headerText,
+                                    const QString&) {
+    RequireDocument();
+    ExportTable table;
+    table.sheetName = BaseName();
+    table.captions = headerText.isEmpty() ? document_.captions : headerText.split(QLatin1Char(','));
+    table.rows = document_.rows;
+    table.widths = document_.columnWidths;
+
+    const auto path = Ui::Current().ChooseSaveFile(
+        QStringLiteral("输出"),
+        QStringLiteral("Excel 工作簿 (*.xlsx);;CSV 文件（逗号分隔） (*.csv)"),
+        BaseName() + QStringLiteral(".xlsx"));
+    if (!path || path->isEmpty()) return;
+    WorkProgress progress(QStringLiteral("正在输出……"), int(table.rows.size()), kRowsForProgress);
+    auto rowDone = [&](int done) { progress.Set(done); };
+    const bool csv =
+        QFileInfo(*path).suffix().compare(QStringLiteral("csv"), Qt::CaseInsensitive) == 0;
+    WriteFile(*path, csv ? CsvText(table, rowDone) : XlsxWorkbook(table, rowDone));
+    LastOutput() = *path;
+}
+
+}  // namespace tessarin::gui

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QString>
+#include <memory>
+
+#include "print/PrintControl.h"
+#include "printing/PrintLayoutDocument.h"
+
+class QPrinter;
+
+namespace tessarin::gui {
+
+// The print control of the desktop: reads the data and style documents, lays out A4 pages
+// as the style says, prints them through the print dialog (or, headless, into a PDF in an
+// output folder), previews them, and exports the body table to an XLSX workbook or a CSV
+// file that the user chooses.
+class QtPrintControl : public PrintControl {
+public:
+    void LoadDocument(const QString& data, bool dataIsFile, const QString& style, bool styleIsFile,
+                      const QString& reserved) override;
+    void PrintDocument() override;
+    void PreviewDocument() override;
+    void ExportDocument(int kind, const QString& typeList, const QString& sizeList,
+                        const QString& headerText, const QString& reserved) override;
+
+    bool HasDocument() const { return loaded_; }
+    const PrintLayoutDocument& Document() const { return document_; }
+    // Prints the loaded document into a PDF file.
+    void PrintToPdf(const QString& path);
+
+    // Makes this control the one every window gets.
+    static void InstallAsFactory();
+    // Headless printing: with a folder set, printing writes "<title>-<n>.pdf" there instead
+    // of opening the print dialog. An empty folder goes back to the dialog.
+    static void SetOutputFolder(const QString& folder);
+    static QString LastOutputFile();
+
+private:
+    void RequireDocument() const;
+    void Print(QPrinter& printer) const;
+    QString BaseName() const;
+
+    PrintLayoutDocument document_;
+    bool loaded_ = false;
+};
+
+}  // namespace tessarin::gui

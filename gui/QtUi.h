@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QPointer>
+#include <map>
+
+#include "common/Ui.h"
+
+namespace tessarin::gui {
+
+class FormView;
+
+// The Ui of the desktop: real message boxes, modal form windows drawn by FormView, the
+// pick-list dialog, the save-file dialog, the help viewer and posted keys.
+class QtUi : public Ui {
+public:
+    MsgAnswer MsgBox(const QString& text, MsgButtons buttons, const QString& title) override;
+    // Shows a FormView of the form until the form unloads or hides itself.
+    void RunModal(Form& form) override;
+    std::optional<int> ShowPickList(const PickList& list) override;
+    std::optional<QString> ChooseSaveFile(const QString& title, const QString& filter,
+                                          const QString& suggestedName) override;
+    // Opens the help file, or the HTML help beside it; tells the user when there is neither.
+    void OpenHelp(const QString& helpFile) override;
+    // Posts the key to the form's window; it arrives after the current event is handled.
+    void PostKey(Form& form, int keyCode, int shift) override;
+
+    // The view showing the form, or none.
+    FormView* ViewOf(const Form& form) const;
+
+    // The help document that OpenHelp opens for a help file, or empty when there is none.
+    static QString HelpDocumentFor(const QString& helpFile);
+
+private:
+    std::map<const Form*, QPointer<FormView>> views_;
+};
+
+}  // namespace tessarin::gui

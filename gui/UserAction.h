@@ -1,0 +1,12 @@
+#pragma once
+
+#include <functional>
+
+namespace tessarin::gui {
+
+// Runs what the user's input asks of a model. An error that a model lets out is shown in a
+// message box titled "条码管理" (an event handler of Qt must not let it escape); answers
+// whether the action ran without error.
+bool RunUserAction(const std::function<void()>& action);
+
+}  // namespace tessarin::gui

@@ -1,0 +1,27 @@
+#include "WorkProgress.h"
+
+#include <QApplication>
+#include <QProgressDialog>
+
+#include "common/Ui.h"
+
+namespace tessarin::gui {
+
+WorkProgress::WorkProgress(const QString& label, int steps, int threshold) {
+    if (steps < threshold || !qobject_cast<QApplication*>(QCoreApplication::instance())) return;
+    dialog_ =
+        std::make_unique<QProgressDialog>(label, QString(), 0, steps, QApplication::activeWindow());
+    dialog_->setWindowTitle(kBoxTitle);
+    dialog_->setWindowModality(Qt::WindowModal);
+    dialog_->setMinimumDuration(400);
+    dialog_->setAutoClose(true);
+    dialog_->setValue(0);
+}
+
+WorkProgress::~WorkProgress() = default;
+
+void WorkProgress::Set(int done) {
+    if (dialog_) dialog_->setValue(std::min(done, dialog_->maximum()));
+}
+
+}  // namespace tessarin::gui

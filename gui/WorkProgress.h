@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+#include <memory>
+
+class QProgressDialog;
+
+namespace tessarin::gui {
+
+// A progress dialog for long work: shown only when the work has at least `threshold` steps,
+// and by Qt only once it has lasted a moment. Work cannot be cancelled half-way, so nothing
+// is left half-written.
+class WorkProgress {
+public:
+    WorkProgress(const QString& label, int steps, int threshold);
+    ~WorkProgress();
+    void Set(int done);
+
+private:
+    std::unique_ptr<QProgressDialog> dialog_;
+};
+
+}  // namespace tessarin::gui

@@ -1,0 +1,230 @@
+#include "PrintPages.h"
+
+#include <QFontMetricsF>
+#include <QPagedPaintDevice>
+#include <QPainter>
+#include <numeric>
+
+#include "../Fonts.h"
+
+namespace tessarin::gui {
+
+namespace {
+constexpr int kCellPadding = 10;  // 1 mm
+constexpr int kFooterGap = 40;
+
+QPageSize PageSizeOf(int paperType) {
+    switch (paperType) {
+        case 1:
+            return QPageSize(QPageSize::Letter);
+        case 8:
+            return QPageSize(QPageSize::A3);
+        case 11:
+            return QPageSize(QPageSize::A5);
+        case 13:
+            return QPageSize(QPageSize::B5);
+        default:
+            return QPageSize(QPageSize::A4);
+    }
+}
+
+Qt::Alignment HorizontalOf(const QString& alignment) {
+    if (alignment == u"中") return Qt::AlignHCenter;
+    if (alignment == u"右") return Qt::AlignRight;
+    return Qt::AlignLeft;
+}
+
+QFont FontOf(const DocumentFontSpec& spec) {
+    return DocumentFont(spec.name, spec.size, spec.bold, spec.italic, spec.underline);
+}
+
+// The height a line of the font needs, in tenths of a millimetre.
+int LineHeight(const DocumentFontSpec& spec) {
+    return int(spec.size * 254.0 / 72.0 * 1.35) + 1;
+}
+}  // namespace
+
+PrintPages::PrintPages(const PrintLayoutDocument& document) : doc_(document) {
+    const QSizeF paper = PageSizeOf(doc_.paperType).size(QPageSize::Millimeter) * 10;
+    const QSizeF size = doc_.landscape ? paper.transposed() : paper;
+    contentWidth_ = int(size.width()) - doc_.marginLeft - doc_.marginRight;
+    contentHeight_ = int(size.height()) - doc_.marginTop - doc_.marginBottom;
+
+    widths_ = doc_.columnWidths;
+    widths_.resize(std::max<std::size_t>(widths_.size(), doc_.captions.size()), 0);
+    const long long total = std::accumulate(widths_.begin(), widths_.end(), 0LL);
+    const int available = contentWidth_ - doc_.bodyX;
+    if (total > available && available > 0)
+        for (int& w : widths_) w = int(w * double(available) / double(total));
+    Plan();
+}
+
+QPageLayout PrintPages::PageLayout() const {
+    return QPageLayout(PageSizeOf(doc_.paperType),
+                       doc_.landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
+                       QMarginsF(0, 0, 0, 0));
+}
+
+int PrintPages::PageFooterTop() const {
+    const int height = std::max(doc_.pageFooterBox.height, LineHeight(doc_.pageFooterBox.font));
+    return std::min(doc_.pageFooterBox.y, contentHeight_ - height);
+}
+
+int PrintPages::FooterHeight() const {
+    if (doc_.footer.empty()) return 0;
+    int top = INT32_MAX, bottom = 0;
+    for (const DocumentField& f : doc_.footer) {
+        top = std::min(top, f.box.y);
+        bottom = std::max(bottom, f.box.y + std::max(f.box.height, LineHeight(f.box.font)));
+    }
+    return bottom - top;
+}
+
+void PrintPages::Plan() {
+    const int bottom = PageFooterTop() - 20;
+    const int captionHeight = std::max(doc_.captionHeight, LineHeight(doc_.captionFont));
+    const int rowHeight = std::max(doc_.rowHeight, LineHeight(doc_.rowFont));
+    Page page;
+    page.first = true;
+    int y = 0;
+    if (doc_.hasTitle) y = std::max(y, doc_.titleBox.y + doc_.titleBox.height);
+    for (const DocumentField& f : doc_.header) y = std::max(y, f.box.y + f.box.height);
+    if (doc_.hasBody) {
+        page.bodyTop = doc_.bodyY;
+        page.captions = true;
+        y = doc_.bodyY + captionHeight;
+        const int rows = int(doc_.rows.size());
+        for (int i = 0; i < rows; ++i) {
+            if (y + rowHeight > bottom && i > page.firstRow) {
+                page.endRow = i;
+                pages_.push_back(page);
+                page = Page{};
+                page.firstRow = i;
+                page.captions = true;
+                y = captionHeight;
+            }
+            y += rowHeight;
+        }
+        page.endRow = rows;
+    }
+    if (!doc_.footer.empty()) {
+        if (y + kFooterGap + FooterHeight() > bottom &&
+            (page.endRow > page.firstRow || !page.first)) {
+            pages_.push_back(page);
+            page = Page{};
+            y = 0;
+        }
+        page.footer = true;
+        page.footerTop = y + kFooterGap;
+    }
+    pages_.push_back(page);
+}
+
+QRectF PrintPages::Device(double x, double y, double w, double h) const {
+    return QRectF((doc_.marginLeft + x) * scale_, (doc_.marginTop + y) * scale_, w * scale_,
+                  h * scale_);
+}
+
+void PrintPages::PaintBox(QPainter& painter, const DocumentBox& box, const QString& text,
+                          int topOffset) const {
+    painter.setFont(FontOf(box.font));
+    painter.setPen(box.font.colour);
+    const int width = box.width > 0 ? box.width : contentWidth_ - box.x;
+    const int height = std::max(box.height, LineHeight(box.font));
+    const QRectF rect = Device(box.x, box.y + topOffset, width, height);
+    painter.drawText(rect, int(HorizontalOf(box.alignment) | Qt::AlignVCenter) | Qt::TextSingleLine,
+                     text);
+}
+
+void PrintPages::PaintTableRow(QPainter& painter, const QStringList& cells, int top, int height,
+                               bool caption) const {
+    const DocumentFontSpec& spec = caption ? doc_.captionFont : doc_.rowFont;
+    QFont font = FontOf(spec);
+    if (caption) font.setBold(true);
+    painter.setFont(font);
+    const QFontMetricsF metrics(font, painter.device());
+    double x = doc_.bodyX;
+    for (std::size_t c = 0; c < widths_.size(); ++c) {
+        const int w = widths_[c];
+        if (w <= 0) continue;
+        const QRectF cell = Device(x, top, w, height);
+        painter.setPen(QPen(Qt::black, std::max(1.0, doc_.borderWidth / 3.0 * scale_)));
+        painter.drawRect(cell);
+        const QString text = c < std::size_t(cells.size()) ? cells[int(c)] : QString();
+        if (!text.isEmpty()) {
+            const QRectF inner = cell.adjusted(kCellPadding * scale_, 0, -kCellPadding * scale_, 0);
+            const Qt::Alignment align =
+                caption ? Qt::AlignHCenter
+                        : HorizontalOf(c < std::size_t(doc_.columnAlignments.size())
+                                           ? doc_.columnAlignments[int(c)]
+                                           : QString());
+            painter.setPen(spec.colour);
+            painter.drawText(inner, int(align | Qt::AlignVCenter) | Qt::TextSingleLine,
+                             metrics.elidedText(text, Qt::ElideRight, inner.width()));
+        }
+        x += w;
+    }
+}
+
+void PrintPages::PaintBody(QPainter& painter, const Page& page) const {
+    const int captionHeight = std::max(doc_.captionHeight, LineHeight(doc_.captionFont));
+    const int rowHeight = std::max(doc_.rowHeight, LineHeight(doc_.rowFont));
+    int y = page.bodyTop;
+    const QStringList captions = doc_.captions;
+    PaintTableRow(painter, captions, y, captionHeight, true);
+    y += captionHeight;
+    for (int r = page.firstRow; r < page.endRow; ++r) {
+        PaintTableRow(painter, doc_.rows[std::size_t(r)], y, rowHeight, false);
+        y += rowHeight;
+    }
+}
+
+void PrintPages::Paint(QPainter& painter, int index) const {
+    const Page& page = pages_.at(std::size_t(index));
+    scale_ = painter.device()->logicalDpiX() / 254.0;
+    painter.save();
+    if (page.first) {
+        if (doc_.hasTitle) {
+            DocumentBox title = doc_.titleBox;
+            if (title.width == 0 && title.alignment == u"中") title.x = 0;
+            PaintBox(painter, title, doc_.title);
+        }
+        for (const DocumentField& f : doc_.header) {
+            QString text = f.value;
+            if (!f.name.isEmpty()) {
+                const bool colon = f.name.endsWith(u'：') || f.name.endsWith(u':');
+                text = f.name + (colon ? QString() : QStringLiteral("：")) + f.value;
+            }
+            PaintBox(painter, f.box, text);
+        }
+    }
+    if (page.captions) PaintBody(painter, page);
+    if (page.footer) {
+        int top = INT32_MAX;
+        for (const DocumentField& f : doc_.footer) top = std::min(top, f.box.y);
+        for (const DocumentField& f : doc_.footer)
+            PaintBox(painter, f.box, f.value, page.footerTop - top);
+    }
+    if (!doc_.pageFooter.isEmpty()) {
+        QString text = doc_.pageFooter;
+        text.replace(QStringLiteral("%P"), QString::number(Count()));
+        text.replace(QStringLiteral("%p"), QString::number(index + 1));
+        DocumentBox box = doc_.pageFooterBox;
+        box.y = PageFooterTop();
+        PaintBox(painter, box, text);
+    }
+    painter.restore();
+}
+
+void PrintPages::PrintAll(QPagedPaintDevice& device,
+                          const std::function<void(int, int)>& progress) const {
+    device.setPageLayout(PageLayout());
+    QPainter painter(&device);
+    for (int i = 0; i < Count(); ++i) {
+        if (i > 0) device.newPage();
+        Paint(painter, i);
+        if (progress) progress(i + 1, Count());
+    }
+}
+
+}  // namespace tessarin::gui

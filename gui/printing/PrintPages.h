@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QPageLayout>
+#include <QRectF>
+#include <functional>
+#include <vector>
+
+#include "PrintLayoutDocument.h"
+
+class QPainter;
+class QPagedPaintDevice;
+
+namespace tessarin::gui {
+
+// The pages of a print document: the title and header fields on the first page, the body table
+// with its caption row repeated on every page it runs over, the footer fields after the last
+// row, and the page footer ("第 1 页, 共 3 页") on every page. Lengths are tenths of a
+// millimetre; columns wider than the paper together are narrowed in proportion.
+class PrintPages {
+public:
+    explicit PrintPages(const PrintLayoutDocument& document);
+
+    // Paper and orientation; the document's own margins are drawn inside, so the device's are 0.
+    QPageLayout PageLayout() const;
+    int Count() const { return int(pages_.size()); }
+    // Draws page (from 0) on a painter over a device of the page layout.
+    void Paint(QPainter& painter, int page) const;
+    // Prints every page, telling progress (optional) each page done and the page count.
+    void PrintAll(QPagedPaintDevice& device,
+                  const std::function<void(int, int)>& progress = {}) const;
+
+    // The width of every column as printed.
+    const std::vector<int>& ColumnWidths() const { return widths_; }
+
+private:
+    struct Page {
+        bool first = false;
+        int firstRow = 0;
+        int endRow = 0;
+        bool captions = false;
+        int bodyTop = 0;
+        bool footer = false;
+        int footerTop = 0;
+    };
+
+    void Plan();
+    int PageFooterTop() const;
+    int FooterHeight() const;
+    void PaintBody(QPainter& painter, const Page& page) const;
+    void PaintTableRow(QPainter& painter, const QStringList& cells, int top, int height,
+                       bool caption) const;
+    void PaintBox(QPainter& painter, const DocumentBox& box, const QString& text,
+                  int topOffset = 0) const;
+    QRectF Device(double x, double y, double w, double h) const;
+
+    const PrintLayoutDocument& doc_;
+    int contentWidth_ = 0;
+    int contentHeight_ = 0;
+    std::vector<int> widths_;
+    std::vector<Page> pages_;
+    mutable double scale_ = 1;  // device pixels per tenth of a millimetre, while painting
+};
+
+}  // namespace tessarin::gui

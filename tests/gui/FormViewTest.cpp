@@ -1,0 +1,170 @@
+// The form view and the desktop Ui over a small form of their own.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "GuiTestSupport.h"
+#include "common/Form.h"
+#include "controls/PlainControls.h"
+#include "core/Keys.h"
+#include "gui/FormView.h"
+#include "gui/PickListDialog.h"
+#include "gui/QtUi.h"
+
+namespace tessarin::test {
+namespace {
+
+using namespace controls;
+
+// A form whose F8 hides its label and whose button disables its text box; its layout keeps the
+// text box as wide as the form.
+class TestForm : public Form {
+public:
+    TestForm() : Form(QStringLiteral("frmTest")) {
+        Caption = QStringLiteral("测试窗口");
+        Width = 6120;
+        Height = 3525;
+        lblHint.Caption = QStringLiteral("提示");
+        lblHint.Left = 120;
+        lblHint.Top = 120;
+        lblHint.Width = 1200;
+        lblHint.Height = 300;
+        txtName.Left = 1320;
+        txtName.Top = 120;
+        txtName.Height = 300;
+        cmdLock.Caption = QStringLiteral("锁定");
+        cmdLock.Left = 120;
+        cmdLock.Top = 600;
+        cmdLock.Width = 1200;
+        cmdLock.Height = 375;
+        cmdLock.Click = [this] { txtName.Enabled = false; };
+        chkAll.Caption = QStringLiteral("全部");
+        chkAll.Left = 1500;
+        chkAll.Top = 600;
+        chkAll.Width = 1200;
+        chkAll.Height = 300;
+        Register(lblHint, txtName, cmdLock, chkAll);
+    }
+    Label lblHint{QStringLiteral("lblHint")};
+    TextBox txtName{QStringLiteral("txtName")};
+    CommandButton cmdLock{QStringLiteral("cmdLock")};
+    CheckBox chkAll{QStringLiteral("chkAll")};
+    QList<int> keysSeen;
+
+protected:
+    void Form_KeyDown(int& keyCode, int shift) override {
+        keysSeen << keyCode;
+        if (keyCode == keys::F8) {
+            keyCode = 0;
+            lblHint.Visible = !lblHint.Visible;
+        }
+    }
+    void Form_Resize() override { txtName.Width = ScaleWidth() - txtName.Left - 120; }
+};
+
+class FormViewTest : public ::testing::Test {
+protected:
+    FormViewTest() {
+        form.Load();
+        view = std::make_unique<gui::FormView>(form);
+        view->show();
+        view->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(view.get()));
+    }
+    TestForm form;
+    std::unique_ptr<gui::FormView> view;
+};
+
+TEST_F(FormViewTest, TheFormSeesKeysFirstAndConsumedOnesGoNoFurther) {
+    QWidget* name = view->WidgetOf(QStringLiteral("txtName"));
+    name->setFocus();
+    TypeText(name, QStringLiteral("ab"));
+    QTest::keyClick(name, Qt::Key_F8);
+    EXPECT_EQ(form.keysSeen, (QList<int>{'A', 'B', keys::F8}));
+    EXPECT_EQ(form.txtName.Text, QStringLiteral("ab"));
+    EXPECT_FALSE(view->WidgetOf(QStringLiteral("lblHint"))->isVisible());
+    Screenshot(view.get(), QStringLiteral("FormView-test-form"));
+}
+
+TEST_F(FormViewTest, ClicksReachTheModelsAndTheViewFollowsThem) {
+    QTest::mouseClick(view->WidgetOf(QStringLiteral("cmdLock")), Qt::LeftButton);
+    EXPECT_FALSE(view->WidgetOf(QStringLiteral("txtName"))->isEnabled());
+    auto* check = qobject_cast<QCheckBox*>(view->WidgetOf(QStringLiteral("chkAll")));
+    QTest::mouseClick(check, Qt::LeftButton);
+    EXPECT_EQ(form.chkAll.Value(), 1);
+    EXPECT_EQ(check->checkState(), Qt::Checked);
+    EXPECT_EQ(view->windowTitle(), QStringLiteral("测试窗口"));
+}
+
+TEST_F(FormViewTest, ResizingRunsTheFormsLayout) {
+    view->resize(600, 300);
+    EXPECT_TRUE(WaitUntil([&] { return form.Width == 600 * 15 + 120; }));
+    EXPECT_EQ(view->WidgetOf(QStringLiteral("txtName"))->width(), form.txtName.Width / 15);
+    EXPECT_EQ(form.txtName.Width, 600 * 15 - 1320 - 120);
+}
+
+TEST(QtUi, MessageBoxesShowTheirTextTitleAndButtons) {
+    struct Case {
+        MsgButtons buttons;
+        QString press;
+        MsgAnswer answer;
+    };
+    const Case cases[] = {{MsgButtons::Ok, QStringLiteral("确定"), MsgAnswer::Ok},
+                          {MsgButtons::YesNo, QStringLiteral("否"), MsgAnswer::No},
+                          {MsgButtons::YesNo, QStringLiteral("是"), MsgAnswer::Yes}};
+    gui::QtUi ui;
+    for (const Case& c : cases) {
+        QString text, title;
+        WhenShown(QStringLiteral("MsgBox"), [&](QWidget* w) { title = w->windowTitle(); });
+        AnswerBox(c.press, &text);
+        EXPECT_EQ(ui.MsgBox(QStringLiteral("确实要删除规则'R1'?"), c.buttons, kBoxTitle), c.answer);
+        EXPECT_EQ(text, QStringLiteral("确实要删除规则'R1'?"));
+        EXPECT_EQ(title, kBoxTitle);
+    }
+}
+
+TEST(QtUi, PickListFiltersChoosesByEnterAndCancelsByEscape) {
+    PickList list;
+    list.title = QStringLiteral("存货参照");
+    list.captions = {QStringLiteral("存货编码"), QStringLiteral("存货名称")};
+    list.rows = {{QStringLiteral("01001"), QStringLiteral("螺栓")},
+                 {QStringLiteral("01002"), QStringLiteral("螺母")},
+                 {QStringLiteral("02001"), QStringLiteral("垫圈")}};
+    gui::QtUi ui;
+    WhenShown(QStringLiteral("PickListDialog"), [](QWidget* w) {
+        auto* pick = qobject_cast<gui::PickListDialog*>(w);
+        TypeText(pick->FilterBox(), QStringLiteral("螺母"));
+        EXPECT_EQ(pick->Table()->model()->rowCount(), 1);
+        QTest::keyClick(pick->FilterBox(), Qt::Key_Return);
+    });
+    EXPECT_EQ(ui.ShowPickList(list), std::optional<int>(1));
+
+    WhenShown(QStringLiteral("PickListDialog"),
+              [](QWidget* w) { QTest::keyClick(w, Qt::Key_Escape); });
+    EXPECT_EQ(ui.ShowPickList(list), std::nullopt);
+}
+
+TEST(QtUi, HelpOpensTheHtmlHelpBesideTheHelpFile) {
+    QTemporaryDir dir;
+    const QString chm = dir.filePath(QStringLiteral("Help/库存管理.chm"));
+    EXPECT_EQ(gui::QtUi::HelpDocumentFor(chm), QString());  // neither: the user is told
+    QDir().mkpath(dir.filePath(QStringLiteral("Help")));
+    const QString html = dir.filePath(QStringLiteral("Help/库存管理.html"));
+    QFile file(html);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    EXPECT_EQ(gui::QtUi::HelpDocumentFor(chm), html);
+}
+
+}  // namespace
+}  // namespace tessarin::test

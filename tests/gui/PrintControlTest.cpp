@@ -1,0 +1,147 @@
+// The desktop print control over the documents of a real print object.
+#include <gtest/gtest.h>
+
+#include <QDialog>
+#include <QFile>
+#include <QPrintPreviewWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "GuiTestSupport.h"
+#include "common/ScriptedUi.h"
+#include "controls/Grid.h"
+#include "controls/PlainControls.h"
+#include "core/ComponentError.h"
+#include "gui/QtPrintControl.h"
+#include "gui/printing/PrintPages.h"
+#include "gui/printing/ZipWriter.h"
+#include "print/clsPrintItf.h"
+
+namespace tessarin::test {
+namespace {
+
+// A titled grid of a caption row and `rows` data rows, bound to a print object and control.
+class PrintControlTest : public ::testing::Test {
+protected:
+    void Fill(int rows) {
+        title.Caption = QStringLiteral("条 码 清 单");
+        title.Top = 120;
+        title.Height = 375;
+        title.Width = 4000;
+        grid.SetCols(3);
+        grid.SetRows(rows + 1);
+        grid.SetFixedRows(1);
+        const QStringList captions = {QStringLiteral("条码"), QStringLiteral("存货名称"),
+                                      QStringLiteral("备注")};
+        for (int c = 0; c < 3; ++c) grid.SetTextMatrix(0, c, captions[c]);
+        for (int r = 1; r <= rows; ++r) {
+            grid.SetTextMatrix(r, 0, QStringLiteral("BC%1").arg(r, 5, 10, QLatin1Char('0')));
+            grid.SetTextMatrix(r, 1, QStringLiteral("螺栓，M8\"长\""));
+            grid.SetTextMatrix(r, 2, QStringLiteral("<&> 第%1行").arg(r));
+        }
+        grid.SetColWidth(0, 1500);
+        grid.SetColWidth(1, 2500);
+        grid.SetColWidth(2, 2500);
+        printer.PrintCorp = QStringLiteral("测试公司");
+        printer.BindControls(&title, &grid, &control, nullptr);
+    }
+
+    QTemporaryDir dir;
+    controls::Label title{QStringLiteral("Label1")};
+    controls::Grid grid{QStringLiteral("sgTest")};
+    gui::QtPrintControl control;
+    clsPrintItf printer;
+};
+
+TEST_F(PrintControlTest, LongTablesRunOverPagesWithTheirCaptionsAndPageFooter) {
+    Fill(120);
+    gui::QtPrintControl::SetOutputFolder(dir.path());
+    printer.Doprint();
+    gui::QtPrintControl::SetOutputFolder(QString());
+    const QString pdf = gui::QtPrintControl::LastOutputFile();
+    KeepBeside(pdf, QStringLiteral("long-table.pdf"));
+
+    const gui::PrintPages pages(control.Document());
+    ASSERT_GE(pages.Count(), 3);
+    const QString count = QString::number(pages.Count());
+    const QString second =
+        CommandOutput(QStringLiteral("pdftotext"),
+                      {QStringLiteral("-f"), QStringLiteral("2"), QStringLiteral("-l"),
+                       QStringLiteral("2"), pdf, QStringLiteral("-")});
+    EXPECT_TRUE(second.contains(QStringLiteral("存货名称")));   // the caption row again
+    EXPECT_FALSE(second.contains(QStringLiteral("测试公司")));  // the footer only at the end
+    const QString all = PdfText(pdf);
+    EXPECT_TRUE(all.contains(QStringLiteral("第2页,共") + count + QStringLiteral("页")));
+    EXPECT_TRUE(all.contains(QStringLiteral("BC00120")));
+    EXPECT_TRUE(all.contains(QStringLiteral("<&>第120行")));
+    EXPECT_TRUE(all.contains(QStringLiteral("单位：测试公司")));
+}
+
+TEST_F(PrintControlTest, ExportWritesTheChosenKindOfFile) {
+    Fill(3);
+    ScriptedUi ui;
+    ScopedUi scope(ui);
+
+    const QString csv = dir.filePath(QStringLiteral("list.csv"));
+    ui.AnswerFile(csv);
+    printer.ExportToFile();
+    QFile file(csv);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    EXPECT_TRUE(bytes.startsWith("\xEF\xBB\xBF"));
+    EXPECT_EQ(QString::fromUtf8(bytes.mid(3)).split(QStringLiteral("\r\n")).mid(0, 2),
+              (QStringList{QStringLiteral("条码,存货名称,备注"),
+                           QStringLiteral("BC00001,\"螺栓，M8\"\"长\"\"\",<&> 第1行")}));
+
+    const QString xlsx = dir.filePath(QStringLiteral("list.xlsx"));
+    ui.AnswerFile(xlsx);
+    printer.ExportToFile();
+    // unzip checks every entry against its CRC-32.
+    EXPECT_TRUE(CommandOutput(QStringLiteral("unzip"), {QStringLiteral("-t"), xlsx})
+                    .contains(QStringLiteral("No errors detected")));
+    const QString sheet =
+        CommandOutput(QStringLiteral("unzip"),
+                      {QStringLiteral("-p"), xlsx, QStringLiteral("xl/worksheets/sheet1.xml")});
+    EXPECT_TRUE(sheet.contains(QStringLiteral(">存货名称</t>")));
+    EXPECT_TRUE(sheet.contains(QStringLiteral(">&lt;&amp;&gt; 第3行</t>")));
+    EXPECT_TRUE(sheet.contains(QStringLiteral("<row r=\"4\">")));
+
+    ui.AnswerFile(std::nullopt);  // cancelled: nothing written, nothing reported
+    const QString before = gui::QtPrintControl::LastOutputFile();
+    printer.ExportToFile();
+    EXPECT_EQ(gui::QtPrintControl::LastOutputFile(), before);
+    EXPECT_TRUE(ui.Boxes().empty());
+}
+
+TEST_F(PrintControlTest, PreviewShowsThePages) {
+    Fill(60);
+    int pages = 0;
+    WhenShown(QStringLiteral("PrintPreviewDialog"), [&](QWidget* w) {
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(w));
+        auto* preview = w->findChild<QPrintPreviewWidget*>();
+        ASSERT_NE(preview, nullptr);
+        EXPECT_TRUE(WaitUntil([&] { return preview->pageCount() > 0; }));
+        pages = preview->pageCount();
+        Screenshot(w, QStringLiteral("PrintPreviewDialog"));
+        static_cast<QDialog*>(w)->reject();
+    });
+    printer.Preview();
+    EXPECT_EQ(pages, gui::PrintPages(control.Document()).Count());
+}
+
+TEST(PrintControl, RefusesAMalformedDocumentAndPrintingWithoutOne) {
+    gui::QtPrintControl control;
+    EXPECT_THROW(control.PrintDocument(), ComponentError);
+    EXPECT_THROW(control.LoadDocument(QStringLiteral("<数据><任务><标题>x</任务>"), false,
+                                      QStringLiteral("<格式/>"), false, QString()),
+                 ComponentError);
+    EXPECT_FALSE(control.HasDocument());
+}
+
+TEST(ZipWriter, ChecksumsAreThoseOfZip) {
+    EXPECT_EQ(gui::Crc32("123456789"), 0xCBF43926u);
+    EXPECT_EQ(gui::Crc32(QByteArray()), 0u);
+}
+
+}  // namespace
+}  // namespace tessarin::test
