@@ -158,6 +158,13 @@ CREATE TABLE BarCodeUsage (
 );
 CREATE INDEX ix_BarCodeUsage_cBarCode ON BarCodeUsage (cBarCode)
 )sql")},
+        // The windows find a barcode by its text as shown (without the leading blanks of its
+        // first segment), list positions of one warehouse and units of one unit group.
+        {SchemaPart::Account, 4, QStringLiteral("lookup_indexes"), QStringLiteral(R"sql(
+CREATE INDEX ix_InventoryBarCodeSet_trimmed ON InventoryBarCodeSet (trim(cBarCode));
+CREATE INDEX ix_Position_cWhCode ON Position (cWhCode);
+CREATE INDEX ix_ComputationUnit_cGroupCode ON ComputationUnit (cGroupCode)
+)sql")},
     };
     return list;
 }

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QSqlError>
+#include <QSqlQuery>
+
 #include "../../support/Backends.h"
 #include "db/Schema.h"
 
@@ -67,6 +70,52 @@ TEST_P(SchemaTest, AssignmentsAreUniquePerItemAndPerClassButNullsDoNotCollide) {
         FAIL() << "a second assignment of one stock item was stored";
     } catch (const ComponentError& e) {
         EXPECT_TRUE(db::IsUniqueViolation(e)) << e.Description().toStdString();
+    }
+}
+
+// The plan of a statement, one line per step, from the database's own explanation.
+QStringList PlanOf(db::Connection& c, const QString& sql) {
+    QSqlQuery q(c.Database());
+    const bool sqlite = c.GetBackend() == db::Backend::SQLite;
+    if (!sqlite) q.exec("SET enable_seqscan = off");  // a table this small would be read whole
+    QStringList lines;
+    if (!q.exec((sqlite ? "EXPLAIN QUERY PLAN " : "EXPLAIN ") + sql))
+        return {"failed: " + q.lastError().text()};
+    while (q.next()) lines << q.value(sqlite ? 3 : 0).toString();
+    if (!sqlite) q.exec("RESET enable_seqscan");
+    return lines;
+}
+
+TEST_P(SchemaTest, EveryLookupOfTheWindowsIsAnsweredThroughAnIndex) {
+    db::Migrate(Db());
+    const char* lookups[] = {
+        "SELECT cBarCode FROM InventoryBarCodeSet WHERE cBarCode = 'x'",
+        "SELECT cBarCode FROM InventoryBarCodeSet WHERE trim(cBarCode) = 'x'",
+        "SELECT cBarCode FROM InventoryBarCodeSet WHERE cRuleId = 'R'",
+        "SELECT cBarCode FROM InventoryBarCodeSet WHERE cInvCode = 'A'",
+        "SELECT cBarCode FROM BarCodeUsage WHERE cBarCode = 'x'",
+        "SELECT ruleId FROM BarCodeRuleItem WHERE ruleId = 'R'",
+        "SELECT assignId FROM RuleAssign WHERE invId = 'A'",
+        "SELECT assignId FROM RuleAssign WHERE classId = '01'",
+        "SELECT assignId FROM RuleAssign WHERE ruleId = 'R'",
+        "SELECT cInvName FROM Inventory WHERE cInvCode = 'A'",
+        "SELECT cInvName FROM Inventory WHERE iid = 1",
+        "SELECT cInvCName FROM InventoryClass WHERE cInvCCode = '01'",
+        "SELECT cComUnitName FROM ComputationUnit WHERE cComunitCode = 'PCS'",
+        "SELECT cComUnitName FROM ComputationUnit WHERE cGroupCode = 'G1'",
+        "SELECT cPosName FROM Position WHERE cWhCode = 'W1'",
+        "SELECT cValue FROM UserDefine WHERE cID = '1' AND cValue = 'x'",
+        "SELECT cValue FROM HalvicSystem.UA_RecordRight WHERE cUser_Id = 'u' AND "
+        "cObjectKind = 'inventory'",
+    };
+    for (const char* sql : lookups) {
+        const QStringList plan = PlanOf(Db(), sql);
+        const QString text = plan.join(" | ");
+        EXPECT_FALSE(plan.isEmpty()) << sql;
+        for (const QString& line : plan)
+            EXPECT_FALSE(line.startsWith("SCAN") || line.contains("Seq Scan") ||
+                         line.startsWith("failed"))
+                << sql << ": " << text.toStdString();
     }
 }
 

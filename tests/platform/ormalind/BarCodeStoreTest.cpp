@@ -179,5 +179,24 @@ TEST_P(OrmalindBarCodes, TypedBarcodeIsDecodedAndStoredFromItsParts) {
               QStringLiteral("供应商'V9'不存在"));
 }
 
+TEST_P(OrmalindBarCodes, TypedTextsWithApostrophesAndSqlAreLookedUpLiterally) {
+    const auto stored = Create(*vendor_, Vendor(QStringLiteral("B7")));
+    const QString typed[] = {
+        QStringLiteral("x' OR '1'='1"),
+        QStringLiteral("' OR 1=1 --"),
+        QStringLiteral("x'; DELETE FROM InventoryBarCodeSet; --"),
+        QStringLiteral("%"),
+    };
+    for (const QString& text : typed) {
+        EXPECT_EQ(BarCodes().Load(text), nullptr) << text.toStdString();
+        EXPECT_FALSE(BarCodes().IsUsed(text)) << text.toStdString();
+        EXPECT_EQ(RefusalOf([&] { BarCodes().Delete(text); }),
+                  QStringLiteral("条形码'") + text.trimmed() + QStringLiteral("'不存在"));
+    }
+    EXPECT_TRUE(BarCodes().Load(stored->barCode));
+    EXPECT_EQ(tessarin::test::CountRows(Db(), QStringLiteral("SELECT * FROM InventoryBarCodeSet")),
+              1);
+}
+
 }  // namespace
 }  // namespace tessarin::ormalind::test

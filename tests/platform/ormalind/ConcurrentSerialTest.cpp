@@ -15,7 +15,7 @@ using OrmalindConcurrent = OrmalindDbTest;
 TESSARIN_INSTANTIATE_BACKENDS(OrmalindConcurrent);
 
 TEST_P(OrmalindConcurrent, WritersAtOnceLoseNoBarcodeAndShareNoSerial) {
-    if (!IsPostgreSQL()) GTEST_SKIP() << "one writer at a time on a SQLite file";
+    // PostgreSQL writers race for the same serial; SQLite writers wait for each other's lock.
     CreateRule(QStringLiteral("RD"), DatedSerialItems());
     const auto assignment =
         Assign(QStringLiteral("RD"), RuleAssignment::kItem, QStringLiteral("A001"));

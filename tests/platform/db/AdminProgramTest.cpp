@@ -1,0 +1,115 @@
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QProcess>
+
+#include "../../support/Backends.h"
+#include "db/Schema.h"
+
+namespace tessarin::test {
+namespace {
+
+struct AdminRun {
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+// Runs the built tessarin-admin from the folder of this test program.
+AdminRun Admin(const QStringList& args) {
+    const QString program = QCoreApplication::applicationDirPath() + "/tessarin-admin";
+    AdminRun run;
+    if (!QFileInfo(program).isExecutable()) {
+        ADD_FAILURE() << "build the target tessarin-admin first: " << program.toStdString();
+        return run;
+    }
+    QProcess p;
+    p.start(program, args);
+    if (!p.waitForFinished(-1) || p.exitStatus() != QProcess::NormalExit) {
+        ADD_FAILURE() << "tessarin-admin did not finish: " << p.errorString().toStdString();
+        return run;
+    }
+    run.exitCode = p.exitCode();
+    run.out = QString::fromUtf8(p.readAllStandardOutput());
+    run.err = QString::fromUtf8(p.readAllStandardError());
+    return run;
+}
+
+class AdminProgramTest : public BackendTest {
+protected:
+    bool MigrateOnSetUp() const override { return false; }
+    // The location as a user may type it: on PostgreSQL with a password (the test server
+    // trusts its socket, so any password is accepted), which must never be shown.
+    QString TypedLocation() const {
+        if (!IsPostgreSQL()) return Location();
+        QString url = Location();
+        return url.replace("postgresql://postgres@", "postgresql://postgres:Geheim-Wort-3@");
+    }
+};
+TESSARIN_INSTANTIATE_BACKENDS(AdminProgramTest);
+
+TEST_P(AdminProgramTest, MigrateThenCreateDemoBuildTheAccountAndNeverShowThePassword) {
+    const QString latest = QString::number(db::LatestVersion(db::SchemaPart::Account));
+    const AdminRun first = Admin({"migrate", "--db", TypedLocation()});
+    EXPECT_EQ(first.exitCode, 0) << first.err.toStdString();
+    EXPECT_TRUE(first.out.contains("数据库结构已从第0版更新到第" + latest + "版"))
+        << first.out.toStdString();
+    const AdminRun again = Admin({"migrate", "--db", TypedLocation()});
+    EXPECT_TRUE(again.out.contains("数据库结构已是最新版本（第" + latest + "版）"))
+        << again.out.toStdString();
+
+    const AdminRun demo = Admin({"create-demo", "--db", TypedLocation(), "--barcodes", "40"});
+    EXPECT_EQ(demo.exitCode, 0) << demo.err.toStdString();
+    EXPECT_EQ(CountRows(Db(), "SELECT cBarCode FROM InventoryBarCodeSet"), 40);
+    EXPECT_GT(CountRows(Db(), "SELECT cInvCode FROM Inventory"), 100);
+
+    // A second demo on the same account is refused with a reason and leaves it as it was.
+    const AdminRun twice = Admin({"create-demo", "--db", TypedLocation(), "--barcodes", "40"});
+    EXPECT_EQ(twice.exitCode, 1);
+    EXPECT_TRUE(twice.err.startsWith("错误：")) << twice.err.toStdString();
+    EXPECT_EQ(CountRows(Db(), "SELECT cBarCode FROM InventoryBarCodeSet"), 40);
+
+    for (const AdminRun& run : {first, again, demo, twice})
+        EXPECT_FALSE((run.out + run.err).contains("Geheim")) << (run.out + run.err).toStdString();
+}
+
+TEST(AdminProgram, HelpAndBadArgumentsAnswerWithTheUsage) {
+    const AdminRun help = Admin({"--help"});
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_TRUE(help.out.startsWith("用法：")) << help.out.toStdString();
+    EXPECT_TRUE(help.out.contains("tessarin-admin migrate --db 位置"));
+
+    const struct {
+        QStringList args;
+        QString reason;
+    } bad[] = {
+        {{}, "错误：缺少命令"},
+        {{"drop"}, "错误：不认识的命令'drop'"},
+        {{"migrate"}, "错误：缺少参数 --db"},
+        {{"migrate", "--db"}, "错误：参数'--db'缺少取值"},
+        {{"create-demo", "--db", "x.sqlite", "--barcodes", "-3"},
+         "错误：条码数量'-3'不是有效的非负整数"},
+    };
+    for (const auto& c : bad) {
+        const AdminRun run = Admin(c.args);
+        EXPECT_EQ(run.exitCode, 1) << c.args.join(' ').toStdString();
+        EXPECT_TRUE(run.err.startsWith(c.reason)) << run.err.toStdString();
+        EXPECT_TRUE(run.err.contains("用法：")) << run.err.toStdString();
+    }
+}
+
+TEST(AdminProgram, AWrongServerPasswordIsRefusedWithoutShowingIt) {
+    ServerAdminExecute(
+        "DO $$BEGIN CREATE ROLE tessarin_secret LOGIN PASSWORD 'Richtig-Passwort-1'; "
+        "EXCEPTION WHEN duplicate_object THEN NULL; END$$");
+    const AdminRun run =
+        Admin({"migrate", "--db", ServerUrl("postgres", "tessarin_secret", "Falsch-4")});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.err.trimmed(), "错误：用户'tessarin_secret'的密码不正确，不能连接数据库服务器'" +
+                                     ServerSocketDir() + "'");
+    EXPECT_FALSE((run.out + run.err).contains("Falsch"));
+}
+
+}  // namespace
+}  // namespace tessarin::test
