@@ -168,9 +168,9 @@ void frmRuleItemSetting::ReleaseCollections() {
 }
 
 void frmRuleItemSetting::Form_QueryUnload(int& cancel, int) {
-    const bool clean = mode == kModeView || !(dirty || HeaderDiffers());
-    QueryUnloadWithSave(cancel, clean, QStringLiteral("数据已修改，是否保存？"),
-                        [this] { SaveRule(); });
+    NoteTypedHeader();
+    QueryUnloadWithSave(cancel, mode == kModeView || !dirty,
+                        QStringLiteral("数据已修改，是否保存？"), [this] { SaveRule(); });
 }
 
 // ---- showing and collecting ----
@@ -263,12 +263,19 @@ void frmRuleItemSetting::CheckLengthField(int& cancel) {
     UpdateToolbar();
 }
 
+// The type box records a choice when it is made; the text fields only when they are left.
 bool frmRuleItemSetting::HeaderDiffers() const {
     if (!editRule) return false;
     const ormalind::BarCodeRule& rule = *editRule;
     return txtId.Text.trimmed() != rule.ruleId || txtName.Text.trimmed() != rule.ruleName ||
-           txtDesc.Text.trimmed() != rule.remark || cbType.Text.trimmed() != rule.barCodeType ||
+           txtDesc.Text.trimmed() != rule.remark ||
            VarToLng(txtLength.Text.trimmed()) != rule.length;
+}
+
+void frmRuleItemSetting::NoteTypedHeader() {
+    if (mode == kModeView || dirty || !HeaderDiffers()) return;
+    dirty = true;
+    UpdateToolbar();
 }
 
 // ---- toolbar and actions ----
@@ -307,6 +314,7 @@ void frmRuleItemSetting::RunAction(const QString& key) {
 }
 
 void frmRuleItemSetting::NewRule() {
+    NoteTypedHeader();
     if (mode == kModeView || dirty) return;
     editRule = Rules().NewRule();
     ShowRule();
@@ -318,6 +326,7 @@ void frmRuleItemSetting::NewRule() {
 
 void frmRuleItemSetting::SaveRule() {
     if (sgRuleItems.CommitEdit() == 1) return;
+    NoteTypedHeader();
     CollectControls();
     if (mode == kModeNew && dirty) {
         Rules().CreateRule(*editRule);

@@ -86,8 +86,11 @@ private:
     void CheckTextField(controls::TextBox& box, QString& field);
     void CheckTypeField();
     void CheckLengthField(int& cancel);
-    // Whether a header field shows a value the working rule does not hold yet.
+    // Whether a header text field shows a value the working rule does not hold yet.
     bool HeaderDiffers() const;
+    // A header text typed but not yet left counts as a change (keys and toolbar buttons do not
+    // move the focus, so the field's check has not run): saving, a new rule and closing see it.
+    void NoteTypedHeader();
     // Enter in a header field: the focus moves on to the next field.
     void FocusNextField();
 

@@ -144,7 +144,9 @@ protected:
     void RunRuleWindow(const std::function<void(frmRuleSetting&)>& script) {
         ui.OnShow<frmRuleSetting>([&](frmRuleSetting& f) {
             script(f);
-            if (f.IsShown()) EXPECT_TRUE(f.Unload());
+            if (f.IsShown()) {
+                EXPECT_TRUE(f.Unload());
+            }
         });
         clsTessarin().ShowRuleWindow(Login());
     }
@@ -244,12 +246,20 @@ TEST_P(RuleWindows, UserCreatesARuleInTheEditorAndChangesItFromTheList) {
             EXPECT_TRUE(Enabled(e, "tlbSave"));
             TypeInto(e.txtId, QStringLiteral(" R100 "));
             TypeInto(e.txtName, QStringLiteral("测试规则"));
-            // A fixed-length type writes its length and locks it; the custom type frees it.
-            ASSERT_TRUE(e.cbType.UserChoose(IndexOf(e.cbType, QStringLiteral("EAN-8"))));
-            EXPECT_EQ(e.txtLength.Text, QStringLiteral("8"));
-            EXPECT_FALSE(e.txtLength.Enabled);
-            ASSERT_TRUE(e.cbType.UserChoose(IndexOf(e.cbType, QStringLiteral("自定义条码"))));
-            EXPECT_TRUE(e.txtLength.Enabled);
+            // A fixed-length type writes its length and locks it; a type without a fixed
+            // length and the custom type free it.
+            struct TypeChoice {
+                QString name;
+                QString length;
+                bool free;
+            };
+            for (const TypeChoice& c :
+                 {TypeChoice{"EAN-8", "8", false}, TypeChoice{"Code 128", "0", true},
+                  TypeChoice{"自定义条码", "0", true}}) {
+                ASSERT_TRUE(e.cbType.UserChoose(IndexOf(e.cbType, c.name)));
+                EXPECT_EQ(e.txtLength.Text, c.length) << c.name.toStdString();
+                EXPECT_EQ(e.txtLength.Enabled, c.free) << c.name.toStdString();
+            }
             TypeInto(e.txtLength, QStringLiteral("12"));
 
             controls::Grid& g = e.sgRuleItems;
@@ -495,4 +505,31 @@ TEST_P(RuleWindows, HeaderFieldsCheckTheLengthAndCancelResets) {
                                           lengthMessage, "数据已修改，是否保存？"}));
     EXPECT_EQ(ui.Boxes()[0].title, QStringLiteral("条形码规则定义"));
     EXPECT_EQ(Stored(QStringLiteral("R9")), nullptr);
+}
+
+// Keys and toolbar buttons leave the focus where it is: a header text typed but not yet left is
+// saved by F6 and by Yes on closing, and F5 does not throw it away for a new rule.
+TEST_P(RuleWindows, TypedHeaderTextCountsBeforeTheFieldIsLeft) {
+    SeedSimpleRule(QStringLiteral("R1"), QStringLiteral("一号规则"));
+    RunRuleWindow([&](frmRuleSetting& f) {
+        NextEditor([&](frmRuleItemSetting& e) {
+            ASSERT_TRUE(e.txtName.UserType(QStringLiteral("键入的名字")));
+            Press(e, keys::F6);
+            EXPECT_EQ(e.resultRule->ruleName, QStringLiteral("键入的名字"));
+            EXPECT_FALSE(e.dirty);
+
+            ASSERT_TRUE(e.txtDesc.UserType(QStringLiteral("键入的备注")));
+            Press(e, keys::F5);
+            EXPECT_EQ(e.mode, kModeModify);
+            EXPECT_EQ(e.txtDesc.Text, QStringLiteral("键入的备注"));
+            EXPECT_TRUE(Enabled(e, "tlbSave"));
+            ui.Answer(MsgAnswer::Yes);
+            EXPECT_TRUE(e.Unload());
+        });
+        Press(f, keys::F8);
+    });
+    EXPECT_EQ(ui.BoxTexts(), QStringList{"数据已修改，是否保存？"});
+    const auto stored = Stored(QStringLiteral("R1"));
+    EXPECT_EQ(stored->ruleName, QStringLiteral("键入的名字"));
+    EXPECT_EQ(stored->remark, QStringLiteral("键入的备注"));
 }
