@@ -52,8 +52,11 @@ MsgAnswer QtUi::MsgBox(const QString& text, MsgButtons buttons, const QString& t
                 add(QStringLiteral("取消"), QMessageBox::RejectRole, MsgAnswer::Cancel));
             break;
         case MsgButtons::YesNo:
-            add(QStringLiteral("是"), QMessageBox::YesRole, MsgAnswer::Yes);
-            box.setEscapeButton(add(QStringLiteral("否"), QMessageBox::NoRole, MsgAnswer::No));
+            // A question without Cancel has no way out but an answer: Esc or the close button
+            // must not answer 否 (that closes an editor without saving). Both buttons take the
+            // Yes role so that the box finds no escape button of its own.
+            box.setDefaultButton(add(QStringLiteral("是"), QMessageBox::YesRole, MsgAnswer::Yes));
+            add(QStringLiteral("否"), QMessageBox::YesRole, MsgAnswer::No);
             break;
         case MsgButtons::YesNoCancel:
             add(QStringLiteral("是"), QMessageBox::YesRole, MsgAnswer::Yes);

@@ -4,10 +4,8 @@
 #include <QCommandLineParser>
 #include <QDir>
 #include <QMessageBox>
+#include <cstdio>
 
-#include "DemoAccountFile.h"
-#include "DemoWindow.h"
-#include "LoginDialog.h"
 #include "common/Helpers.h"
 #include "common/Ui.h"
 #include "core/ComponentError.h"
@@ -15,12 +13,25 @@
 #include "db/DemoAccount.h"
 #include "gui/QtPrintControl.h"
 #include "gui/QtUi.h"
+#include "gui/demohost/DemoAccountFile.h"
+#include "gui/demohost/DemoWindow.h"
+#include "gui/demohost/LoginDialog.h"
 #include "host/StandInImageLibrary.h"
 #include "host/StandInLogin.h"
 
 using namespace tessarin;
 
 int main(int argc, char** argv) {
+    // Without a display Qt would stop with a message of its own; say how to start the demo.
+    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
+        qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        std::fprintf(stderr, "%s\n  xvfb-run -a %s\n",
+                     QStringLiteral("没有图形显示。请在虚拟 X 服务器中启动演示宿主：")
+                         .toLocal8Bit()
+                         .constData(),
+                     argv[0]);
+        return 1;
+    }
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Halvic"));
     QApplication::setApplicationName(QStringLiteral("Tessarin"));
@@ -46,7 +57,10 @@ int main(int argc, char** argv) {
         auto connection = demo::OpenDemoAccount(location);
         demo::LoginDialog login(*connection);
         if (!login.HasUsers()) {
-            QMessageBox::warning(nullptr, kBoxTitle, QStringLiteral("账套中没有操作员。"));
+            QMessageBox::warning(
+                nullptr, kBoxTitle,
+                QStringLiteral(
+                    "账套中没有操作员。请先用 tessarin-admin create-demo 创建演示账套。"));
             return 1;
         }
         if (login.exec() != QDialog::Accepted) return 0;

@@ -116,17 +116,30 @@ TEST_F(FormViewTest, ResizingRunsTheFormsLayout) {
 TEST(QtUi, MessageBoxesShowTheirTextTitleAndButtons) {
     struct Case {
         MsgButtons buttons;
+        bool escapeFirst;  // Esc answers only where the box has a way out
         QString press;
         MsgAnswer answer;
     };
-    const Case cases[] = {{MsgButtons::Ok, QStringLiteral("确定"), MsgAnswer::Ok},
-                          {MsgButtons::YesNo, QStringLiteral("否"), MsgAnswer::No},
-                          {MsgButtons::YesNo, QStringLiteral("是"), MsgAnswer::Yes}};
+    const Case cases[] = {{MsgButtons::Ok, false, QStringLiteral("确定"), MsgAnswer::Ok},
+                          {MsgButtons::YesNo, false, QStringLiteral("否"), MsgAnswer::No},
+                          {MsgButtons::YesNo, true, QStringLiteral("是"), MsgAnswer::Yes},
+                          {MsgButtons::YesNoCancel, true, QString(), MsgAnswer::Cancel}};
     gui::QtUi ui;
     for (const Case& c : cases) {
         QString text, title;
-        WhenShown(QStringLiteral("MsgBox"), [&](QWidget* w) { title = w->windowTitle(); });
-        AnswerBox(c.press, &text);
+        WhenShown(QStringLiteral("MsgBox"), [&](QWidget* w) {
+            title = w->windowTitle();
+            if (!c.escapeFirst) return;
+            QTest::keyClick(w, Qt::Key_Escape);
+            w->close();
+            if (c.press.isEmpty()) {
+                text = static_cast<QMessageBox*>(w)->text();
+                EXPECT_FALSE(w->isVisible());
+            } else {
+                EXPECT_TRUE(w->isVisible());
+            }
+        });
+        if (!c.press.isEmpty()) AnswerBox(c.press, &text);
         EXPECT_EQ(ui.MsgBox(QStringLiteral("确实要删除规则'R1'?"), c.buttons, kBoxTitle), c.answer);
         EXPECT_EQ(text, QStringLiteral("确实要删除规则'R1'?"));
         EXPECT_EQ(title, kBoxTitle);
@@ -152,6 +165,14 @@ TEST(QtUi, PickListFiltersChoosesByEnterAndCancelsByEscape) {
     WhenShown(QStringLiteral("PickListDialog"),
               [](QWidget* w) { QTest::keyClick(w, Qt::Key_Escape); });
     EXPECT_EQ(ui.ShowPickList(list), std::nullopt);
+
+    WhenShown(QStringLiteral("PickListDialog"), [](QWidget* w) {
+        QTableView* table = qobject_cast<gui::PickListDialog*>(w)->Table();
+        const QPoint row2 = table->visualRect(table->model()->index(2, 1)).center();
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, row2);
+        QTest::mouseDClick(table->viewport(), Qt::LeftButton, {}, row2);
+    });
+    EXPECT_EQ(ui.ShowPickList(list), std::optional<int>(2));
 }
 
 TEST(QtUi, HelpOpensTheHtmlHelpBesideTheHelpFile) {

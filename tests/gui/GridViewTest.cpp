@@ -152,6 +152,8 @@ TEST_F(GridViewTest, ColumnsTakeTheirWidthsAndHiddenOnesVanish) {
     EXPECT_EQ(view->columnWidth(0), 100);
     EXPECT_TRUE(view->isColumnHidden(1));
     EXPECT_EQ(view->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("列1"));
+    EXPECT_EQ(view->model()->headerData(0, Qt::Horizontal, Qt::ToolTipRole).toString(),
+              QStringLiteral("列1"));
     EXPECT_EQ(view->model()->index(0, 2).data(Qt::TextAlignmentRole).toInt(),
               int(Qt::AlignRight | Qt::AlignVCenter));
 }

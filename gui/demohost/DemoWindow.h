@@ -16,7 +16,6 @@ namespace tessarin::demo {
 // The demo host's main window: the four operations of the component, the logged-in user, and
 // the barcodes that the pick window returned.
 class DemoWindow : public QMainWindow {
-    Q_OBJECT
 public:
     DemoWindow(LoginSession& login, const QString& company, QWidget* parent = nullptr);
 

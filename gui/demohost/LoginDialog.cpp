@@ -12,6 +12,7 @@
 namespace tessarin::demo {
 
 LoginDialog::LoginDialog(db::Connection& connection, QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("LoginDialog"));
     setWindowTitle(QStringLiteral("登录"));
     users_ = new QComboBox(this);
     users_->setObjectName(QStringLiteral("users"));

@@ -14,7 +14,6 @@ namespace tessarin::demo {
 
 // Lets the user choose which account user logs in (the rows of UA_User) and the login date.
 class LoginDialog : public QDialog {
-    Q_OBJECT
 public:
     LoginDialog(db::Connection& connection, QWidget* parent = nullptr);
 

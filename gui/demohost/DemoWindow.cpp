@@ -6,10 +6,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "common/Ui.h"
 #include "common/host/LoginSession.h"
 #include "core/ComponentError.h"
 #include "entry/clsTessarin.h"
@@ -19,6 +19,7 @@ namespace tessarin::demo {
 
 DemoWindow::DemoWindow(LoginSession& login, const QString& company, QWidget* parent)
     : QMainWindow(parent), login_(login) {
+    setObjectName(QStringLiteral("DemoWindow"));
     setWindowTitle(QStringLiteral("库存管理（演示宿主）"));
     auto* central = new QWidget(this);
     auto* layout = new QVBoxLayout(central);
@@ -79,7 +80,7 @@ void DemoWindow::Run(const std::function<void()>& operation) {
         operation();
     } catch (const std::exception& e) {
         const QString text = DescriptionOf(e);
-        if (!text.trimmed().isEmpty()) QMessageBox::warning(this, QStringLiteral("条码管理"), text);
+        if (!text.trimmed().isEmpty()) Ui::Current().MsgBox(text, MsgButtons::Ok, kBoxTitle);
     }
 }
 
