@@ -22,7 +22,8 @@ function(tessarin_add_tests name dir)
     add_executable(${name} ${sources})
     target_link_libraries(${name} PRIVATE ${T_LIBS} tessarin_test_support GTest::gtest GTest::gmock)
     # One environment variable only: gtest_discover_tests splits a list value apart.
-    set(props ENVIRONMENT "TESSARIN_PG_SOCKET_DIR=${TESSARIN_PG_DIR}/sock")
+    # A test that hangs (a modal window nobody answers) fails after five minutes.
+    set(props ENVIRONMENT "TESSARIN_PG_SOCKET_DIR=${TESSARIN_PG_DIR}/sock" TIMEOUT 300)
     if(T_POSTGRES)
         list(APPEND props FIXTURES_REQUIRED postgres)
     endif()

@@ -494,7 +494,9 @@ void frmRuleAssign::SaveRowOnLeaving() {
 
 void frmRuleAssign::AddRow() {
     Assert(canEdit, QStringLiteral("您没有增加规则分配的权限."));
-    // The cursor leaves the row being edited: it is saved first, like any row the user leaves.
+    // The cursor leaves the row being edited: the edit in progress is ended (a refused one
+    // stops the add, the cell stays in edit) and the row is saved, like any row the user leaves.
+    if (sgAssigns.CommitEdit() != 0) return;
     SaveRowOnLeaving();
     const int row = sgAssigns.Rows();
     lastRow = row;

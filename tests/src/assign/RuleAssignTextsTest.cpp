@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QDate>
+
 #include "AssignTestSupport.h"
 #include "assign/frmRuleAssignFilter.h"
 #include "common/host/ImageLibrary.h"
@@ -41,6 +43,7 @@ public:
     db::Connection& Connection() override { return inner_.Connection(); }
     tessarin::AccountInfo& AccountInfo() override { return inner_.AccountInfo(); }
     bool RequestRight(const QString& code, int mode) override {
+        requests << code + u':' + QString::number(mode);
         return inner_.RequestRight(code, mode);
     }
     QString RecordRights(const QString& k, const QString& r, const QString& a) override {
@@ -58,6 +61,8 @@ public:
     std::unique_ptr<ReferenceSelector> NewReferenceSelector() override {
         return inner_.NewReferenceSelector();
     }
+
+    QStringList requests;  // every right asked, as "code:mode"
 
 private:
     struct Failing : InventoryCo {
@@ -132,6 +137,9 @@ TEST_P(RuleAssignTexts, WindowGridToolbarAndFilterShowTheirTexts) {
 
         EXPECT_TRUE(w.Printer().Data().contains("条 形 码 规 则 分 配"));
         EXPECT_EQ(w.Printer().PrintCorp, db::demo::kCompanyName);
+        EXPECT_EQ(w.Printer().PrintUser, w.login->AccountInfo().UserName());
+        EXPECT_FALSE(w.Printer().PrintUser.isEmpty());
+        EXPECT_EQ(w.Printer().PrintDate, QDate(2024, 6, 15));
 
         ui.OnShow<frmRuleAssignFilter>([](frmRuleAssignFilter& f) {
             EXPECT_EQ(f.Caption, "条码规则分配过滤");
@@ -143,6 +151,15 @@ TEST_P(RuleAssignTexts, WindowGridToolbarAndFilterShowTheirTexts) {
             f.btnCancel.UserClick();
         });
         PressKey(w, keys::F3);
+
+        w.DispatchButton(QStringLiteral("tlbHelp"));
+        ASSERT_EQ(ui.HelpOpened().size(), 1u);
+        EXPECT_TRUE(ui.HelpOpened()[0].endsWith("/Help/库存管理.chm"));
+
+        int ctrlF4 = keys::F4;
+        w.UserKeyDown(ctrlF4, keys::CtrlMask);
+        EXPECT_EQ(ctrlF4, 0);
+        EXPECT_FALSE(w.IsShown());
     });
 }
 
@@ -206,6 +223,8 @@ TEST_P(RuleAssignTexts, StockServiceFailuresNameTheHostsReason) {
         w.DispatchButton(QStringLiteral("tlbCancel"));
     });
     EXPECT_EQ(BoxesOf(ui), QStringList{OkBox("存货'X1'不存在或者没有权限,读取存货失败")});
+    // The window asks for its edit right only, and keeps the answer.
+    EXPECT_EQ(failingLoad.requests, (QStringList{"ST050201:-1", "ST050202:1", "ST050201:0"}));
 }
 
 TEST_P(RuleAssignTexts, TypedCodesAreSearchedForLiterallyInEveryPickList) {

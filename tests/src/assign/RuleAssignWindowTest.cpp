@@ -329,12 +329,20 @@ TEST_P(RuleAssignWindow, ServerRefusalOfASecondAssignmentKeepsTheRowAndTheCursor
         PressKey(w, keys::F5);
         EXPECT_EQ(g.Rows(), 3);
         EXPECT_EQ(ui.Boxes().size(), 3u);
+        // Closing and saving fails the same way: the window stays open on the row.
+        ui.Answer(MsgAnswer::Yes);
+        w.DispatchButton(QStringLiteral("tlbExit"));
+        EXPECT_TRUE(w.IsShown());
+        EXPECT_EQ(g.Row(), 2);
+        EXPECT_EQ(Cell(w, 2, 9), "0");
         w.DispatchButton(QStringLiteral("tlbCancel"));
     });
     EXPECT_TRUE(refusal.contains(item1)) << refusal.toStdString();
-    ASSERT_EQ(ui.Boxes().size(), 3u);
+    ASSERT_EQ(ui.Boxes().size(), 5u);
     EXPECT_EQ(ui.Boxes()[1].text, refusal);
     EXPECT_EQ(ui.Boxes()[2].text, refusal);
+    EXPECT_EQ(ui.Boxes()[3].text, "条形码规则分配已经修改，是否需要保存？");
+    EXPECT_EQ(ui.Boxes()[4].text, refusal);
     EXPECT_EQ(ui.Boxes()[0].title, "条码管理");
     EXPECT_EQ(StoredRuleOf(QStringLiteral("invId"), item1), "R01");
     EXPECT_EQ(AssignmentCount(), 1);
@@ -360,6 +368,84 @@ TEST_P(RuleAssignWindow, OpensTheRuleOfAStoredRowReadOnly) {
         EXPECT_EQ(ui.FormsShown().size(), shown);
         w.DispatchButton(QStringLiteral("tlbCancel"));
     });
+    EXPECT_TRUE(ui.Boxes().empty()) << BoxesOf(ui).join('\n').toStdString();
+}
+
+TEST_P(RuleAssignWindow, ClassAndFilterPickListsFillTheChosenCodes) {
+    Run(kUserDemo, [&](frmRuleAssign& w) {
+        auto& g = w.sgAssigns;
+        PressKey(w, keys::F5);
+        ASSERT_TRUE(g.UserEdit(1, 4, QStringLiteral("存货分类")));
+        ASSERT_TRUE(g.UserMoveTo(1, 7));
+        PickWhere(QStringLiteral("cInvCCode"), class1);
+        ASSERT_TRUE(g.UserPressCellButton());
+        EXPECT_EQ(g.EditText(), class1);
+        EXPECT_EQ(Cell(w, 1, 8), class1Name);
+        ASSERT_TRUE(g.UserCommit());
+        EXPECT_EQ(Cell(w, 1, 7), class1);
+
+        w.DispatchButton(QStringLiteral("tlbCancel"));
+
+        bool filterShown = false;
+        ui.OnShow<frmRuleAssignFilter>([&](frmRuleAssignFilter& f) {
+            filterShown = true;
+            PickWhere(QStringLiteral("cInvCode"), item2);
+            f.headItems.UserPressButton(frmRuleAssignFilter::kInventoryItem);
+            EXPECT_EQ(f.headItems.ItemText(frmRuleAssignFilter::kInventoryItem), item2);
+            PickWhere(QStringLiteral("cInvCCode"), class2);
+            f.headItems.UserPressButton(frmRuleAssignFilter::kClassItem);
+            EXPECT_EQ(f.headItems.ItemText(frmRuleAssignFilter::kClassItem), class2);
+            f.btnCancel.UserClick();
+        });
+        PressKey(w, keys::F3);
+        EXPECT_TRUE(filterShown);
+    });
+    EXPECT_EQ(AssignmentCount(), 0);
+}
+
+TEST_P(RuleAssignWindow, EnterMovesRightThenDownAndAddsARowAfterTheLastCell) {
+    Seed(kItem, QStringLiteral("R01"), item1);
+    Seed(kItem, QStringLiteral("R02"), item2);
+    const struct {
+        const char* user;
+        int row, col;
+        int toRow, toCol, rows;
+    } cases[] = {
+        {"demo", 1, 2, 1, 3, 3},    // the next cell
+        {"demo", 1, 8, 2, 2, 3},    // the first cell of the next row
+        {"demo", 2, 8, 3, 2, 4},    // a new row after the last cell
+        {"viewer", 2, 8, 2, 8, 3},  // without the edit right no row is added
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.user << " " << c.row << "," << c.col);
+        Run(QString::fromLatin1(c.user), [&](frmRuleAssign& w) {
+            auto& g = w.sgAssigns;
+            ASSERT_TRUE(g.UserMoveTo(c.row, c.col));
+            g.SendKey(keys::Enter);
+            EXPECT_EQ(g.Row(), c.toRow);
+            EXPECT_EQ(g.Col(), c.toCol);
+            EXPECT_EQ(g.Rows(), c.rows);
+            w.DispatchButton(QStringLiteral("tlbCancel"));
+        });
+    }
+    EXPECT_EQ(AssignmentCount(), 2);
+    EXPECT_TRUE(ui.Boxes().empty()) << BoxesOf(ui).join('\n').toStdString();
+}
+
+TEST_P(RuleAssignWindow, AddingARowSavesTheCellStillInEdit) {
+    Seed(kItem, QStringLiteral("R01"), item1);
+    Run(kUserDemo, [&](frmRuleAssign& w) {
+        auto& g = w.sgAssigns;
+        ASSERT_TRUE(g.UserMoveTo(1, 2));
+        ASSERT_TRUE(g.UserType(QStringLiteral("R02")));
+        PressKey(w, keys::F5);
+        EXPECT_EQ(Cell(w, 1, 2), "R02");
+        EXPECT_EQ(Cell(w, 1, 9), "1");
+        EXPECT_EQ(g.Rows(), 3);
+        EXPECT_EQ(g.Row(), 2);
+        w.DispatchButton(QStringLiteral("tlbCancel"));
+    });
+    EXPECT_EQ(StoredRuleOf(QStringLiteral("invId"), item1), "R02");
     EXPECT_TRUE(ui.Boxes().empty()) << BoxesOf(ui).join('\n').toStdString();
 }
 
