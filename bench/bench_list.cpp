@@ -1,8 +1,8 @@
 // Listing 100,000 barcodes into memory through BarCodeSetManager::List (every field of every
-// row held as QString) and through ListTable (compact rows, every field read as QString),
-// against the limit of reading the same rows straight through the sqlite3 C
-// API. Reports rows per second of both, the time ratio, and the bytes the QStrings hold
-// against the raw text bytes.
+// row held as QString) and through ListTable (compact rows, every field read as QString; and
+// the rows read without reading the fields), against the limit of reading the same rows
+// straight through the sqlite3 C API. Reports rows per second of each, the time ratio to the
+// limit, and the bytes held against the raw text bytes.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -130,6 +130,26 @@ void BM_ListTable(benchmark::State& state) {
     if (rawSecondsPerList > 0) state.counters["time_ratio_to_raw"] = seconds / rawSecondsPerList;
 }
 BENCHMARK(BM_ListTable)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// The compact path without reading the fields: what filling the table itself costs.
+void BM_ListTableLoadOnly(benchmark::State& state) {
+    BenchAccountInfo info;
+    ormalind::ServiceRoot root;
+    root.Init(info, *Account().connection);
+    auto barCodes = root.GetBarCodeSetManager();
+    qint64 rows = 0;
+    const auto start = std::chrono::steady_clock::now();
+    for (auto _ : state) {
+        const ormalind::BarCodeTable table = barCodes->ListTable();
+        benchmark::DoNotOptimize(table.RowCount());
+        rows += table.RowCount();
+    }
+    const double seconds = Seconds(std::chrono::steady_clock::now() - start) / state.iterations();
+    state.counters["rows_per_second"] =
+        benchmark::Counter(static_cast<double>(rows), benchmark::Counter::kIsRate);
+    if (rawSecondsPerList > 0) state.counters["time_ratio_to_raw"] = seconds / rawSecondsPerList;
+}
+BENCHMARK(BM_ListTableLoadOnly)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 }  // namespace
 }  // namespace tessarin::bench

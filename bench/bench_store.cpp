@@ -1,6 +1,9 @@
 // How many barcodes per second ComposeParts + CreateBarCode store, on a demo account with
-// 100,000 barcodes in a temporary SQLite file.
+// 100,000 barcodes in a temporary SQLite file: with the account's own journal (argument 0) and,
+// for comparison, with a write-ahead log that still syncs every commit (argument 1).
 #include <benchmark/benchmark.h>
+
+#include <QSqlQuery>
 
 #include "BenchAccount.h"
 #include "core/ComponentError.h"
@@ -11,6 +14,14 @@ namespace {
 
 void BM_ComposeAndCreateBarCode(benchmark::State& state) {
     BenchAccount account(100000);
+    if (state.range(0) == 1) {
+        QSqlQuery pragma(account.connection->Database());
+        if (!pragma.exec(QStringLiteral("PRAGMA journal_mode = WAL")) ||
+            !pragma.exec(QStringLiteral("PRAGMA synchronous = FULL"))) {
+            state.SkipWithError("cannot switch to the write-ahead log");
+            return;
+        }
+    }
     BenchAccountInfo info;
     ormalind::ServiceRoot root;
     root.Init(info, *account.connection);
@@ -58,7 +69,12 @@ void BM_ComposeAndCreateBarCode(benchmark::State& state) {
     state.counters["barcodes_per_second"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_ComposeAndCreateBarCode)->Unit(benchmark::kMicrosecond)->Iterations(5000);
+BENCHMARK(BM_ComposeAndCreateBarCode)
+    ->ArgName("wal")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(5000);
 
 }  // namespace
 }  // namespace tessarin::bench

@@ -4,6 +4,7 @@
 
 #include <QLocale>
 #include <QSqlDriver>
+#include <cstring>
 
 #include "db/Connection.h"
 #include "db/StatementText.h"
@@ -25,9 +26,32 @@ sqlite3* SqliteHandle(db::Connection& connection) {
 
 }  // namespace
 
-void BarCodeTable::Append(const char* text, int bytes) {
-    if (bytes > 0) text_.append(text, bytes);
-    ends_.push_back(static_cast<quint32>(text_.size()));
+void BarCodeTable::AppendRow(const Field* fields) {
+    const int count = FieldCount();
+    qsizetype rowBytes = 0;
+    for (int i = 0; i < count; ++i) rowBytes += fields[i].bytes;
+    const qsizetype start = text_.size();
+    const qsizetype needed = start + rowBytes;
+    if (needed > text_.capacity()) text_.reserve(qMax(needed, text_.capacity() * 2));
+    text_.resize(needed);
+    char* out = text_.data() + start;
+    const bool longRow = rowBytes >= kLongRow;
+    std::vector<qsizetype>* longEnds = nullptr;
+    if (longRow) longEnds = &longRowEnds_[RowCount()];
+    qsizetype end = 0;
+    for (int i = 0; i < count; ++i) {
+        if (fields[i].bytes > 0) std::memcpy(out + end, fields[i].text, fields[i].bytes);
+        end += fields[i].bytes;
+        fieldEnds_.push_back(longRow ? kLongRow : static_cast<quint16>(end));
+        if (longRow) longEnds->push_back(end);
+    }
+    rowStarts_.push_back(start);
+}
+
+void BarCodeTable::Finish() {
+    text_.squeeze();
+    rowStarts_.shrink_to_fit();
+    fieldEnds_.shrink_to_fit();
 }
 
 BarCodeTable BarCodeTable::Read(db::Connection& connection, const QString& sql) {
@@ -36,12 +60,18 @@ BarCodeTable BarCodeTable::Read(db::Connection& connection, const QString& sql) 
         connection.GetBackend() == db::Backend::SQLite ? SqliteHandle(connection) : nullptr;
     if (!handle) {
         auto rs = connection.Query(sql);
-        for (int i = 0; i < rs->FieldCount(); ++i) table.names_ << rs->FieldName(i);
-        for (; !rs->Eof(); rs->MoveNext(), ++table.rows_)
-            for (int i = 0; i < rs->FieldCount(); ++i) {
-                const QByteArray text = rs->Value(i).toString().toUtf8();
-                table.Append(text.constData(), static_cast<int>(text.size()));
+        const int columns = rs->FieldCount();
+        for (int i = 0; i < columns; ++i) table.names_ << rs->FieldName(i);
+        std::vector<QByteArray> texts(columns);
+        std::vector<Field> fields(columns);
+        for (; !rs->Eof(); rs->MoveNext()) {
+            for (int i = 0; i < columns; ++i) {
+                texts[i] = rs->Value(i).toString().toUtf8();
+                fields[i] = {texts[i].constData(), texts[i].size()};
             }
+            table.AppendRow(fields.data());
+        }
+        table.Finish();
         return table;
     }
     if (!db::IsSingleReadOnlyStatement(sql)) RefuseStatement();
@@ -55,31 +85,33 @@ BarCodeTable BarCodeTable::Read(db::Connection& connection, const QString& sql) 
         sqlite3_stmt* s;
         ~Finalize() { sqlite3_finalize(s); }
     } finalize{statement};
-    if (!sqlite3_stmt_readonly(statement) || QByteArray(tail).trimmed().size() > 0)
+    if (!statement || !sqlite3_stmt_readonly(statement) || QByteArray(tail).trimmed().size() > 0)
         RefuseStatement();
     const int columns = sqlite3_column_count(statement);
     for (int i = 0; i < columns; ++i)
         table.names_ << QString::fromUtf8(sqlite3_column_name(statement, i));
+    std::vector<Field> fields(columns);
+    std::vector<QByteArray> numbers(columns);
     int step;
     while ((step = sqlite3_step(statement)) == SQLITE_ROW) {
-        ++table.rows_;
+        // The texts stay valid until the next step: each column is converted once.
         for (int i = 0; i < columns; ++i) {
             if (sqlite3_column_type(statement, i) == SQLITE_FLOAT) {
                 // Numbers read as QtSql writes them: "20", not "20.0".
-                const QByteArray number = QString::number(sqlite3_column_double(statement, i), 'g',
-                                                          QLocale::FloatingPointShortest)
-                                              .toUtf8();
-                table.Append(number.constData(), static_cast<int>(number.size()));
+                numbers[i] = QString::number(sqlite3_column_double(statement, i), 'g',
+                                             QLocale::FloatingPointShortest)
+                                 .toUtf8();
+                fields[i] = {numbers[i].constData(), numbers[i].size()};
                 continue;
             }
             const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, i));
-            table.Append(text, sqlite3_column_bytes(statement, i));
+            fields[i] = {text, sqlite3_column_bytes(statement, i)};
         }
+        table.AppendRow(fields.data());
     }
     if (step != SQLITE_DONE)
         Refuse(QStringLiteral("读取查询结果失败：") + QString::fromUtf8(sqlite3_errmsg(handle)));
-    table.text_.squeeze();
-    table.ends_.shrink_to_fit();
+    table.Finish();
     return table;
 }
 
@@ -90,14 +122,28 @@ int BarCodeTable::IndexOf(const QString& name) const {
 }
 
 QString BarCodeTable::Text(int row, int field) const {
-    if (row < 0 || row >= rows_ || field < 0 || field >= FieldCount()) return {};
-    const size_t index = static_cast<size_t>(row) * names_.size() + field;
-    const quint32 begin = index == 0 ? 0 : ends_[index - 1];
-    return QString::fromUtf8(text_.constData() + begin, ends_[index] - begin);
+    if (row < 0 || row >= RowCount() || field < 0 || field >= FieldCount()) return {};
+    const size_t index = static_cast<size_t>(row) * FieldCount() + field;
+    qsizetype begin;
+    qsizetype end;
+    if (fieldEnds_[index] == kLongRow) {
+        const std::vector<qsizetype>& ends = longRowEnds_.at(row);
+        begin = field == 0 ? 0 : ends[field - 1];
+        end = ends[field];
+    } else {
+        begin = field == 0 ? 0 : fieldEnds_[index - 1];
+        end = fieldEnds_[index];
+    }
+    if (end == begin) return {};
+    return QString::fromUtf8(text_.constData() + rowStarts_[row] + begin, end - begin);
 }
 
 qint64 BarCodeTable::BytesHeld() const {
-    return text_.capacity() + static_cast<qint64>(ends_.capacity() * sizeof(quint32));
+    qint64 held = text_.capacity() + static_cast<qint64>(rowStarts_.capacity() * sizeof(qsizetype) +
+                                                         fieldEnds_.capacity() * sizeof(quint16));
+    for (const auto& [row, ends] : longRowEnds_)
+        held += static_cast<qint64>(ends.capacity() * sizeof(qsizetype));
+    return held;
 }
 
 }  // namespace tessarin::ormalind

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <unordered_map>
 #include <vector>
 
 namespace tessarin::db {
@@ -11,30 +12,42 @@ class Connection;
 
 namespace tessarin::ormalind {
 
-// The rows of one read-only query held compactly in memory: every field's text in one UTF-8
-// buffer with its offsets; a field is read as QString (a null reads as empty text).
+// The rows of one read-only query held compactly in memory: the rows' UTF-8 text in one
+// buffer, where each row starts, and where each field ends within its row. A field is
+// converted to QString only when it is read (a null reads as empty text).
 class BarCodeTable {
 public:
     // Runs one read-only statement on the connection and reads every row. On SQLite it reads
     // through the sqlite3 C API; a statement that is not one read-only statement is refused.
     static BarCodeTable Read(db::Connection& connection, const QString& sql);
 
-    int RowCount() const { return rows_; }
+    int RowCount() const { return static_cast<int>(rowStarts_.size()); }
     int FieldCount() const { return static_cast<int>(names_.size()); }
     QString FieldName(int field) const { return names_.value(field); }
     // -1 when there is no such field (case-insensitive).
     int IndexOf(const QString& name) const;
+    // Empty text outside the table.
     QString Text(int row, int field) const;
-    // The bytes held for the rows (text and offsets).
+    // The bytes held for the rows (text, row starts and field ends).
     qint64 BytesHeld() const;
 
 private:
-    void Append(const char* text, int bytes);
+    struct Field {
+        const char* text;
+        qsizetype bytes;
+    };
+    // Appends one row of FieldCount() fields.
+    void AppendRow(const Field* fields);
+    void Finish();
 
     QStringList names_;
-    int rows_ = 0;
     QByteArray text_;
-    std::vector<quint32> ends_;  // end of each field in text_, row by row
+    std::vector<qsizetype> rowStarts_;  // where each row starts in text_
+    // Where each field ends, counted from its row's start, row by row. A row of kLongRow bytes
+    // or more holds kLongRow in every field and keeps its ends in longRowEnds_.
+    std::vector<quint16> fieldEnds_;
+    std::unordered_map<int, std::vector<qsizetype>> longRowEnds_;
+    static constexpr quint16 kLongRow = 0xFFFF;
 };
 
 }  // namespace tessarin::ormalind
