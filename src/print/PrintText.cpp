@@ -77,6 +77,11 @@ bool OptionSelected(const controls::Control& control) {
     auto* option = dynamic_cast<const controls::OptionButton*>(&control);
     return option && option->Value();
 }
+// A list box's text is its chosen entry.
+QString ListBoxText(const controls::Control& control) {
+    auto* list = dynamic_cast<const controls::ListBox*>(&control);
+    return list ? list->SelectedText() : control.Text;
+}
 bool CheckTicked(const controls::Control& control) {
     auto* check = dynamic_cast<const controls::CheckBox*>(&control);
     return check && check->Value() == 1;
@@ -185,8 +190,9 @@ QString ControlValueText(const controls::Control& control) {
             return control.Caption;
         case ControlKind::TextBox:
         case ControlKind::ComboBox:
-        case ControlKind::ListBox:
             return control.Text;
+        case ControlKind::ListBox:
+            return ListBoxText(control);
         case ControlKind::OptionButton:
             return (OptionSelected(control) ? QStringLiteral("⊙") : QStringLiteral("○")) +
                    control.Caption;

@@ -275,7 +275,9 @@ QString clsPrintItf::BuildBodyStyle() const {
                     print::SizeText(captionFont.Size), YesNo(captionFont.Italic)) +
            kCrLf;
 
-    const int rowHeight = g.RowHeight(bodyHeader_ ? 0 : 1);
+    // A list without data rows (only its caption row) still prints: the style of the rows
+    // it does not have takes the caption row's height instead of failing on a missing row.
+    const int rowHeight = g.RowHeight(bodyHeader_ || g.Rows() < 2 ? 0 : 1);
     out += QStringLiteral(
                "<表体行 对齐方式='%1' 边框风格='783' 边框宽度='6' 行高='%2' 字体名='%3' "
                "字体大小='%4' 粗体='%5' 斜体='%6'/>")

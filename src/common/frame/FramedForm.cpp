@@ -16,10 +16,10 @@ const QString kOutputKey = QStringLiteral("tlbOutput");
 const QString kHelpKey = QStringLiteral("tlbHelp");
 const QString kExitKey = QStringLiteral("tlbExit");
 
-// A size that the layout cannot give: the rest of the layout is skipped.
-int Checked(int size) {
-    if (size < 0) RaiseError(QStringLiteral("无效的属性值"));
-    return size;
+// A size that cannot be given (the window is smaller than its panels) is skipped; like every
+// other step of the layout that fails, it leaves the control as it was and the rest goes on.
+void SetSizeIfPossible(int& size, int wanted) {
+    if (wanted >= 0) size = wanted;
 }
 }  // namespace
 
@@ -186,7 +186,7 @@ void FramedForm::Form_Resize() {
     try {
         Layout();
     } catch (...) {
-        // A window made smaller than its panels keeps the layout it reached.
+        // Resize errors are ignored; the window keeps the layout it reached.
     }
 }
 
@@ -201,7 +201,9 @@ void FramedForm::Layout() {
     const int below = Picture1.Top + Picture1.Height;
     if (hasPicture2_) {
         // Picture2 fills the rest of the window; its Resize lays out the grid.
-        Picture2.Move(0, below, innerWidth, Checked(innerHeight - below));
+        int height = Picture2.Height;
+        SetSizeIfPossible(height, innerHeight - below);
+        Picture2.Move(0, below, innerWidth, height);
         return;
     }
     if (!grid_) return;
@@ -210,8 +212,8 @@ void FramedForm::Layout() {
     const bool vertical = HasVerticalScrollBar(*grid_);
     grid_->Left = 0;
     grid_->Top = below;
-    grid_->Height = Checked(innerHeight - grid_->Top - (horizontal ? t : 0));
-    grid_->Width = Checked(innerWidth - grid_->Left - (vertical ? t : 0));
+    SetSizeIfPossible(grid_->Height, innerHeight - grid_->Top - (horizontal ? t : 0));
+    SetSizeIfPossible(grid_->Width, innerWidth - grid_->Left - (vertical ? t : 0));
 }
 
 void FramedForm::LayoutGridInPicture2() {
@@ -222,10 +224,10 @@ void FramedForm::LayoutGridInPicture2() {
         const bool vertical = HasVerticalScrollBar(*grid_);
         grid_->Top = 0;
         grid_->Left = 0;
-        grid_->Height = Checked(Picture2.ScaleHeight() - (horizontal ? t : 0));
-        grid_->Width = Checked(Picture2.ScaleWidth() - (vertical ? t : 0));
+        SetSizeIfPossible(grid_->Height, Picture2.ScaleHeight() - (horizontal ? t : 0));
+        SetSizeIfPossible(grid_->Width, Picture2.ScaleWidth() - (vertical ? t : 0));
     } catch (...) {
-        // As the window's own layout: a panel too small for the grid keeps the grid as it was.
+        // As the window's own layout: a resize error is ignored.
     }
 }
 

@@ -57,6 +57,7 @@ TEST_F(FrameFixture, LoadingBuildsTheToolbarAndBindsThePrintObject) {
     auto w = OpenWindow();
     EXPECT_EQ(w->ImageList1.ListImages.Count(), 7);
     EXPECT_EQ(w->ImageList1.ListImages.Item(4).Key, QString());
+    EXPECT_EQ(w->ImageList1.ListImages.Item(4).Picture, QStringLiteral(":/icons/314.svg"));
     EXPECT_EQ(w->ImageList1.ListImages.Item(5).Picture, QStringLiteral(":/icons/1145.svg"));
     EXPECT_EQ(w->Toolbar1.ImageList, &w->ImageList1);
     EXPECT_EQ(w->Toolbar1.Button(QStringLiteral("tlbSave")).Image, QStringLiteral("tlbSave"));
@@ -222,12 +223,24 @@ TEST_F(FrameFixture, LayoutNarrowsAndLowersTheGridForItsScrollBars) {
 }
 
 TEST_F(FrameFixture, AWindowSmallerThanItsPanelsIsNoError) {
-    auto w = OpenWindow(false);
-    w->Picture1.Height = 800;
-    w->UserResize(9600, 7200);
-    const int gridHeight = w->sgList.Height;
-    EXPECT_NO_THROW(w->UserResize(300, 300));
-    EXPECT_EQ(w->sgList.Height, gridHeight);  // the layout stopped where it could not go on
+    // A height that cannot be given is skipped; the widths still follow the window.
+    for (bool hasPicture2 : {false, true}) {
+        SCOPED_TRACE(hasPicture2);
+        auto w = OpenWindow(hasPicture2);
+        w->Picture1.Height = 800;
+        w->sgList.SetScrollRanges({0, 0}, {0, 0});
+        w->UserResize(9600, 7200);
+        const int gridHeight = w->sgList.Height;
+        const int picture2Height = w->Picture2.Height;
+        EXPECT_NO_THROW(w->UserResize(1200, 300));
+        EXPECT_EQ(w->sgList.Height, gridHeight);
+        EXPECT_EQ(w->Picture1.Width, 1080);
+        EXPECT_EQ(w->sgList.Width, hasPicture2 ? 1080 - 60 : 1080);
+        if (hasPicture2) {
+            EXPECT_EQ(w->Picture2.Height, picture2Height);
+            EXPECT_EQ(w->Picture2.Width, 1080);
+        }
+    }
     EXPECT_TRUE(ui.Boxes().empty());
 }
 

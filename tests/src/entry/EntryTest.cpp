@@ -17,16 +17,19 @@ struct Operation {
     std::function<void(clsTessarin&, LoginSession&)> call;
     QString authCode;
     QString refusal;
+    bool opensWindow;  // false: the operation ends after its right check and give-back
 };
 
 const Operation kGuarded[] = {
     {"rules", [](clsTessarin& c, LoginSession& l) { c.ShowRuleWindow(l); },
-     QStringLiteral("ST050101"), QStringLiteral("您没有查询条码规则的权限.")},
+     QStringLiteral("ST050101"), QStringLiteral("您没有查询条码规则的权限."), true},
     {"assign", [](clsTessarin& c, LoginSession& l) { c.ShowRuleAssignWindow(l); },
-     QStringLiteral("ST050201"), QStringLiteral("您没有查询条码规则分配的权限.")},
+     QStringLiteral("ST050201"), QStringLiteral("您没有查询条码规则分配的权限."), true},
     {"barcodes", [](clsTessarin& c, LoginSession& l) { c.ShowBarCodeManageWindow(l); },
-     QStringLiteral("ST050301"), QStringLiteral("您没有查询条码的权限.")},
+     QStringLiteral("ST050301"), QStringLiteral("您没有查询条码的权限."), false},
 };
+
+const QString kHelpFile = QStringLiteral("/opt/host/Help/库存管理.chm");
 
 }  // namespace
 
@@ -34,6 +37,7 @@ TEST(Entry, RefusedRightIsAskedOnceAndRaisesTheRefusal) {
     for (const auto& op : kGuarded) {
         RecordingLogin login(false);
         clsTessarin component;
+        SetHelpFile(QString());
         try {
             op.call(component, login);
             ADD_FAILURE() << op.name << ": no error";
@@ -44,6 +48,7 @@ TEST(Entry, RefusedRightIsAskedOnceAndRaisesTheRefusal) {
         }
         ASSERT_EQ(login.requests.size(), 1u) << op.name;
         EXPECT_EQ(login.requests[0], std::make_pair(op.authCode, kRightTake)) << op.name;
+        EXPECT_EQ(HelpFile(), kHelpFile) << op.name;  // set before the right is asked
     }
 }
 
@@ -60,7 +65,7 @@ TEST(Entry, GrantedRightIsGivenBackExactlyOnceAndHelpFileIsSet) {
         ASSERT_EQ(login.requests.size(), 2u) << op.name;
         EXPECT_EQ(login.requests[0], std::make_pair(op.authCode, kRightTake));
         EXPECT_EQ(login.requests[1], std::make_pair(op.authCode, kRightGiveBack));
-        EXPECT_EQ(HelpFile(), QStringLiteral("/opt/host/Help/库存管理.chm"));
+        EXPECT_EQ(HelpFile(), kHelpFile);
     }
 }
 
@@ -71,13 +76,25 @@ TEST(Entry, AWindowErrorReachesTheHostAndABlankOneIsNoError) {
         login.connectionError = QStringLiteral("数据库不可用");
         try {
             op.call(component, login);
+            EXPECT_FALSE(op.opensWindow) << op.name << ": the window's error was lost";
         } catch (const ComponentError& e) {
-            // Windows that exist open the database and fail; the others end after the right.
+            // Windows open the database in InitForm and fail with its error.
+            EXPECT_TRUE(op.opensWindow) << op.name;
             EXPECT_EQ(e.Description(), QStringLiteral("数据库不可用")) << op.name;
+            EXPECT_EQ(e.Number(), -2147220503);
         }
         login.connectionError = QStringLiteral("   ");
         EXPECT_NO_THROW(op.call(component, login)) << op.name;
         EXPECT_EQ(login.requests.size(), 4u) << op.name;
         EXPECT_EQ(login.requests.back().second, kRightGiveBack);
     }
+}
+
+TEST(Entry, PickListOperationAsksNoRightAndReturnsAnEmptyCollection) {
+    RecordingLogin login(false);
+    SetHelpFile(QString());
+    const auto picked = clsTessarin().ShowBarCodeRefWindow(login, QString());
+    EXPECT_TRUE(picked.empty());
+    EXPECT_TRUE(login.requests.empty());
+    EXPECT_EQ(HelpFile(), kHelpFile);
 }

@@ -186,9 +186,18 @@ TEST_F(PrintFixture, TitleMovesTheBodyDownByItsConvertedBottom) {
 
 TEST_F(PrintFixture, CaptionRowOnlyGivesNoDataRows) {
     grid.SetRows(1);
+    grid.SetRowHeight(0, 600);
     const QString data = printer.Data();
     EXPECT_TRUE(data.contains(QStringLiteral("<表体头>\r\n<单元>序号</单元>")));
     EXPECT_FALSE(data.contains(QStringLiteral("<表体行>")));
+    // An empty list prints: the rows' style takes the caption row's height (600 -> 106).
+    tessarin::testing::RecordingPrintControl prt;
+    printer.BindControls(&title, &grid, &prt, nullptr);
+    printer.Doprint();
+    EXPECT_EQ(prt.calls,
+              (QStringList{QStringLiteral("LoadDocument"), QStringLiteral("PrintDocument")}));
+    EXPECT_TRUE(prt.style.contains(
+        QStringLiteral("<表体行 对齐方式='中,右' 边框风格='783' 边框宽度='6' 行高='106'")));
 }
 
 TEST_F(PrintFixture, BlankCellsKeepTheirPairAndUntrimmedTextKeepsBlanks) {

@@ -103,6 +103,10 @@ TEST(PrintText, ControlValueTextByControlKind) {
     box.Text = QStringLiteral("文本");
     ComboBox combo;
     combo.Text = QStringLiteral("EAN-13");
+    ListBox list;
+    list.AddItem(QStringLiteral("仓库"));
+    list.AddItem(QStringLiteral("货位"));
+    list.SetListIndex(1);
     CommandButton button;
     button.Caption = QStringLiteral("按钮");
     OptionButton option;
@@ -115,6 +119,7 @@ TEST(PrintText, ControlValueTextByControlKind) {
     EXPECT_EQ(print::ControlValueText(label), QStringLiteral("标签"));
     EXPECT_EQ(print::ControlValueText(box), QStringLiteral("文本"));
     EXPECT_EQ(print::ControlValueText(combo), QStringLiteral("EAN-13"));
+    EXPECT_EQ(print::ControlValueText(list), QStringLiteral("货位"));  // the chosen entry
     EXPECT_EQ(print::ControlValueText(button), QStringLiteral("按钮"));
     EXPECT_EQ(print::ControlValueText(option), QStringLiteral("○选项"));
     option.SetValue(true);
