@@ -16,6 +16,15 @@ const QString kSource = QStringLiteral("Grid");
     throw ComponentError(kSource, description);
 }
 
+// The range of a scroll bar over content of `total` twips of which `visible` show. A range of
+// 0..100 reads as one that was never set, so a bar that shows never answers it.
+ScrollRange OverflowRange(long long total, int visible) {
+    if (total <= visible) return {};
+    int max = int(std::min<long long>(total - visible, INT32_MAX));
+    if (max == 100) max = 101;
+    return {0, max};
+}
+
 }  // namespace
 
 Grid::Grid(QString name) : Control(ControlKind::Grid, std::move(name)) {
@@ -315,14 +324,19 @@ CellRange Grid::MergedRange(int row, int col) const {
     CellRange range{row, col, row, col};
     if (!MergeCells) return range;
     const QString& text = CellAt(row, col).text;
+    // A block stays on its side of the fixed rows and columns: a header never merges with data.
+    const int firstCol = col < fixedCols_ ? 0 : fixedCols_;
+    const int endCol = col < fixedCols_ ? fixedCols_ : cols_;
+    const int firstRow = row < fixedRows_ ? 0 : fixedRows_;
+    const int endRow = row < fixedRows_ ? fixedRows_ : rows_;
     if (rowInfo_[row].merge) {
-        while (range.Col1 > 0 && CellAt(row, range.Col1 - 1).text == text) --range.Col1;
-        while (range.Col2 + 1 < cols_ && CellAt(row, range.Col2 + 1).text == text) ++range.Col2;
+        while (range.Col1 > firstCol && CellAt(row, range.Col1 - 1).text == text) --range.Col1;
+        while (range.Col2 + 1 < endCol && CellAt(row, range.Col2 + 1).text == text) ++range.Col2;
         if (range.Col1 != range.Col2) return range;
     }
     if (columns_[col].merge) {
-        while (range.Row1 > 0 && CellAt(range.Row1 - 1, col).text == text) --range.Row1;
-        while (range.Row2 + 1 < rows_ && CellAt(range.Row2 + 1, col).text == text) ++range.Row2;
+        while (range.Row1 > firstRow && CellAt(range.Row1 - 1, col).text == text) --range.Row1;
+        while (range.Row2 + 1 < endRow && CellAt(range.Row2 + 1, col).text == text) ++range.Row2;
     }
     return range;
 }
@@ -331,16 +345,14 @@ ScrollRange Grid::HorizontalScrollRange() const {
     if (scrollOverride_) return hScroll_;
     long long total = 0;
     for (int c = 0; c < cols_; ++c) total += EffectiveColWidth(c);
-    return total > Width ? ScrollRange{0, int(std::min<long long>(total - Width, INT32_MAX))}
-                         : ScrollRange{};
+    return OverflowRange(total, Width);
 }
 
 ScrollRange Grid::VerticalScrollRange() const {
     if (scrollOverride_) return vScroll_;
     long long total = 0;
     for (const RowInfo& info : rowInfo_) total += info.height;
-    return total > Height ? ScrollRange{0, int(std::min<long long>(total - Height, INT32_MAX))}
-                          : ScrollRange{};
+    return OverflowRange(total, Height);
 }
 
 void Grid::SetScrollRanges(ScrollRange horizontal, ScrollRange vertical) {

@@ -76,7 +76,8 @@ int Grid::CommitEdit() {
 }
 
 bool Grid::UserMoveTo(int row, int col) {
-    if (row < 0 || row >= rows_ || col < 0 || col >= cols_) return false;
+    const auto exists = [this](int r, int c) { return r >= 0 && r < rows_ && c >= 0 && c < cols_; };
+    if (!exists(row, col)) return false;
     if (editing_) {
         if (row == editRow_ && col == editCol_) return true;
         if (CommitEdit() != 0) return false;
@@ -86,10 +87,12 @@ bool Grid::UserMoveTo(int row, int col) {
         int stayCol = col_;
         ValidateRow(cancel, row_, stayCol);
         if (cancel != 0) {
-            if (stayCol >= 0 && stayCol < cols_ && row_ < rows_) MoveCurrent(row_, stayCol);
+            if (exists(row_, stayCol)) MoveCurrent(row_, stayCol);
             return false;
         }
     }
+    // The handlers may have redrawn the grid: the target cell may be gone.
+    if (!exists(row, col)) return false;
     MoveCurrent(row, col);
     return row_ == row && col_ == col;
 }

@@ -1,6 +1,7 @@
 #include "controls/HeaderItems.h"
 
 #include "core/ComponentError.h"
+#include "core/Keys.h"
 
 namespace tessarin::controls {
 
@@ -70,6 +71,12 @@ int HeaderItems::UserKeyDown(int index, int keyCode, int shift) {
     if (!UserFocus(index)) return keyCode;
     int down = keyCode;
     if (KeyDown) KeyDown(index, down, shift);
+    // Enter and Escape also arrive as characters, whatever KeyDown did with the key code.
+    const bool character = keyCode == keys::Enter || keyCode == keys::Escape;
+    if (character && !(shift & (keys::CtrlMask | keys::AltMask)) && KeyPress) {
+        int ascii = keyCode;
+        KeyPress(index, ascii);
+    }
     int up = keyCode;  // the release is an event of its own
     if (KeyUp) KeyUp(index, up, shift);
     return down;

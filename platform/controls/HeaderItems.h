@@ -66,7 +66,8 @@ public:
     // `numpoint` allow. Answers whether every character was taken.
     bool UserType(int index, const QString& text);
     bool UserPressButton(int index);  // the pick button: ReferClick puts a code into the text
-    // Presses and releases a key: KeyDown, then KeyUp; answers the key KeyDown left (0 consumed).
+    // Presses and releases a key: KeyDown, for Enter and Escape KeyPress with the character,
+    // then KeyUp; answers the key KeyDown left (0 consumed).
     int UserKeyDown(int index, int keyCode, int shift = 0);
     bool UserLeave(int index);  // Validate; false when cancelled: the focus stays
 

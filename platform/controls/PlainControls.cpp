@@ -127,6 +127,13 @@ bool ComboBox::UserType(const QString& text) {
     if (!Enabled || !Visible || Style != 0) return false;
     if (text == Text) return true;
     Text = text;
+    // The chosen entry is the one the typed text names, if any: a stale choice never remains.
+    listIndex_ = -1;
+    for (int i = 0; i < ListCount(); ++i)
+        if (entries_[i].Text == text) {
+            listIndex_ = i;
+            break;
+        }
     if (Change) Change();
     return true;
 }

@@ -88,8 +88,10 @@ public:
     int Style = 0;
     std::function<void()> Change;
 
-    bool UserChoose(int index);          // refused when disabled or out of range
-    bool UserType(const QString& text);  // style 0 only: raises Change
+    bool UserChoose(int index);  // refused when disabled or out of range
+    // Style 0 only: the text becomes the box's, ListIndex the entry of that text (-1 none);
+    // raises Change.
+    bool UserType(const QString& text);
 
 private:
     void ListIndexChanged() override;

@@ -51,6 +51,27 @@ TEST_F(GridTest, HandlerThatRedrawsTheCellKeepsItsOwnText) {
     EXPECT_FALSE(grid.IsEditing());
 }
 
+TEST_F(GridTest, MoveToARowThatTheHandlersRedrewAwayStaysInTheGrid) {
+    // A window redrawing its rows from its records while the user leaves a cell or a row.
+    enum class RedrawIn { ValidateEdit, ValidateRow };
+    for (RedrawIn redrawIn : {RedrawIn::ValidateEdit, RedrawIn::ValidateRow}) {
+        grid.SetRows(5);
+        grid.SetRow(1);
+        grid.ValidateEdit = nullptr;
+        grid.ValidateRow = nullptr;
+        ASSERT_TRUE(grid.UserEdit(1, 1, QStringLiteral("a")));
+        ASSERT_TRUE(grid.UserMoveTo(1, 2));
+        ASSERT_TRUE(grid.UserType(QStringLiteral("b")));
+        if (redrawIn == RedrawIn::ValidateEdit)
+            grid.ValidateEdit = [&](QString&, int&, int, int) { grid.SetRows(2); };
+        else
+            grid.ValidateRow = [&](int&, int, int&) { grid.SetRows(2); };
+        EXPECT_FALSE(grid.UserMoveTo(4, 1)) << int(redrawIn);
+        EXPECT_LT(grid.Row(), grid.Rows()) << int(redrawIn);
+        EXPECT_EQ(grid.Text(), grid.TextMatrix(grid.Row(), grid.Col()));
+    }
+}
+
 TEST_F(GridTest, ErrorInValidateEditKeepsTheStoredTextAndReachesTheCaller) {
     grid.SetTextMatrix(1, 1, QStringLiteral("旧"));
     grid.ValidateEdit = [](QString&, int&, int, int) {
@@ -204,6 +225,20 @@ TEST_F(GridTest, DropDownListKeepsItsEntriesAndOffersOnlyThem) {
     EXPECT_EQ(grid.EditText(), QStringLiteral("yymm"));
     EXPECT_FALSE(grid.IsDropDownOpen());
     EXPECT_EQ(grid.UserOpenDropDown(), (QStringList{"yyyymmdd", "yymm"}));
+
+    // The choice is committed like a typed text: the handler finds it in the cell.
+    ASSERT_TRUE(grid.UserChoose(QStringLiteral("yyyymmdd")));
+    QString seenInCell;
+    grid.ValidateEdit = [&](QString&, int&, int row, int col) {
+        seenInCell = grid.TextMatrix(row, col);
+    };
+    EXPECT_TRUE(grid.UserCommit());
+    EXPECT_EQ(seenInCell, QStringLiteral("yyyymmdd"));
+    EXPECT_EQ(grid.TextMatrix(1, 3), QStringLiteral("yyyymmdd"));
+
+    grid.ReadOnly = true;  // a read-only cell opens no list
+    EXPECT_TRUE(grid.UserOpenDropDown().isEmpty());
+    EXPECT_FALSE(grid.IsEditing());
 }
 
 }  // namespace

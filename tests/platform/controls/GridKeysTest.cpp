@@ -23,6 +23,24 @@ TEST_F(GridTest, ArrowKeysMoveWithinTheScrollableCells) {
     }
 }
 
+TEST_F(GridTest, HomeAndEndStopAtTheFixedColumns) {
+    grid.SetCols(6);
+    grid.SetFixedCols(2);
+    grid.SetColWidth(5, 0);
+    grid.SetRow(0);  // the cursor on a fixed cell, as windows leave it after set-up
+    grid.SetCol(0);
+    struct Case {
+        int key;
+        int col;
+    };
+    for (const Case& c : {Case{keys::Home, 2}, Case{keys::Left, 2}, Case{keys::End, 4},
+                          Case{keys::Right, 4}, Case{keys::Home, 2}}) {
+        grid.SendKey(c.key);
+        EXPECT_EQ(grid.Col(), c.col) << c.key;
+        EXPECT_EQ(grid.Row(), 0) << c.key;
+    }
+}
+
 TEST_F(GridTest, EnterCommitsAndGoesToTheNextCellWrappingToTheNextRow) {
     grid.SetRow(1);
     grid.SetCol(3);

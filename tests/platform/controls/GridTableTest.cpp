@@ -53,6 +53,30 @@ TEST_F(GridTest, AddItemSplitsAtTabsAndRemoveItemClosesTheGap) {
     EXPECT_THROW(grid.RemoveItem(3), ComponentError);
 }
 
+TEST_F(GridTest, RemovingTheCurrentRowDropsItsEditAndItsRowCheck) {
+    int validated = 0;
+    grid.ValidateRow = [&](int&, int, int&) { ++validated; };
+    ASSERT_TRUE(grid.UserEdit(2, 1, QStringLiteral("a")));
+    ASSERT_TRUE(grid.UserMoveTo(2, 2));
+    ASSERT_TRUE(grid.UserType(QStringLiteral("b")));
+    grid.SetTextMatrix(3, 1, QStringLiteral("next"));
+    grid.RemoveItem(2);
+    EXPECT_FALSE(grid.IsEditing());
+    EXPECT_EQ(grid.Row(), 2);
+    EXPECT_EQ(grid.Text(), QString());
+    EXPECT_EQ(grid.TextMatrix(2, 1), QStringLiteral("next"));
+    EXPECT_TRUE(grid.UserMoveTo(3, 1));
+    EXPECT_EQ(validated, 0);
+
+    grid.RemoveItem(3);  // the last row: the cursor moves onto the new last row
+    EXPECT_EQ(grid.Row(), 2);
+    grid.SetRows(1);
+    grid.RemoveItem(0);
+    EXPECT_EQ(grid.Rows(), 0);
+    EXPECT_EQ(grid.FixedRows(), 0);
+    EXPECT_EQ(grid.Text(), QString());
+}
+
 TEST_F(GridTest, ChangingColsKeepsTheCellsOfTheKeptColumns) {
     grid.SetTextMatrix(2, 1, QStringLiteral("a"));
     grid.SetTextMatrix(2, 3, QStringLiteral("b"));
@@ -87,6 +111,7 @@ TEST_F(GridTest, WidthsAndAlignments) {
 TEST_F(GridTest, EqualTextsMergeAlongMergedRowsThenDownMergedColumns) {
     grid.SetRows(3);
     grid.SetCols(5);
+    grid.SetFixedRows(2);  // a two-row header over one row of data
     for (int c = 1; c < 5; ++c) grid.SetTextMatrix(0, c, c <= 2 ? "输入" : "条码段");
     grid.SetTextMatrix(0, 0, QStringLiteral(" "));
     grid.SetTextMatrix(1, 0, QStringLiteral(" "));
@@ -98,6 +123,16 @@ TEST_F(GridTest, EqualTextsMergeAlongMergedRowsThenDownMergedColumns) {
     EXPECT_EQ(grid.MergedRange(0, 4), (CellRange{0, 3, 0, 4}));
     EXPECT_EQ(grid.MergedRange(1, 0), (CellRange{0, 0, 1, 0}));
     EXPECT_EQ(grid.MergedRange(2, 2), (CellRange{2, 2, 2, 2}));
+
+    // Data that repeats a header text does not merge into the header, nor data into captions.
+    grid.SetMergeCol(1, true);
+    grid.SetMergeRow(2, true);
+    grid.SetTextMatrix(1, 1, QStringLiteral("输入"));
+    grid.SetTextMatrix(2, 1, QStringLiteral("输入"));
+    grid.SetTextMatrix(2, 0, QStringLiteral("输入"));
+    EXPECT_EQ(grid.MergedRange(2, 1), (CellRange{2, 1, 2, 1}));
+    EXPECT_EQ(grid.MergedRange(0, 1), (CellRange{0, 1, 0, 2}));
+    EXPECT_EQ(grid.MergedRange(1, 1), (CellRange{0, 1, 1, 1}));
 }
 
 TEST_F(GridTest, ScrollRangesFollowContentUnlessAViewSetsThem) {
@@ -112,6 +147,10 @@ TEST_F(GridTest, ScrollRangesFollowContentUnlessAViewSetsThem) {
     grid.Height = 500;
     EXPECT_EQ(grid.HorizontalScrollRange(), (ScrollRange{0, 400}));
     EXPECT_EQ(grid.VerticalScrollRange(), (ScrollRange{0, 355}));
+    // Content exactly 100 twips too large still shows a bar: 0..100 would read as never set.
+    grid.Width = 2300;
+    EXPECT_EQ(grid.HorizontalScrollRange(), (ScrollRange{0, 101}));
+    grid.Width = 2000;
     grid.SetScrollRanges({0, 100}, {0, 0});
     EXPECT_EQ(grid.HorizontalScrollRange(), (ScrollRange{0, 100}));
     grid.ClearScrollRangesOverride();

@@ -64,6 +64,23 @@ TEST_F(HeaderItemsTest, KeysASwallowingHandlerSetsToZeroAreNotTyped) {
     EXPECT_EQ(items.UserKeyDown(1, keys::Delete), keys::Delete);
 }
 
+TEST_F(HeaderItemsTest, EnterAndEscapeAlsoArriveAsCharactersEvenWhenKeyDownSwallowedThem) {
+    QStringList events;
+    items.KeyDown = [&](int, int& key, int) {
+        events << QStringLiteral("down %1").arg(key);
+        key = 0;
+    };
+    items.KeyPress = [&](int, int& key) { events << QStringLiteral("press %1").arg(key); };
+    items.KeyUp = [&](int, int& key, int) { events << QStringLiteral("up %1").arg(key); };
+    EXPECT_EQ(items.UserKeyDown(0, keys::Enter), 0);
+    items.UserKeyDown(0, keys::Escape);
+    items.UserKeyDown(0, keys::Delete);
+    items.UserKeyDown(0, keys::Enter, keys::CtrlMask);
+    EXPECT_EQ(events, (QStringList{"down 13", "press 13", "up 13", "down 27", "press 27", "up 27",
+                                   "down 46", "up 46", "down 13", "up 13"}));
+    EXPECT_EQ(items.ItemText(0), QString());
+}
+
 TEST_F(HeaderItemsTest, PickButtonPutsTheHandlersCodeIntoTheText) {
     items.ReferClick = [](int, QString& text) { text += QStringLiteral("001"); };
     items.Item(0).Text = QStringLiteral("01");

@@ -63,6 +63,25 @@ TEST(ComboBoxTest, ChoosingAnEntrySetsTheTextAndRaisesClick) {
     EXPECT_EQ(combo.Text, QString());
 }
 
+TEST(ComboBoxTest, TypedTextChoosesTheEntryOfThatTextOrNone) {
+    ComboBox combo(QStringLiteral("cmbField"));
+    combo.AddItem(QStringLiteral("条形码"), 1);
+    combo.AddItem(QStringLiteral("存货编码"), 2);
+    int changes = 0;
+    combo.Change = [&] { ++changes; };
+    ASSERT_TRUE(combo.UserChoose(0));
+    struct Case {
+        QString typed;
+        int listIndex;
+    };
+    for (const Case& c : {Case{"条形", -1}, Case{"存货编码", 1}, Case{"", -1}}) {
+        EXPECT_TRUE(combo.UserType(c.typed));
+        EXPECT_EQ(combo.Text, c.typed);
+        EXPECT_EQ(combo.ListIndex(), c.listIndex) << c.typed.toStdString();
+    }
+    EXPECT_EQ(changes, 3);
+}
+
 TEST(ListBoxTest, MultiSelectTogglesEntries) {
     ListBox list(QStringLiteral("lstTitle"));
     list.MultiSelect = true;
