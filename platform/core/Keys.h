@@ -29,7 +29,9 @@ constexpr int F11 = 122;
 constexpr int F12 = 123;
 
 // Letters and digits have their ASCII capital code ('A' = 65, '0' = 48).
-constexpr int Letter(char c) { return c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c; }
+constexpr int Letter(char c) {
+    return c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c;
+}
 
 // Shift flags.
 constexpr int ShiftMask = 1;

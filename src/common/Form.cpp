@@ -16,9 +16,13 @@ Form::Form(QString name) : name_(std::move(name)) {}
 
 Form::~Form() = default;
 
-int Form::ScaleWidth() const { return std::max(0, Width - kBorderTwips); }
+int Form::ScaleWidth() const {
+    return std::max(0, Width - kBorderTwips);
+}
 
-int Form::ScaleHeight() const { return std::max(0, Height - kBorderTwips - kCaptionTwips); }
+int Form::ScaleHeight() const {
+    return std::max(0, Height - kBorderTwips - kCaptionTwips);
+}
 
 void Form::Load() {
     if (loaded_) return;
@@ -51,7 +55,9 @@ bool Form::Unload(int unloadMode) {
     return true;
 }
 
-void Form::Hide() { EndModal(); }
+void Form::Hide() {
+    EndModal();
+}
 
 void Form::EndModal() {
     if (shown_ && OnModalEnd) OnModalEnd();

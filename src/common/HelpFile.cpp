@@ -9,8 +9,12 @@ QString& Stored() {
 }
 }  // namespace
 
-const QString& HelpFile() { return Stored(); }
+const QString& HelpFile() {
+    return Stored();
+}
 
-void SetHelpFile(const QString& path) { Stored() = path; }
+void SetHelpFile(const QString& path) {
+    Stored() = path;
+}
 
 }  // namespace tessarin

@@ -38,7 +38,9 @@ void Assert(bool condition, const QString& message) {
     if (!condition) throw ComponentError(QStringLiteral("Assert"), message);
 }
 
-void RaiseError(const QString& message) { throw ComponentError(QStringLiteral("Error"), message); }
+void RaiseError(const QString& message) {
+    throw ComponentError(QStringLiteral("Error"), message);
+}
 
 QString VarToStr(const QVariant& value) {
     if (value.isNull() || !value.isValid()) return QString();
@@ -72,7 +74,8 @@ std::int32_t VarToLng(const QVariant& value) {
 
 QString PadLeft(const QString& text, std::int16_t length, const QString& fill) {
     const int n = int(length) - int(text.size());
-    if (n < std::numeric_limits<std::int16_t>::min() || n > std::numeric_limits<std::int16_t>::max())
+    if (n < std::numeric_limits<std::int16_t>::min() ||
+        n > std::numeric_limits<std::int16_t>::max())
         RaiseError(QStringLiteral("溢出"));
     QString result = text;
     for (int i = 0; i < n; ++i) result.prepend(fill);
@@ -111,9 +114,13 @@ std::int32_t PixelsToTwips(std::int32_t pixels) {
     return static_cast<std::int32_t>(twips);
 }
 
-std::int32_t ScrollBarThickness() { return PixelsToTwips(scrollBarPixels); }
+std::int32_t ScrollBarThickness() {
+    return PixelsToTwips(scrollBarPixels);
+}
 
-void SetScrollBarPixels(std::int32_t pixels) { scrollBarPixels = pixels; }
+void SetScrollBarPixels(std::int32_t pixels) {
+    scrollBarPixels = pixels;
+}
 
 bool ShowsScrollBar(int minimum, int maximum) {
     if (minimum == 0 && maximum == 100) return false;

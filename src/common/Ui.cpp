@@ -13,12 +13,20 @@ Ui& Ui::Current() {
     return *current;
 }
 
-bool Ui::HasCurrent() { return current != nullptr; }
+bool Ui::HasCurrent() {
+    return current != nullptr;
+}
 
-void Ui::Install(Ui* ui) { current = ui; }
+void Ui::Install(Ui* ui) {
+    current = ui;
+}
 
-ScopedUi::ScopedUi(Ui& ui) : previous_(current) { current = &ui; }
+ScopedUi::ScopedUi(Ui& ui) : previous_(current) {
+    current = &ui;
+}
 
-ScopedUi::~ScopedUi() { current = previous_; }
+ScopedUi::~ScopedUi() {
+    current = previous_;
+}
 
 }  // namespace tessarin

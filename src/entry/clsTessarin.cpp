@@ -1,8 +1,8 @@
 #include "entry/clsTessarin.h"
 
 #include "assign/frmRuleAssign.h"
-#include "common/Helpers.h"
 #include "common/HelpFile.h"
+#include "common/Helpers.h"
 #include "common/host/LoginSession.h"
 #include "core/ComponentError.h"
 #include "rules/frmRuleSetting.h"

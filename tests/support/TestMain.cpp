@@ -1,5 +1,6 @@
-#include <QCoreApplication>
 #include <gtest/gtest.h>
+
+#include <QCoreApplication>
 
 // Every test program gets a Qt application object, because QtSql needs one.
 int main(int argc, char** argv) {

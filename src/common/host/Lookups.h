@@ -38,8 +38,8 @@ public:
     virtual bool Init(AccountInfo& account, QString& message) = 0;
     // Answers false with a message when the load itself failed; a blank record code means
     // not found or not permitted. flag and extra are passed on unchanged.
-    virtual bool Load(const QString& code, InventoryRecord& record, QString& message,
-                      int flag = 0, const QString& extra = QString()) = 0;
+    virtual bool Load(const QString& code, InventoryRecord& record, QString& message, int flag = 0,
+                      const QString& extra = QString()) = 0;
 };
 
 class InventoryClassCo {

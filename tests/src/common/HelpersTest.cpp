@@ -33,10 +33,17 @@ TEST(VarToLng, ConvertsRoundsHalvesToEvenAndNeverFails) {
         QVariant in;
         int out;
     } cases[] = {
-        {QStringLiteral("12"), 12},   {QStringLiteral("abc"), 0},  {QVariant(), 0},
-        {QStringLiteral("2.5"), 2},   {QStringLiteral("3.5"), 4},  {QStringLiteral(" 7 "), 7},
-        {-2.5, -2},                   {QStringLiteral("1e20"), 0}, {QString(), 0},
-        {true, -1},                   {qint64(5000000000LL), 0},
+        {QStringLiteral("12"), 12},
+        {QStringLiteral("abc"), 0},
+        {QVariant(), 0},
+        {QStringLiteral("2.5"), 2},
+        {QStringLiteral("3.5"), 4},
+        {QStringLiteral(" 7 "), 7},
+        {-2.5, -2},
+        {QStringLiteral("1e20"), 0},
+        {QString(), 0},
+        {true, -1},
+        {qint64(5000000000LL), 0},
     };
     for (const auto& c : cases) EXPECT_EQ(VarToLng(c.in), c.out) << c.in.toString().toStdString();
 }
@@ -63,8 +70,11 @@ TEST(ReadToolbarStyle, CapitalTGivesOneOtherValuesTwoMissingOne) {
     QSettings settings(dir.filePath("style.ini"), QSettings::IniFormat);
     EXPECT_EQ(ReadToolbarStyleFrom(settings), 1);
     const std::pair<QString, int> cases[] = {
-        {QStringLiteral("Toolbar"), 1}, {QStringLiteral("toolbar"), 2}, {QStringLiteral("X"), 2},
-        {QString(), 2}, {QStringLiteral("T") + QString(200, QLatin1Char('x')), 1},
+        {QStringLiteral("Toolbar"), 1},
+        {QStringLiteral("toolbar"), 2},
+        {QStringLiteral("X"), 2},
+        {QString(), 2},
+        {QStringLiteral("T") + QString(200, QLatin1Char('x')), 1},
     };
     for (const auto& [value, style] : cases) {
         settings.setValue(kToolbarStyleKey, value);
