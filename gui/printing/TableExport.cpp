@@ -1,6 +1,7 @@
 #include "TableExport.h"
 
 #include "ZipWriter.h"
+#include "print/PrintText.h"
 
 namespace tessarin::gui {
 
@@ -9,34 +10,14 @@ const char* kMainNs = "http://schemas.openxmlformats.org/spreadsheetml/2006/main
 const char* kRelNs = "http://schemas.openxmlformats.org/package/2006/relationships";
 const char* kDocRel = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
 
-// Text as XML character data: the five special characters escaped, characters XML cannot
-// carry left out.
+// Text as XML character data: characters XML cannot carry left out, the rest escaped as the
+// print document escapes them.
 QString XmlText(const QString& text) {
-    QString out;
-    out.reserve(text.size());
-    for (QChar ch : text) {
-        switch (ch.unicode()) {
-            case '&':
-                out += QStringLiteral("&amp;");
-                break;
-            case '<':
-                out += QStringLiteral("&lt;");
-                break;
-            case '>':
-                out += QStringLiteral("&gt;");
-                break;
-            case '"':
-                out += QStringLiteral("&quot;");
-                break;
-            case '\'':
-                out += QStringLiteral("&apos;");
-                break;
-            default:
-                if (ch.unicode() < 0x20 && ch != u'\t' && ch != u'\n' && ch != u'\r') break;
-                out += ch;
-        }
-    }
-    return out;
+    QString kept;
+    kept.reserve(text.size());
+    for (QChar ch : text)
+        if (ch.unicode() >= 0x20 || ch == u'\t' || ch == u'\n' || ch == u'\r') kept += ch;
+    return print::XmlEscape(kept);
 }
 
 // A sheet name: at most 31 characters, none of []:*?/\ ; "Sheet1" when nothing is left.
