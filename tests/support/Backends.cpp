@@ -58,6 +58,13 @@ void ServerAdminExecute(const QString& sql) {
     if (!failure.isEmpty()) throw ComponentError(QStringLiteral("Test"), failure);
 }
 
+void EnsurePasswordRole() {
+    // Two programs may create it at once: the loser sees a duplicate or a unique violation.
+    ServerAdminExecute(QStringLiteral(
+        "DO $$BEGIN CREATE ROLE tessarin_secret LOGIN PASSWORD 'Richtig-Passwort-1'; "
+        "EXCEPTION WHEN duplicate_object OR unique_violation THEN NULL; END$$"));
+}
+
 ScratchDatabase::ScratchDatabase(TestBackend backend) : backend_(backend) {
     if (!folder_.isValid())
         throw ComponentError(QStringLiteral("Test"), QStringLiteral("no temporary folder"));

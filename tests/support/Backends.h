@@ -31,6 +31,9 @@ QString ServerUrl(const QString& database, const QString& user = QStringLiteral(
                   const QString& password = QString());
 // Runs one statement as the superuser on the server's postgres database.
 void ServerAdminExecute(const QString& sql);
+// Creates the role that must give its password ("tessarin_secret", password
+// "Richtig-Passwort-1"); safe when several test programs ask for it at the same moment.
+void EnsurePasswordRole();
 
 // An empty, not yet migrated database that is removed with this object.
 class ScratchDatabase {

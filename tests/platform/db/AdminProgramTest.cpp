@@ -100,9 +100,7 @@ TEST(AdminProgram, HelpAndBadArgumentsAnswerWithTheUsage) {
 }
 
 TEST(AdminProgram, AWrongServerPasswordIsRefusedWithoutShowingIt) {
-    ServerAdminExecute(
-        "DO $$BEGIN CREATE ROLE tessarin_secret LOGIN PASSWORD 'Richtig-Passwort-1'; "
-        "EXCEPTION WHEN duplicate_object THEN NULL; END$$");
+    EnsurePasswordRole();
     const AdminRun run =
         Admin({"migrate", "--db", ServerUrl("postgres", "tessarin_secret", "Falsch-4")});
     EXPECT_EQ(run.exitCode, 1);

@@ -61,9 +61,7 @@ TEST(ServerLocation, UnreachableServerAndMissingDatabaseAreReported) {
 }
 
 TEST(ServerLocation, AWrongPasswordIsRefusedAndNoPasswordIsEverShown) {
-    ServerAdminExecute(
-        "DO $$BEGIN CREATE ROLE tessarin_secret LOGIN PASSWORD 'Richtig-Passwort-1'; "
-        "EXCEPTION WHEN duplicate_object THEN NULL; END$$");
+    EnsurePasswordRole();
     const QString wrong =
         OpenFailure(ServerUrl("postgres", "tessarin_secret", "Falsch-Passwort-2"));
     EXPECT_EQ(wrong,
