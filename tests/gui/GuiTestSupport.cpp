@@ -74,6 +74,10 @@ void WhenFormShown(const QString& formName, std::function<void(gui::FormView&)> 
         auto* view = qobject_cast<gui::FormView*>(w);
         ASSERT_NE(view, nullptr);
         EXPECT_TRUE(QTest::qWaitForWindowExposed(view));
+        // Focus moves only in the active window: on a loaded machine activation comes late,
+        // and a field given the focus before it would never be left (nor checked).
+        view->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(view));
         script(*view);
     });
 }
