@@ -14,10 +14,10 @@ function(tessarin_folder_sources var dir)
     set(${var} ${found} PARENT_SCOPE)
 endfunction()
 
-# tessarin_add_tests(NAME DIR LIBS... [POSTGRES]): one GoogleTest program from the
+# tessarin_add_tests(NAME DIR LIBS... [POSTGRES] [DISPLAY]): one GoogleTest program from the
 # .cpp files under DIR. POSTGRES: its tests need the throw-away PostgreSQL cluster.
 function(tessarin_add_tests name dir)
-    cmake_parse_arguments(T "POSTGRES" "" "LIBS" ${ARGN})
+    cmake_parse_arguments(T "POSTGRES;DISPLAY" "" "LIBS" ${ARGN})
     tessarin_folder_sources(sources ${dir})
     add_executable(${name} ${sources})
     target_link_libraries(${name} PRIVATE ${T_LIBS} tessarin_test_support GTest::gtest GTest::gmock)
@@ -26,6 +26,10 @@ function(tessarin_add_tests name dir)
     set(props ENVIRONMENT "TESSARIN_PG_SOCKET_DIR=${TESSARIN_PG_DIR}/sock" TIMEOUT 300)
     if(T_POSTGRES)
         list(APPEND props FIXTURES_REQUIRED postgres)
+    endif()
+    # Windows on one shared display take the focus from each other: one at a time.
+    if(T_DISPLAY)
+        list(APPEND props RESOURCE_LOCK display)
     endif()
     gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ${props})
 endfunction()

@@ -18,7 +18,7 @@ namespace {
 
 const QString kReadOnlyQueryOnly = QStringLiteral("只能执行一条只读查询语句");
 const QString kOneStatementOnly = QStringLiteral("一次只能执行一条语句");
-constexpr int kDefaultLockTimeoutMs = 5000;
+constexpr int kDefaultLockTimeoutMs = 20000;  // a busy shared file: wait, then say so
 
 int SqliteCode(const QSqlError& e) {
     return e.nativeErrorCode().toInt() & 0xff;
