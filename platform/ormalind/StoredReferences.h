@@ -9,7 +9,7 @@ class Connection;
 
 namespace tessarin::ormalind {
 
-// Takes the stock item's name, specification and class from Inventory; refuses a stock code
+// Takes the stock item's name, model (cInvStd) and class from Inventory; refuses a stock code
 // that names no stock item.
 void FillStockItem(db::Connection& connection, BarCodeData& data);
 // Refuses a vendor, warehouse, position, unit or list value that is not blank and names
