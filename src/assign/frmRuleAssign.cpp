@@ -53,11 +53,7 @@ ormalind::RuleManager& frmRuleAssign::Rules() const {
 // ---- Design --------------------------------------------------------------------------------
 
 void frmRuleAssign::SetupToolbarButtons() {
-    struct Button {
-        const char* key;  // empty: a separator
-        const char16_t* caption;
-    };
-    static const Button kButtons[] = {
+    Toolbar1.AddButtons({
         {"tlbPrint", u"打印"},
         {"tlbPreview", u"预览"},
         {"tlbOutput", u"输出"},
@@ -74,13 +70,7 @@ void frmRuleAssign::SetupToolbarButtons() {
         {"", u""},
         {"tlbHelp", u"帮助"},
         {"tlbExit", u"退出"},
-    };
-    for (const Button& b : kButtons) {
-        if (*b.key == '\0')
-            Toolbar1.AddSeparator();
-        else
-            Toolbar1.AddButton(QString::fromLatin1(b.key), QString::fromUtf16(b.caption));
-    }
+    });
 }
 
 std::vector<FramedForm::ToolbarImage> frmRuleAssign::ToolbarImages() const {

@@ -54,18 +54,20 @@ frmRuleItemSetting::frmRuleItemSetting()
 frmRuleItemSetting::~frmRuleItemSetting() = default;
 
 void frmRuleItemSetting::SetupToolbarButtons() {
-    Toolbar1.AddButton(QStringLiteral("tlbPrint"), QStringLiteral("打印"));
-    Toolbar1.AddButton(QStringLiteral("tlbPreview"), QStringLiteral("预览"));
-    Toolbar1.AddButton(QStringLiteral("tlbOutput"), QStringLiteral("输出"));
-    Toolbar1.AddButton(QStringLiteral("tlb1"), {}, controls::kButtonStyleSeparator);
-    Toolbar1.AddButton(QStringLiteral("tlbAdd"), QStringLiteral("新增"));
-    Toolbar1.AddButton(QStringLiteral("tlbAddItem"), QStringLiteral("增行"));
-    Toolbar1.AddButton(QStringLiteral("tlbDeleteItem"), QStringLiteral("删行"));
-    Toolbar1.AddButton(QStringLiteral("tlbSave"), QStringLiteral("保存"));
-    Toolbar1.AddButton(QStringLiteral("tlbCancel"), QStringLiteral("放弃"));
-    Toolbar1.AddButton(QStringLiteral("tlb3"), {}, controls::kButtonStyleSeparator);
-    Toolbar1.AddButton(QStringLiteral("tlbHelp"), QStringLiteral("帮助"));
-    Toolbar1.AddButton(QStringLiteral("tlbExit"), QStringLiteral("退出"));
+    Toolbar1.AddButtons({
+        {"tlbPrint", u"打印"},
+        {"tlbPreview", u"预览"},
+        {"tlbOutput", u"输出"},
+        {"tlb1", u""},
+        {"tlbAdd", u"新增"},
+        {"tlbAddItem", u"增行"},
+        {"tlbDeleteItem", u"删行"},
+        {"tlbSave", u"保存"},
+        {"tlbCancel", u"放弃"},
+        {"tlb3", u""},
+        {"tlbHelp", u"帮助"},
+        {"tlbExit", u"退出"},
+    });
 }
 
 std::vector<FramedForm::ToolbarImage> frmRuleItemSetting::ToolbarImages() const {

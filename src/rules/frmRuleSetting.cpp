@@ -42,18 +42,20 @@ frmRuleSetting::frmRuleSetting() : FramedForm(QStringLiteral("frmRuleSetting"), 
 frmRuleSetting::~frmRuleSetting() = default;
 
 void frmRuleSetting::SetupToolbarButtons() {
-    Toolbar1.AddButton(QStringLiteral("tlbPrint"), QStringLiteral("打印"));
-    Toolbar1.AddButton(QStringLiteral("tlbPreview"), QStringLiteral("预览"));
-    Toolbar1.AddButton(QStringLiteral("tlbOutput"), QStringLiteral("输出"));
-    Toolbar1.AddButton(QStringLiteral("tlb1"), {}, controls::kButtonStyleSeparator);
-    Toolbar1.AddButton(QStringLiteral("tlbAdd"), QStringLiteral("增加"));
-    Toolbar1.AddButton(QStringLiteral("tlbModify"), QStringLiteral("修改"));
-    Toolbar1.AddButton(QStringLiteral("tlbDelete"), QStringLiteral("删除"));
-    Toolbar1.AddButton(QStringLiteral("tlb2"), {}, controls::kButtonStyleSeparator);
-    Toolbar1.AddButton(QStringLiteral("tlbRefresh"), QStringLiteral("刷新"));
-    Toolbar1.AddButton(QStringLiteral("tlb6"), {}, controls::kButtonStyleSeparator);
-    Toolbar1.AddButton(QStringLiteral("tlbHelp"), QStringLiteral("帮助"));
-    Toolbar1.AddButton(QStringLiteral("tlbExit"), QStringLiteral("退出"));
+    Toolbar1.AddButtons({
+        {"tlbPrint", u"打印"},
+        {"tlbPreview", u"预览"},
+        {"tlbOutput", u"输出"},
+        {"tlb1", u""},
+        {"tlbAdd", u"增加"},
+        {"tlbModify", u"修改"},
+        {"tlbDelete", u"删除"},
+        {"tlb2", u""},
+        {"tlbRefresh", u"刷新"},
+        {"tlb6", u""},
+        {"tlbHelp", u"帮助"},
+        {"tlbExit", u"退出"},
+    });
 }
 
 std::vector<FramedForm::ToolbarImage> frmRuleSetting::ToolbarImages() const {
