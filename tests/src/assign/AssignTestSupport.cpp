@@ -135,17 +135,4 @@ int AssignWindowTest::AssignmentCount() {
     return CountRows(Db(), QStringLiteral("SELECT assignId FROM RuleAssign"));
 }
 
-void AssignWindowTest::PickWhere(const QString& field, const QString& value) {
-    ui.AnswerPick([field, value](const PickList& list) -> std::optional<int> {
-        int col = -1;
-        for (int i = 0; i < int(list.fieldNames.size()); ++i)
-            if (list.fieldNames[i].compare(field, Qt::CaseInsensitive) == 0) col = i;
-        for (int r = 0; col >= 0 && r < int(list.rows.size()); ++r)
-            if (list.rows[r].value(col).trimmed() == value) return r;
-        ADD_FAILURE() << "pick list has no row with " << field.toStdString() << " = "
-                      << value.toStdString();
-        return std::nullopt;
-    });
-}
-
 }  // namespace tessarin::test

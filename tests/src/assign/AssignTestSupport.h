@@ -32,9 +32,6 @@ protected:
     QString StoredRuleOf(const QString& column, const QString& code);
     int AssignmentCount();
 
-    // Answers the next pick list with the row whose field (any letter case) has the value.
-    void PickWhere(const QString& field, const QString& value);
-
     // Demo data found by query: two stock items in use, one discontinued, two leaf classes.
     QString item1, item1Name, item2, discontinued, class1, class1Name, class2;
 

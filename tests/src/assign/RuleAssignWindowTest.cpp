@@ -71,7 +71,7 @@ TEST_P(RuleAssignWindow, AssignsByTypingAndPickListsSavingEachRowWhenLeft) {
         EXPECT_EQ(Cell(w, 1, 3), "原材料条码");
         ASSERT_TRUE(g.UserMoveTo(1, 5));
         EXPECT_FALSE(g.ReadOnly);
-        PickWhere(QStringLiteral("cInvCode"), item1);
+        ui.AnswerPickWhere(QStringLiteral("cInvCode"), item1);
         ASSERT_TRUE(g.UserPressCellButton());
         ASSERT_TRUE(g.UserCommit());
         EXPECT_EQ(Cell(w, 1, 5), item1);
@@ -90,7 +90,7 @@ TEST_P(RuleAssignWindow, AssignsByTypingAndPickListsSavingEachRowWhenLeft) {
         EXPECT_EQ(g.Col(), 2);
 
         // A stock class: rule picked, kind chosen from the list, class code typed.
-        PickWhere(QStringLiteral("ruleId"), QStringLiteral("R02"));
+        ui.AnswerPickWhere(QStringLiteral("ruleId"), QStringLiteral("R02"));
         ASSERT_TRUE(g.UserPressCellButton());
         ASSERT_TRUE(g.UserCommit());
         EXPECT_EQ(Cell(w, 2, 3), "成品条码");
@@ -377,7 +377,7 @@ TEST_P(RuleAssignWindow, ClassAndFilterPickListsFillTheChosenCodes) {
         PressKey(w, keys::F5);
         ASSERT_TRUE(g.UserEdit(1, 4, QStringLiteral("存货分类")));
         ASSERT_TRUE(g.UserMoveTo(1, 7));
-        PickWhere(QStringLiteral("cInvCCode"), class1);
+        ui.AnswerPickWhere(QStringLiteral("cInvCCode"), class1);
         ASSERT_TRUE(g.UserPressCellButton());
         EXPECT_EQ(g.EditText(), class1);
         EXPECT_EQ(Cell(w, 1, 8), class1Name);
@@ -389,10 +389,10 @@ TEST_P(RuleAssignWindow, ClassAndFilterPickListsFillTheChosenCodes) {
         bool filterShown = false;
         ui.OnShow<frmRuleAssignFilter>([&](frmRuleAssignFilter& f) {
             filterShown = true;
-            PickWhere(QStringLiteral("cInvCode"), item2);
+            ui.AnswerPickWhere(QStringLiteral("cInvCode"), item2);
             f.headItems.UserPressButton(frmRuleAssignFilter::kInventoryItem);
             EXPECT_EQ(f.headItems.ItemText(frmRuleAssignFilter::kInventoryItem), item2);
-            PickWhere(QStringLiteral("cInvCCode"), class2);
+            ui.AnswerPickWhere(QStringLiteral("cInvCCode"), class2);
             f.headItems.UserPressButton(frmRuleAssignFilter::kClassItem);
             EXPECT_EQ(f.headItems.ItemText(frmRuleAssignFilter::kClassItem), class2);
             f.btnCancel.UserClick();
