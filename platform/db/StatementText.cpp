@@ -182,4 +182,10 @@ bool IsSingleReadOnlyStatement(const QString& sql) {
     return true;
 }
 
+QString SqlLiteral(const QString& text) {
+    QString doubled = text;
+    doubled.replace(u'\'', QStringLiteral("''"));
+    return u'\'' + doubled + u'\'';
+}
+
 }  // namespace tessarin::db

@@ -25,4 +25,8 @@ bool IsSingleReadOnlyStatement(const QString& sql);
 // True for at most one statement.
 bool IsSingleStatement(const QString& sql);
 
+// A text as a quoted SQL string literal, every apostrophe doubled: the only form in which a
+// typed or stored value may enter a statement's text.
+QString SqlLiteral(const QString& text);
+
 }  // namespace tessarin::db

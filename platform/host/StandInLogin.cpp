@@ -4,6 +4,7 @@
 
 #include "core/ComponentError.h"
 #include "db/Connection.h"
+#include "db/StatementText.h"
 #include "host/StandInLookups.h"
 #include "host/StandInReferenceSelector.h"
 
@@ -11,12 +12,6 @@ namespace tessarin::host {
 
 namespace {
 const QString kSource = QStringLiteral("Host");
-
-QString QuotedLiteral(const QString& value) {
-    QString doubled = value;
-    doubled.replace(u'\'', QStringLiteral("''"));
-    return u'\'' + doubled + u'\'';
-}
 }  // namespace
 
 StandInLogin::StandInLogin(db::Connection& connection, const QString& userId, QDate loginDate,
@@ -124,7 +119,7 @@ QString StandInLogin::RecordRights(const QString& objectKind, const QString& res
                     kSource, QStringLiteral("存货数据权限中的'%1'不是有效的存货标识").arg(value));
             values << QString::number(iid);
         } else {
-            values << QuotedLiteral(value);
+            values << db::SqlLiteral(value);
         }
     }
     return values.join(u',');

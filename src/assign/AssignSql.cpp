@@ -25,12 +25,6 @@ void AddCondition(QString& filter, const QString& condition) {
 }
 }  // namespace
 
-QString SqlLiteral(const QString& text) {
-    QString doubled = text;
-    doubled.replace(u'\'', QStringLiteral("''"));
-    return u'\'' + doubled + u'\'';
-}
-
 QString RulePickSql(const QString& typed) {
     return QStringLiteral(
                "SELECT ruleId, ruleName, barCodeType, length FROM BarCodeRule "

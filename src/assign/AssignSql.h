@@ -2,13 +2,14 @@
 
 #include <QString>
 
+#include "db/StatementText.h"
+
 namespace tessarin::assign {
 
 // The texts that the assignment pick lists and checks hand to the host and the server
 // library. A typed text enters them only as a quoted literal with every apostrophe doubled.
 
-// 'text' with every apostrophe doubled.
-QString SqlLiteral(const QString& text);
+using db::SqlLiteral;
 
 // Rules whose ruleId begins with the typed text or whose ruleName contains it.
 QString RulePickSql(const QString& typed);
