@@ -8,21 +8,15 @@
 #include <QTemporaryDir>
 #include <memory>
 
-#include "common/host/AccountInfo.h"
+#include "barcodeserver/DemoBarcodes.h"
 #include "db/Connection.h"
 #include "db/DemoAccount.h"
 #include "db/Schema.h"
-#include "ormalind/DemoBarcodes.h"
 
 namespace tessarin::bench {
 
-class BenchAccountInfo : public AccountInfo {
-public:
-    QString AccountId() const override { return db::demo::kAccountId; }
-    QDate LoginDate() const override { return QDate(2024, 6, 15); }
-    QString UserName() const override { return db::demo::kUserDemo; }
-    QString InstallDir() const override { return {}; }
-};
+// The work date the benchmarks' server roots are opened with.
+inline const QDate kWorkDate(2024, 6, 15);
 
 struct BenchAccount {
     QTemporaryDir folder;

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "BenchAccount.h"
-#include "ormalind/ServiceRoot.h"
+#include "barcodeserver/ServiceRoot.h"
 
 namespace tessarin::bench {
 namespace {
@@ -71,9 +71,8 @@ double HeldBytes(const QString& s) {
 }
 
 void BM_ListIntoMemory(benchmark::State& state) {
-    BenchAccountInfo info;
     ormalind::ServiceRoot root;
-    root.Init(info, *Account().connection);
+    root.Init(kWorkDate, *Account().connection);
     auto barCodes = root.GetBarCodeSetManager();
     qint64 rows = 0;
     double held = 0;
@@ -104,9 +103,8 @@ BENCHMARK(BM_ListIntoMemory)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 // The compact path: the rows read at once (sqlite3 C API under BarCodeSetManager), then every
 // field of every row read as QString.
 void BM_ListTable(benchmark::State& state) {
-    BenchAccountInfo info;
     ormalind::ServiceRoot root;
-    root.Init(info, *Account().connection);
+    root.Init(kWorkDate, *Account().connection);
     auto barCodes = root.GetBarCodeSetManager();
     qint64 rows = 0;
     double held = 0;
@@ -133,9 +131,8 @@ BENCHMARK(BM_ListTable)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 // The compact path without reading the fields: what filling the table itself costs.
 void BM_ListTableLoadOnly(benchmark::State& state) {
-    BenchAccountInfo info;
     ormalind::ServiceRoot root;
-    root.Init(info, *Account().connection);
+    root.Init(kWorkDate, *Account().connection);
     auto barCodes = root.GetBarCodeSetManager();
     qint64 rows = 0;
     const auto start = std::chrono::steady_clock::now();

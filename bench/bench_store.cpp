@@ -6,8 +6,8 @@
 #include <QSqlQuery>
 
 #include "BenchAccount.h"
+#include "barcodeserver/ServiceRoot.h"
 #include "core/ComponentError.h"
-#include "ormalind/ServiceRoot.h"
 
 namespace tessarin::bench {
 namespace {
@@ -22,9 +22,8 @@ void BM_ComposeAndCreateBarCode(benchmark::State& state) {
             return;
         }
     }
-    BenchAccountInfo info;
     ormalind::ServiceRoot root;
-    root.Init(info, *account.connection);
+    root.Init(kWorkDate, *account.connection);
     auto rules = root.GetRuleManager();
     auto barCodes = root.GetBarCodeSetManager();
     // A stock item governed by the stock code + date + serial rule.

@@ -1,12 +1,24 @@
 # Shared CMake helpers: every library and test program takes its sources from its folder, so
 # adding a file needs no CMake change.
 
-# The include roots: "core/...", "controls/...", "db/...", "host/...", "ormalind/..." from
-# platform/, and "common/...", "rules/...", ... from src/.
-add_library(tessarin_includes INTERFACE)
-target_include_directories(tessarin_includes INTERFACE
-    ${PROJECT_SOURCE_DIR}/platform ${PROJECT_SOURCE_DIR}/src)
-target_link_libraries(tessarin_includes INTERFACE Qt6::Core Qt6::Sql)
+# Include paths start at a library's folder name ("core/Keys.h", "db/Connection.h",
+# "frame/FramedForm.h"). Each library sees only its own folder and those of the libraries it
+# links, so an include that points up a layer does not compile. A library's root is a
+# folder of the build tree holding one link to its source folder.
+# tessarin_include_root(TARGET NAME DIR): "NAME/..." reaches DIR for TARGET and its users.
+function(tessarin_include_root target name dir)
+    set(root ${CMAKE_BINARY_DIR}/include-roots/${target})
+    file(MAKE_DIRECTORY ${root})
+    if(NOT EXISTS ${root}/${name})
+        file(CREATE_LINK ${dir} ${root}/${name} SYMBOLIC)
+    endif()
+    get_target_property(kind ${target} TYPE)
+    if(kind STREQUAL "INTERFACE_LIBRARY")
+        target_include_directories(${target} INTERFACE ${root})
+    else()
+        target_include_directories(${target} PUBLIC ${root})
+    endif()
+endfunction()
 
 # tessarin_folder_sources(VAR DIR): the .cpp and .h files under DIR.
 function(tessarin_folder_sources var dir)

@@ -5,15 +5,11 @@
 #include <cstdio>
 #include <optional>
 
+#include "barcodeserver/DemoBarcodes.h"
 #include "core/ComponentError.h"
 #include "db/Connection.h"
 #include "db/DemoAccount.h"
 #include "db/Schema.h"
-
-#if __has_include("ormalind/DemoBarcodes.h")
-#include "ormalind/DemoBarcodes.h"
-#define TESSARIN_HAS_DEMO_BARCODES 1
-#endif
 
 namespace {
 
@@ -108,7 +104,6 @@ void CreateDemo(db::Connection& c, int barcodes) {
     Out() << QStringLiteral("已写入演示账套'%1'（%2）的系统数据和基础档案\n")
                  .arg(db::demo::kAccountId, db::demo::kCompanyName);
     Out().flush();
-#ifdef TESSARIN_HAS_DEMO_BARCODES
     tessarin::ormalind::CreateDemoBarcodes(c, barcodes, [](qint64 done, qint64 total) {
         Out() << QStringLiteral("\r已生成条码 %1/%2").arg(done).arg(total);
         Out().flush();
@@ -116,11 +111,6 @@ void CreateDemo(db::Connection& c, int barcodes) {
     Out() << QStringLiteral(
         "\n演示账套创建完成，用户：demo（全部权限）、viewer（只有查看权限）、"
         "limited（限定存货和仓库）、guest（没有权限）\n");
-#else
-    // The barcode server library's demo barcodes are not built in yet.
-    Q_UNUSED(barcodes);
-    Out() << QStringLiteral("本程序没有条码服务库的演示条码，只创建了基础档案\n");
-#endif
     Out().flush();
 }
 

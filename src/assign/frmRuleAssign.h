@@ -4,9 +4,9 @@
 #include <memory>
 #include <vector>
 
-#include "common/frame/FramedForm.h"
+#include "barcodeserver/RuleAssignment.h"
 #include "controls/Grid.h"
-#include "ormalind/RuleAssignment.h"
+#include "frame/FramedForm.h"
 
 namespace tessarin {
 

@@ -34,14 +34,6 @@ bool ToDouble(const QVariant& value, double& out) {
 }
 }  // namespace
 
-void Assert(bool condition, const QString& message) {
-    if (!condition) throw ComponentError(QStringLiteral("Assert"), message);
-}
-
-void RaiseError(const QString& message) {
-    throw ComponentError(QStringLiteral("Error"), message);
-}
-
 QString VarToStr(const QVariant& value) {
     if (value.isNull() || !value.isValid()) return QString();
     switch (value.typeId()) {

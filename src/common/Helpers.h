@@ -5,6 +5,8 @@
 #include <QVariant>
 #include <cstdint>
 
+#include "core/Assert.h"
+
 namespace tessarin {
 
 class LoginSession;
@@ -12,11 +14,6 @@ namespace controls {
 class Grid;
 class ImageList;
 }  // namespace controls
-
-// Raises the component's error (source "Assert") with the message when the condition is false.
-void Assert(bool condition, const QString& message);
-// Always raises the component's error (source "Error").
-[[noreturn]] void RaiseError(const QString& message);
 
 // Conversions of database and control values; a null or unconvertible value gives empty text
 // or 0, never an error. VarToLng rounds halves to the even neighbour.

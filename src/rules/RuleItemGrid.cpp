@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
+#include "barcodeserver/BarCodeData.h"
 #include "common/Helpers.h"
 #include "core/ComponentError.h"
 #include "core/Keys.h"
-#include "ormalind/BarCodeData.h"
 
 namespace tessarin::rules {
 

@@ -5,9 +5,9 @@
 #include <memory>
 #include <vector>
 
+#include "barcodeserver/BarCodeRule.h"
+#include "barcodeserver/DataSourceTypes.h"
 #include "controls/Grid.h"
-#include "ormalind/BarCodeRule.h"
-#include "ormalind/DataSourceTypes.h"
 
 namespace tessarin::rules {
 

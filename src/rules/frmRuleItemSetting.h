@@ -5,11 +5,11 @@
 #include <memory>
 #include <vector>
 
-#include "common/frame/FramedForm.h"
+#include "barcodeserver/BarCodeRule.h"
+#include "barcodeserver/RuleManager.h"
 #include "controls/Grid.h"
 #include "controls/PlainControls.h"
-#include "ormalind/BarCodeRule.h"
-#include "ormalind/RuleManager.h"
+#include "frame/FramedForm.h"
 #include "rules/RuleItemGrid.h"
 
 namespace tessarin {

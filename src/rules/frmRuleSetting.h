@@ -4,10 +4,10 @@
 #include <memory>
 #include <vector>
 
-#include "common/frame/FramedForm.h"
+#include "barcodeserver/BarCodeRule.h"
+#include "barcodeserver/RuleManager.h"
 #include "controls/Grid.h"
-#include "ormalind/BarCodeRule.h"
-#include "ormalind/RuleManager.h"
+#include "frame/FramedForm.h"
 
 namespace tessarin {
 

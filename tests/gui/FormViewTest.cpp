@@ -13,13 +13,13 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "GuiTestSupport.h"
 #include "common/Form.h"
 #include "controls/PlainControls.h"
 #include "core/Keys.h"
 #include "gui/FormView.h"
 #include "gui/PickListDialog.h"
 #include "gui/QtUi.h"
+#include "support/gui/GuiTestSupport.h"
 
 namespace tessarin::test {
 namespace {

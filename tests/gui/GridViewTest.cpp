@@ -8,10 +8,10 @@
 #include <QTest>
 #include <QToolButton>
 
-#include "GuiTestSupport.h"
 #include "controls/Grid.h"
 #include "core/Keys.h"
 #include "gui/GridView.h"
+#include "support/gui/GuiTestSupport.h"
 
 namespace tessarin::test {
 namespace {

@@ -7,8 +7,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "GuiTestSupport.h"
-#include "common/ScriptedUi.h"
 #include "controls/Grid.h"
 #include "controls/PlainControls.h"
 #include "core/ComponentError.h"
@@ -16,6 +14,8 @@
 #include "gui/printing/PrintPages.h"
 #include "gui/printing/ZipWriter.h"
 #include "print/clsPrintItf.h"
+#include "support/ScriptedUi.h"
+#include "support/gui/GuiTestSupport.h"
 
 namespace tessarin::test {
 namespace {

@@ -10,7 +10,6 @@
 #include <QToolBar>
 #include <QToolButton>
 
-#include "GuiTestSupport.h"
 #include "common/Ui.h"
 #include "entry/clsTessarin.h"
 #include "gui/FormView.h"
@@ -19,6 +18,7 @@
 #include "gui/QtPrintControl.h"
 #include "gui/QtUi.h"
 #include "host/StandInLogin.h"
+#include "support/gui/GuiTestSupport.h"
 
 namespace tessarin::test {
 namespace {

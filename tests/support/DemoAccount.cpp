@@ -1,11 +1,7 @@
 #include "DemoAccount.h"
 
+#include "barcodeserver/DemoBarcodes.h"
 #include "host/StandInImageLibrary.h"
-
-#if __has_include("ormalind/DemoBarcodes.h")
-#include "ormalind/DemoBarcodes.h"
-#define TESSARIN_HAS_DEMO_BARCODES 1
-#endif
 
 namespace tessarin::test {
 
@@ -18,12 +14,8 @@ void DemoAccountTest::SetUp() {
     if (HasFatalFailure()) return;
     try {
         db::CreateDemoReferenceData(Db());
-#ifdef TESSARIN_HAS_DEMO_BARCODES
         if (DemoBarcodeCount() > 0)
             ormalind::CreateDemoBarcodes(Db(), DemoBarcodeCount(), [](qint64, qint64) {});
-#else
-        if (DemoBarcodeCount() > 0) FAIL() << "the demo barcodes are not available yet";
-#endif
         host::InstallStandInImageLibrary();
         LoginAs(DemoUser());
     } catch (const ComponentError& e) {

@@ -4,8 +4,8 @@
 #include <QFileInfo>
 #include <QProcess>
 
-#include "../../support/Backends.h"
 #include "db/Schema.h"
+#include "support/Backends.h"
 
 namespace tessarin::test {
 namespace {

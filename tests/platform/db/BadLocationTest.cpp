@@ -3,9 +3,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "../../support/Backends.h"
 #include "db/Connection.h"
 #include "db/Location.h"
+#include "support/Backends.h"
 
 namespace tessarin::test {
 namespace {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "../../support/Backends.h"
 #include "db/Connection.h"
+#include "support/Backends.h"
 
 namespace tessarin::test {
 namespace {

@@ -3,8 +3,8 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
-#include "../../support/Backends.h"
 #include "db/Schema.h"
+#include "support/Backends.h"
 
 namespace tessarin::test {
 namespace {

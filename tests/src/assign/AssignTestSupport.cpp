@@ -3,12 +3,12 @@
 #include <QDate>
 
 #include "assign/frmRuleAssignFilter.h"
+#include "barcodeserver/RuleManager.h"
+#include "barcodeserver/ServiceRoot.h"
 #include "db/Connection.h"
 #include "db/DemoAccount.h"
 #include "entry/clsTessarin.h"
 #include "host/StandInImageLibrary.h"
-#include "ormalind/RuleManager.h"
-#include "ormalind/ServiceRoot.h"
 
 namespace tessarin::test {
 
@@ -115,7 +115,7 @@ void AssignWindowTest::Run(LoginSession& login, const std::function<void(frmRule
 
 QString AssignWindowTest::Seed(int kind, const QString& ruleId, const QString& code) {
     ormalind::ServiceRoot root;
-    root.Init(seedLogin_->AccountInfo(), Db());
+    root.Init(seedLogin_->AccountInfo().LoginDate(), Db());
     auto a = ormalind::NewAssignment(kind);
     a->ruleId = ruleId;
     a->code = code;

@@ -6,10 +6,10 @@
 #include <functional>
 #include <memory>
 
-#include "../../support/Backends.h"
 #include "assign/frmRuleAssign.h"
-#include "common/ScriptedUi.h"
 #include "host/StandInLogin.h"
+#include "support/Backends.h"
+#include "support/ScriptedUi.h"
 
 namespace tessarin::test {
 

@@ -6,8 +6,8 @@
 #include "../print/RecordingPrintControl.h"
 #include "FrameTestWindow.h"
 #include "common/HelpFile.h"
-#include "common/ScriptedUi.h"
 #include "print/PrintControl.h"
+#include "support/ScriptedUi.h"
 
 namespace tessarin::frametest {
 namespace {

@@ -5,14 +5,14 @@
 #include <QStringList>
 #include <memory>
 
+#include "barcodeserver/ServiceRoot.h"
 #include "common/Helpers.h"
-#include "common/frame/FramedForm.h"
 #include "common/host/ImageLibrary.h"
 #include "common/host/LoginSession.h"
 #include "controls/Grid.h"
 #include "core/ComponentError.h"
 #include "core/Keys.h"
-#include "ormalind/ServiceRoot.h"
+#include "frame/FramedForm.h"
 #include "support/FakeLogin.h"
 
 namespace tessarin::frametest {

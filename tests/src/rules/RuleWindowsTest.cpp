@@ -4,15 +4,15 @@
 
 #include <functional>
 
-#include "../../support/DemoAccount.h"
-#include "common/ScriptedUi.h"
+#include "barcodeserver/ServiceRoot.h"
 #include "core/ComponentError.h"
 #include "core/Keys.h"
 #include "entry/clsTessarin.h"
 #include "host/StandInImageLibrary.h"
-#include "ormalind/ServiceRoot.h"
 #include "rules/frmRuleItemSetting.h"
 #include "rules/frmRuleSetting.h"
+#include "support/DemoAccount.h"
+#include "support/ScriptedUi.h"
 
 using namespace tessarin;
 using namespace tessarin::rules;
@@ -109,7 +109,7 @@ protected:
     // The server library as another window would see it.
     std::unique_ptr<ormalind::ServiceRoot> Server() {
         auto root = std::make_unique<ormalind::ServiceRoot>();
-        root->Init(Login().AccountInfo(), Login().Connection());
+        root->Init(Login().AccountInfo().LoginDate(), Login().Connection());
         return root;
     }
     void SeedRule(const QString& id, const QString& name, const QString& type, int length,

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QSqlQuery>
+#include <QVariantList>
+#include <vector>
+
+#include "barcodeserver/BarCodeSet.h"
+
+namespace tessarin::db {
+class Connection;
+}
+
+namespace tessarin::ormalind {
+
+// Writes many barcode rows fast: multi-row INSERT statements prepared once and bound per
+// batch, for loading demo data and benchmarks. The caller holds the transaction.
+class BarCodeRowWriter {
+public:
+    explicit BarCodeRowWriter(db::Connection& connection);
+
+    void Add(const BarCodeSet& set);
+    // Writes a use of the barcode by a voucher.
+    void AddUsage(const QString& storedText, const QString& voucherCode, const QString& date);
+    // Writes what is held.
+    void Flush();
+
+private:
+    void Write(std::vector<QVariantList>& rows, int columns, const QString& head, QSqlQuery& full,
+               bool& fullPrepared);
+
+    db::Connection& connection_;
+    std::vector<QVariantList> barCodes_;
+    std::vector<QVariantList> usages_;
+    QSqlQuery fullBarCodes_;
+    QSqlQuery fullUsages_;
+    bool barCodesPrepared_ = false;
+    bool usagesPrepared_ = false;
+};
+
+}  // namespace tessarin::ormalind

@@ -1,0 +1,259 @@
+#include "barcodeserver/BarCodeSetManager.h"
+
+#include "barcodeserver/BarCodeRows.h"
+#include "barcodeserver/Composition.h"
+#include "barcodeserver/ConditionText.h"
+#include "barcodeserver/Refusal.h"
+#include "barcodeserver/Rows.h"
+#include "barcodeserver/RuleManager.h"
+#include "barcodeserver/SegmentText.h"
+#include "barcodeserver/SerialNumbers.h"
+#include "barcodeserver/StoreRetry.h"
+#include "barcodeserver/StoredReferences.h"
+#include "db/Connection.h"
+
+namespace tessarin::ormalind {
+
+namespace {
+
+const QString kListSelect = QStringLiteral(
+    "SELECT InventoryBarCodeSet.cBarCode AS cbarcode, InventoryBarCodeSet.cInvCode AS cInvCode,"
+    " InventoryBarCodeSet.cInvName AS cInvName, InventoryBarCodeSet.cInvCCode AS cInvCCode,"
+    " InventoryBarCodeSet.cInvCName AS cInvCName, InventoryBarCodeSet.cInvStd AS cInvStd,"
+    " InventoryBarCodeSet.cAssUnit AS cAssUnit, InventoryBarCodeSet.cBatch AS cBatch,"
+    " InventoryBarCodeSet.dMDate AS dMDate, InventoryBarCodeSet.dVDate AS dVDate,"
+    " InventoryBarCodeSet.iMassDate AS iMassDate, InventoryBarCodeSet.cVenCode AS cVenCode,"
+    " InventoryBarCodeSet.cWhCode AS cWhCode, InventoryBarCodeSet.cPostion AS cPostion,"
+    " InventoryBarCodeSet.fUnitCost AS fUnitCost, InventoryBarCodeSet.cFree1 AS cFree1,"
+    " InventoryBarCodeSet.cFree2 AS cFree2, InventoryBarCodeSet.cFree3 AS cFree3,"
+    " InventoryBarCodeSet.cFree4 AS cFree4, InventoryBarCodeSet.cFree5 AS cFree5,"
+    " InventoryBarCodeSet.cFree6 AS cFree6, InventoryBarCodeSet.cFree7 AS cFree7,"
+    " InventoryBarCodeSet.cFree8 AS cFree8, InventoryBarCodeSet.cFree9 AS cFree9,"
+    " InventoryBarCodeSet.cFree10 AS cFree10, InventoryBarCodeSet.dCreateDate AS dCreateDate,"
+    " InventoryBarCodeSet.bAbandon AS bAbandon, InventoryBarCodeSet.cRuleId AS cRuleId,"
+    " InventoryBarCodeSet.cAssignId AS cAssignId"
+    " FROM InventoryBarCodeSet"
+    " LEFT JOIN Inventory ON Inventory.cInvCode = InventoryBarCodeSet.cInvCode"
+    " LEFT JOIN RuleAssign ON RuleAssign.assignId = InventoryBarCodeSet.cAssignId");
+
+QString BarCodeLabel(const QString& text) {
+    return QStringLiteral("条形码") + Quoted(text);
+}
+
+}  // namespace
+
+// The rule and assignment a barcode is stored under, as stored now.
+struct BarCodeSetManager::Target {
+    std::shared_ptr<RuleAssignment> assignment;
+    std::shared_ptr<BarCodeRule> rule;
+};
+
+BarCodeSetManager::BarCodeSetManager(std::shared_ptr<ServiceContext> context)
+    : context_(std::move(context)) {}
+
+QString BarCodeSetManager::ListStatement(const QString& condition) {
+    return kListSelect + WhereClause(condition) +
+           QStringLiteral(" ORDER BY InventoryBarCodeSet.cBarCode");
+}
+
+std::unique_ptr<db::Recordset> BarCodeSetManager::List(const QString& condition) const {
+    return Db().Query(ListStatement(condition));
+}
+
+BarCodeTable BarCodeSetManager::ListTable(const QString& condition) const {
+    return BarCodeTable::Read(Db(), ListStatement(condition));
+}
+
+QString BarCodeSetManager::StoredText(const QString& text) const {
+    if (HasRow(Db(), QStringLiteral("SELECT 1 FROM InventoryBarCodeSet WHERE cBarCode = ?"),
+               {text}))
+        return text;
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty()) return {};
+    auto rs = Db().Query(
+        QStringLiteral("SELECT cBarCode FROM InventoryBarCodeSet WHERE trim(cBarCode) = ? LIMIT 2"),
+        {trimmed});
+    if (rs->Eof()) return {};
+    const QString found = TextOf(rs->Value(0));
+    rs->MoveNext();
+    if (!rs->Eof()) Refuse(BarCodeLabel(trimmed) + QStringLiteral("不唯一，请输入完整的条形码"));
+    return found;
+}
+
+QString BarCodeSetManager::StoredTextOrRefuse(const QString& text) const {
+    const QString stored = StoredText(text);
+    if (stored.isEmpty()) Refuse(BarCodeLabel(text.trimmed()) + QStringLiteral("不存在"));
+    return stored;
+}
+
+std::shared_ptr<BarCodeSet> BarCodeSetManager::Load(const QString& text) const {
+    const QString stored = StoredText(text);
+    if (stored.isEmpty()) return nullptr;
+    auto rs = Db().Query(QStringLiteral("SELECT ") + kBarCodeColumns +
+                             QStringLiteral(" FROM InventoryBarCodeSet WHERE cBarCode = ?"),
+                         {stored});
+    return rs->Eof() ? nullptr : BarCodeSetFromRow(*rs);
+}
+
+bool BarCodeSetManager::IsStoredTextUsed(const QString& storedText) const {
+    return HasRow(
+        Db(),
+        QStringLiteral("SELECT 1 FROM BarCodeUsage WHERE cBarCode = ? OR cBarCode = ? LIMIT 1"),
+        {storedText, storedText.trimmed()});
+}
+
+bool BarCodeSetManager::IsUsed(const QString& text) const {
+    const QString stored = StoredText(text);
+    return IsStoredTextUsed(stored.isEmpty() ? text : stored);
+}
+
+void BarCodeSetManager::SetAbandoned(const QString& text, bool abandoned) {
+    Db().Transaction([&] {
+        const QString stored = StoredTextOrRefuse(text);
+        Db().Execute(
+            QStringLiteral("UPDATE InventoryBarCodeSet SET bAbandon = ? WHERE cBarCode = ?"),
+            {abandoned ? 1 : 0, stored});
+    });
+}
+
+void BarCodeSetManager::Abandon(const QString& text) {
+    SetAbandoned(text, true);
+}
+void BarCodeSetManager::Reuse(const QString& text) {
+    SetAbandoned(text, false);
+}
+
+void BarCodeSetManager::Delete(const QString& text) {
+    Db().Transaction([&] {
+        const QString stored = StoredTextOrRefuse(text);
+        if (IsStoredTextUsed(stored))
+            Refuse(BarCodeLabel(stored.trimmed()) + QStringLiteral("已经被使用，不能删除"));
+        Db().Execute(QStringLiteral("DELETE FROM InventoryBarCodeSet WHERE cBarCode = ?"),
+                     {stored});
+    });
+}
+
+std::shared_ptr<BarCodeParts> BarCodeSetManager::ComposeParts(const BarCodeData& data,
+                                                              const BarCodeRule& rule,
+                                                              const BarCodeParts* parts) const {
+    return ormalind::ComposeParts(data, rule, parts);
+}
+
+void BarCodeSetManager::DecodeBarCode(const QString& text, const BarCodeRule& rule,
+                                      BarCodeData& data) const {
+    DecodeBarCodeText(text, rule, data);
+}
+
+BarCodeSetManager::Target BarCodeSetManager::Resolve(const RuleAssignment& assignment) const {
+    RuleManager rules(context_);
+    Target target;
+    target.assignment = rules.LoadAssignment(assignment.id);
+    if (!target.assignment)
+        Refuse(QStringLiteral("规则分配") + Quoted(assignment.id.trimmed()) +
+               QStringLiteral("不存在"));
+    target.rule = rules.LoadRule(target.assignment->ruleId);
+    if (!target.rule) Refuse(QStringLiteral("找不到条码规则") + Quoted(target.assignment->ruleId));
+    return target;
+}
+
+void BarCodeSetManager::RefuseTaken(const QString& text, bool serialAllocated) const {
+    if (!HasRow(Db(), QStringLiteral("SELECT 1 FROM InventoryBarCodeSet WHERE cBarCode = ?"),
+                {text}))
+        return;
+    const QString message = BarCodeLabel(text) + QStringLiteral("已经存在");
+    // A serial number that another writer stored meanwhile: the store runs again.
+    if (serialAllocated) throw ComponentError(db::kUniqueViolationSource, message);
+    Refuse(message);
+}
+
+std::shared_ptr<BarCodeSet> BarCodeSetManager::StoreNew(const QString& text, BarCodeData data,
+                                                        const Target& target,
+                                                        bool serialAllocated) {
+    FillStockItem(Db(), data);
+    CheckReferences(Db(), data, *context_->Types());
+    RefuseTaken(text, serialAllocated);
+    auto set = std::make_shared<BarCodeSet>();
+    set->barCode = text;
+    set->ruleId = target.rule->ruleId;
+    set->assignmentId = target.assignment->id;
+    *set->Data = data;
+    set->createDate = context_->WorkDate().toString(QStringLiteral("yyyy-MM-dd"));
+    InsertBarCodeRow(Db(), *set);
+    return set;
+}
+
+std::shared_ptr<BarCodeSet> BarCodeSetManager::CreateBarCode(const BarCodeData& data,
+                                                             const BarCodeParts& parts,
+                                                             const RuleAssignment& assignment) {
+    std::shared_ptr<BarCodeSet> stored;
+    TransactionWithRetry(Db(), [&] {
+        const Target target = Resolve(assignment);
+        auto composed = ComposeParts(data, *target.rule, &parts);
+        const bool allocate = HasSerial(*target.rule) && SerialUnset(*target.rule, *composed);
+        if (allocate) AllocateSerial(Db(), *target.rule, *composed);
+        stored = StoreNew(composed->Text(), data, target, allocate);
+    });
+    return stored;
+}
+
+std::shared_ptr<BarCodeSet> BarCodeSetManager::CreateFromParts(const BarCodeParts& parts,
+                                                               const BarCodeData& data,
+                                                               const RuleAssignment& assignment) {
+    std::shared_ptr<BarCodeSet> stored;
+    TransactionWithRetry(Db(), [&] {
+        const Target target = Resolve(assignment);
+        const BarCodeRule& rule = *target.rule;
+        if (parts.Items.size() != rule.Items.size())
+            Refuse(QStringLiteral("条形码的段数与规则") + Quoted(rule.ruleId) +
+                   QStringLiteral("不符"));
+        QString text;
+        for (size_t i = 0; i < rule.Items.size(); ++i)
+            text += AlignedText(*rule.Items[i], parts.Items[i].value);
+        BarCodeData decoded = data;
+        DecodeBarCode(text, rule, decoded);
+        stored = StoreNew(text, decoded, target, false);
+    });
+    return stored;
+}
+
+std::shared_ptr<BarCodeSet> BarCodeSetManager::ModifyBarCode(const QString& oldText,
+                                                             const BarCodeData& data,
+                                                             const BarCodeParts& parts,
+                                                             const RuleAssignment& assignment) {
+    std::shared_ptr<BarCodeSet> result;
+    TransactionWithRetry(Db(), [&] {
+        const auto old = Load(oldText);
+        if (!old) Refuse(BarCodeLabel(oldText.trimmed()) + QStringLiteral("不存在"));
+        if (IsStoredTextUsed(old->barCode))
+            Refuse(BarCodeLabel(old->barCode.trimmed()) + QStringLiteral("已经被使用，不能修改."));
+        const Target target = Resolve(assignment);
+        const BarCodeRule& rule = *target.rule;
+        auto composed = ComposeParts(data, rule, &parts);
+        bool allocate = false;
+        if (HasSerial(rule)) {
+            allocate = SerialUnset(rule, *composed);
+            if (!allocate && old->ruleId == rule.ruleId &&
+                old->barCode.size() == rule.itemsLength()) {
+                // A barcode moved to another group of segments keeps no serial of its old group.
+                const auto before = rule.SplitBarCode(old->barCode);
+                allocate = SameSerial(rule, *before, *composed) &&
+                           !SameOtherSegments(rule, *before, *composed);
+            }
+            if (allocate) AllocateSerial(Db(), rule, *composed);
+        }
+        const QString text = composed->Text();
+        BarCodeData values = data;
+        FillStockItem(Db(), values);
+        CheckReferences(Db(), values, *context_->Types());
+        if (text != old->barCode) RefuseTaken(text, allocate);
+        result = old->Clone();
+        result->barCode = text;
+        result->ruleId = rule.ruleId;
+        result->assignmentId = target.assignment->id;
+        *result->Data = values;
+        UpdateBarCodeRow(Db(), old->barCode, *result);
+    });
+    return result;
+}
+
+}  // namespace tessarin::ormalind

@@ -1,0 +1,83 @@
+#pragma once
+
+#include <QString>
+#include <memory>
+
+#include "barcodeserver/BarCodeParts.h"
+#include "barcodeserver/BarCodeRule.h"
+#include "barcodeserver/BarCodeSet.h"
+#include "barcodeserver/BarCodeTable.h"
+#include "barcodeserver/RuleAssignment.h"
+#include "barcodeserver/ServiceContext.h"
+
+namespace tessarin::db {
+class Recordset;
+}
+
+namespace tessarin::ormalind {
+
+class RuleManager;
+
+// Stored barcodes: listing, loading, retiring, reusing, deleting, composing, decoding and
+// storing. A barcode text handed in may lack the leading blanks of its first segment (the
+// windows show texts trimmed); it is then found by its trimmed text.
+class BarCodeSetManager {
+public:
+    explicit BarCodeSetManager(std::shared_ptr<ServiceContext> context);
+
+    // The barcodes satisfying a condition over InventoryBarCodeSet, Inventory and RuleAssign
+    // columns (blank for all), ordered by barcode, with the fields of the barcode list:
+    // cbarcode, cInvCode, cInvName, cInvCCode, cInvCName, cInvStd, cAssUnit, cBatch, dMDate,
+    // dVDate, iMassDate, cVenCode, cWhCode, cPostion, fUnitCost, cFree1..cFree10, dCreateDate,
+    // bAbandon, cRuleId, cAssignId. One read-only statement.
+    std::unique_ptr<db::Recordset> List(const QString& condition = {}) const;
+    // The same rows read at once into a compact table (the fast path on SQLite).
+    BarCodeTable ListTable(const QString& condition = {}) const;
+    // The statement List runs for a condition (refused as List refuses it).
+    static QString ListStatement(const QString& condition);
+    // The stored barcode, or nullptr.
+    std::shared_ptr<BarCodeSet> Load(const QString& text) const;
+    // Whether a voucher uses the barcode.
+    bool IsUsed(const QString& text) const;
+    void Abandon(const QString& text);
+    void Reuse(const QString& text);
+    // Refused for a used barcode.
+    void Delete(const QString& text);
+
+    // One segment per rule item from the values; `parts` holds the segments the user may have
+    // overwritten (manual, serial and undefined items), it may be null.
+    std::shared_ptr<BarCodeParts> ComposeParts(const BarCodeData& data, const BarCodeRule& rule,
+                                               const BarCodeParts* parts = nullptr) const;
+    // Composes and stores a new barcode of the assignment's rule; a serial segment left at
+    // zeros gets the next serial number.
+    std::shared_ptr<BarCodeSet> CreateBarCode(const BarCodeData& data, const BarCodeParts& parts,
+                                              const RuleAssignment& assignment);
+    // Replaces the stored barcode `oldText` (refused when used) by the one composed now.
+    std::shared_ptr<BarCodeSet> ModifyBarCode(const QString& oldText, const BarCodeData& data,
+                                              const BarCodeParts& parts,
+                                              const RuleAssignment& assignment);
+    // Fills the values from a barcode text of the rule; refused for a text of another length
+    // or a stock-code segment that differs from data's stock code. Nothing changes on refusal.
+    void DecodeBarCode(const QString& text, const BarCodeRule& rule, BarCodeData& data) const;
+    // Stores the barcode whose segments the user entered.
+    std::shared_ptr<BarCodeSet> CreateFromParts(const BarCodeParts& parts, const BarCodeData& data,
+                                                const RuleAssignment& assignment);
+
+private:
+    struct Target;
+    Target Resolve(const RuleAssignment& assignment) const;
+    // The stored text of a barcode given as shown, or empty when there is none.
+    QString StoredText(const QString& text) const;
+    QString StoredTextOrRefuse(const QString& text) const;
+    bool IsStoredTextUsed(const QString& storedText) const;
+    void SetAbandoned(const QString& text, bool abandoned);
+    // Refuses a text already stored.
+    void RefuseTaken(const QString& text, bool serialAllocated) const;
+    std::shared_ptr<BarCodeSet> StoreNew(const QString& text, BarCodeData data,
+                                         const Target& target, bool serialAllocated);
+    db::Connection& Db() const { return context_->Db(); }
+
+    std::shared_ptr<ServiceContext> context_;
+};
+
+}  // namespace tessarin::ormalind

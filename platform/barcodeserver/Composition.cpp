@@ -1,0 +1,43 @@
+#include "barcodeserver/Composition.h"
+
+#include "barcodeserver/Refusal.h"
+#include "barcodeserver/SegmentText.h"
+
+namespace tessarin::ormalind {
+
+std::shared_ptr<BarCodeParts> ComposeParts(const BarCodeData& data, const BarCodeRule& rule,
+                                           const BarCodeParts* current) {
+    const bool keepCurrent = current && current->Items.size() == rule.Items.size();
+    auto composed = std::make_shared<BarCodeParts>();
+    for (size_t i = 0; i < rule.Items.size(); ++i) {
+        const RuleItem& item = *rule.Items[i];
+        rule.SourceTypes().Item(item.sourceType)->CheckItem(item);
+        composed->Items.push_back(
+            {ComposeSegment(item, data, keepCurrent ? current->Items[i].value : QString())});
+    }
+    return composed;
+}
+
+void DecodeBarCodeText(const QString& text, const BarCodeRule& rule, BarCodeData& data) {
+    const int total = rule.itemsLength();
+    const auto refuseLength = [&] {
+        Refuse(QStringLiteral("条形码") + Quoted(text) + QStringLiteral("的长度") +
+               QString::number(text.size()) + QStringLiteral("与规则") + Quoted(rule.ruleId) +
+               QStringLiteral("的长度") + QString::number(total) + QStringLiteral("不符"));
+    };
+    if (text.size() > total || text.trimmed().isEmpty()) refuseLength();
+    BarCodeData decoded = data;
+    const auto parts = rule.SplitBarCode(text);
+    try {
+        for (size_t i = 0; i < rule.Items.size(); ++i)
+            DecodeSegment(*rule.Items[i], parts->Items[i].value, text, decoded);
+    } catch (const ComponentError&) {
+        // A shorter text was taken for one without its leading blanks; when it does not read
+        // that way, its length is what is wrong.
+        if (text.size() < total) refuseLength();
+        throw;
+    }
+    data = decoded;
+}
+
+}  // namespace tessarin::ormalind

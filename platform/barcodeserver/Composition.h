@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+#include <memory>
+
+#include "barcodeserver/BarCodeData.h"
+#include "barcodeserver/BarCodeParts.h"
+#include "barcodeserver/BarCodeRule.h"
+
+namespace tessarin::ormalind {
+
+// One segment per rule item from the values, each item checked first. `current` holds the
+// segments the user may have overwritten (manual, serial, undefined); it may be null.
+std::shared_ptr<BarCodeParts> ComposeParts(const BarCodeData& data, const BarCodeRule& rule,
+                                           const BarCodeParts* current);
+
+// Fills the values from a barcode text of the rule. A text shorter than the rule is read as
+// one whose leading blanks were trimmed. Refused for a text of another length and for a
+// stock-code segment that differs from data's stock code; nothing changes on refusal.
+void DecodeBarCodeText(const QString& text, const BarCodeRule& rule, BarCodeData& data);
+
+}  // namespace tessarin::ormalind

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QDate>
+#include <memory>
+
+#include "barcodeserver/DataSourceTypes.h"
+
+namespace tessarin::db {
+class Connection;
+}
+
+namespace tessarin::ormalind {
+
+// What the managers of one ServiceRoot share: the connection, the data-source registry and
+// the account's working date. Terminate ends it; a manager used afterwards is refused.
+class ServiceContext {
+public:
+    ServiceContext(db::Connection& connection, std::shared_ptr<const DataSourceTypes> types,
+                   QDate workDate);
+
+    // Raises "条码服务没有初始化" once terminated.
+    db::Connection& Db() const;
+    const std::shared_ptr<const DataSourceTypes>& Types() const { return types_; }
+    // The creation date of new barcodes.
+    QDate WorkDate() const { return workDate_; }
+    void End() { connection_ = nullptr; }
+
+private:
+    db::Connection* connection_;
+    std::shared_ptr<const DataSourceTypes> types_;
+    QDate workDate_;
+};
+
+[[noreturn]] void RefuseNotInitialised();
+
+}  // namespace tessarin::ormalind

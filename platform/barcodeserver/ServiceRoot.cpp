@@ -1,0 +1,46 @@
+#include "barcodeserver/ServiceRoot.h"
+
+#include "db/Connection.h"
+
+namespace tessarin::ormalind {
+
+ServiceRoot::~ServiceRoot() {
+    Terminate();
+}
+
+void ServiceRoot::Init(QDate workDate, db::Connection& connection) {
+    Terminate();
+    context_ =
+        std::make_shared<ServiceContext>(connection, DataSourceTypes::Load(connection),
+                                         workDate.isValid() ? workDate : QDate::currentDate());
+    rules_ = std::make_shared<RuleManager>(context_);
+    barCodes_ = std::make_shared<BarCodeSetManager>(context_);
+}
+
+void ServiceRoot::Terminate() {
+    if (context_) context_->End();
+    context_.reset();
+    rules_.reset();
+    barCodes_.reset();
+}
+
+const ServiceContext& ServiceRoot::Context() const {
+    if (!context_) RefuseNotInitialised();
+    return *context_;
+}
+
+std::shared_ptr<RuleManager> ServiceRoot::GetRuleManager() const {
+    Context();
+    return rules_;
+}
+
+std::shared_ptr<BarCodeSetManager> ServiceRoot::GetBarCodeSetManager() const {
+    Context();
+    return barCodes_;
+}
+
+std::shared_ptr<const DataSourceTypes> ServiceRoot::GetDataSourceTypes() const {
+    return Context().Types();
+}
+
+}  // namespace tessarin::ormalind

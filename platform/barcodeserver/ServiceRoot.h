@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QDate>
+#include <memory>
+
+#include "barcodeserver/BarCodeSetManager.h"
+#include "barcodeserver/DataSourceTypes.h"
+#include "barcodeserver/RuleManager.h"
+#include "barcodeserver/ServiceContext.h"
+
+namespace tessarin::db {
+class Connection;
+}
+
+namespace tessarin::ormalind {
+
+// The entry object of the barcode server library: one per window, initialised with the
+// work date (the login date) and the host's connection, terminated when the window closes. Managers
+// handed out are refused once it is terminated.
+class ServiceRoot {
+public:
+    ServiceRoot() = default;
+    ~ServiceRoot();
+    ServiceRoot(const ServiceRoot&) = delete;
+    ServiceRoot& operator=(const ServiceRoot&) = delete;
+
+    // An invalid work date means today.
+    void Init(QDate workDate, db::Connection& connection);
+    void Terminate();
+    bool IsInitialised() const { return context_ != nullptr; }
+
+    // Each raises "条码服务没有初始化" before Init and after Terminate.
+    std::shared_ptr<RuleManager> GetRuleManager() const;
+    std::shared_ptr<BarCodeSetManager> GetBarCodeSetManager() const;
+    std::shared_ptr<const DataSourceTypes> GetDataSourceTypes() const;
+
+private:
+    const ServiceContext& Context() const;
+
+    std::shared_ptr<ServiceContext> context_;
+    std::shared_ptr<RuleManager> rules_;
+    std::shared_ptr<BarCodeSetManager> barCodes_;
+};
+
+}  // namespace tessarin::ormalind

@@ -1,0 +1,234 @@
+#include "frame/FramedForm.h"
+
+#include "barcodeserver/ServiceRoot.h"
+#include "common/Helpers.h"
+#include "common/Ui.h"
+#include "common/host/LoginSession.h"
+#include "core/ComponentError.h"
+#include "core/Keys.h"
+
+namespace tessarin {
+
+namespace {
+const QString kPrintKey = QStringLiteral("tlbPrint");
+const QString kPreviewKey = QStringLiteral("tlbPreview");
+const QString kOutputKey = QStringLiteral("tlbOutput");
+const QString kHelpKey = QStringLiteral("tlbHelp");
+const QString kExitKey = QStringLiteral("tlbExit");
+
+// A size that cannot be given (the window is smaller than its panels) is skipped; like every
+// other step of the layout that fails, it leaves the control as it was and the rest goes on.
+void SetSizeIfPossible(int& size, int wanted) {
+    if (wanted >= 0) size = wanted;
+}
+}  // namespace
+
+FramedForm::FramedForm(QString name, bool hasPicture2, bool hasTitle)
+    : Form(std::move(name)), hasPicture2_(hasPicture2), hasTitle_(hasTitle) {
+    Toolbar1.Name = QStringLiteral("Toolbar1");
+    ImageList1.Name = QStringLiteral("ImageList1");
+    windowBar.Name = QStringLiteral("windowBar");
+    Picture1.Name = QStringLiteral("Picture1");
+    Picture2.Name = QStringLiteral("Picture2");
+    Label1.Name = QStringLiteral("Label1");
+    Label1.Container = &Picture1;
+    Register(Toolbar1, ImageList1, windowBar, Picture1, Label1);
+    if (hasPicture2_) {
+        Register(Picture2);
+        Picture2.Resize = [this] { LayoutGridInPicture2(); };
+    }
+    prt = NewPrintControl();
+
+    Toolbar1.ButtonClick = [this](const controls::ToolbarButton& button) {
+        DispatchButton(button.Key);
+    };
+    windowBar.ButtonEvent = [this](int kind, const QString& key, const QString&) {
+        if (kind == 0 && Toolbar1.FindButton(key)) DispatchButton(key);
+    };
+}
+
+FramedForm::~FramedForm() = default;
+
+clsPrintItf& FramedForm::Printer() {
+    if (!printer) printer = std::make_unique<clsPrintItf>();
+    return *printer;
+}
+
+// ---- opening, loading, releasing ----
+
+void FramedForm::InitFormCommon(LoginSession& loginSession) {
+    login = &loginSession;
+    serviceRoot = OpenServiceRoot(loginSession);
+}
+
+std::unique_ptr<ormalind::ServiceRoot> FramedForm::OpenServiceRoot(LoginSession& loginSession) {
+    auto root = std::make_unique<ormalind::ServiceRoot>();
+    root->Init(loginSession.AccountInfo().LoginDate(), loginSession.Connection());
+    return root;
+}
+
+QString FramedForm::CompanyName(LoginSession& loginSession) {
+    return GetCompanyName(loginSession);
+}
+
+void FramedForm::LoadCommon() {
+    Assert(login != nullptr, QStringLiteral("窗口尚未初始化"));
+    SetupToolbarImages();
+    windowBar.BindToolbar(Toolbar1);
+    windowBar.SetButtonMode(1);
+    if (ReadToolbarStyle() == 1) {
+        windowBar.Visible = true;  // Toolbar1 keeps its design visibility
+    } else {
+        windowBar.Visible = false;
+        Toolbar1.Visible = true;
+    }
+    LoadWindow();
+    clsPrintItf& p = Printer();
+    p.PrintCorp = CompanyName(*login);
+    p.PrintUser = login->AccountInfo().UserName();
+    p.PrintDate = login->AccountInfo().LoginDate();
+    BindPrint();
+}
+
+void FramedForm::SetupToolbarImages() {
+    ImageList1.ListImages.Clear();
+    for (ToolbarImage image : ToolbarImages())
+        AddToolbarImage(ImageList1, image.index, image.key, image.pictureId);
+    Toolbar1.ImageList = &ImageList1;
+    for (const controls::ToolbarButton& b : Toolbar1.Buttons()) {
+        if (b.Key.isEmpty() || !ImageList1.ListImages.Find(b.Key)) continue;
+        Toolbar1.Button(b.Key).Image = b.Key;
+    }
+}
+
+void FramedForm::SetGrid(controls::Grid& grid) {
+    grid_ = &grid;
+    grid.Container = hasPicture2_ ? &Picture2 : nullptr;
+}
+
+void FramedForm::FinishUpdateToolbar() {
+    windowBar.SyncButtons();
+}
+
+void FramedForm::ExitForm() {
+    printer.reset();
+    ReleaseCollections();
+    login = nullptr;
+    // Dropped even when Terminate fails.
+    if (auto root = std::move(serviceRoot)) root->Terminate();
+}
+
+// ---- dispatch ----
+
+void FramedForm::ShowActionError(const std::exception& error) {
+    Ui::Current().MsgBox(DescriptionOf(error), MsgButtons::Ok, kBoxTitle);
+}
+
+void FramedForm::DispatchButton(const QString& key) {
+    try {
+        if (key == kPrintKey)
+            Printer().Doprint();
+        else if (key == kPreviewKey)
+            Printer().Preview();
+        else if (key == kOutputKey)
+            Printer().ExportToFile();
+        else if (key == kHelpKey)
+            Ui::Current().PostKey(*this, keys::F1, 0);
+        else if (key == kExitKey)
+            Unload();
+        else
+            RunAction(key);
+    } catch (const std::exception& e) {
+        ShowActionError(e);
+    }
+}
+
+void FramedForm::Form_KeyDown(int& keyCode, int shift) {
+    if (shift == keys::CtrlMask && keyCode == keys::F4) {
+        keyCode = 0;
+        DispatchButton(kExitKey);
+    } else if (shift == keys::CtrlMask && keyCode == keys::Letter('P')) {
+        keyCode = 0;
+        DispatchButton(kPrintKey);
+    } else {
+        WindowKeyDown(keyCode, shift);
+    }
+}
+
+// ---- closing ----
+
+void FramedForm::QueryUnloadWithSave(int& cancel, bool readOnlyOrClean, const QString& question,
+                                     const std::function<void()>& save) {
+    if (readOnlyOrClean) return;
+    const MsgAnswer answer = Ui::Current().MsgBox(question, MsgButtons::YesNo, kBoxTitle);
+    if (answer == MsgAnswer::No) return;
+    if (answer != MsgAnswer::Yes) {  // the box was dismissed: keep the window and its changes
+        cancel = 1;
+        return;
+    }
+    try {
+        // A cell edit that its check refuses would leave the user's change unsaved: the window
+        // stays open with the cell still in edit.
+        if (grid_ && grid_->CommitEdit() != 0) {
+            cancel = 1;
+            return;
+        }
+        save();
+    } catch (const std::exception& e) {
+        ShowActionError(e);
+        cancel = 1;
+    }
+}
+
+// ---- layout ----
+
+void FramedForm::Form_Resize() {
+    try {
+        Layout();
+    } catch (...) {
+        // Resize errors are ignored; the window keeps the layout it reached.
+    }
+}
+
+void FramedForm::Layout() {
+    const int innerWidth = ScaleWidth();
+    const int innerHeight = ScaleHeight();
+    windowBar.Top = 0;
+    windowBar.Left = 0;
+    windowBar.Width = innerWidth;
+    Picture1.Move(0, windowBar.Height, innerWidth, Picture1.Height);
+    if (hasTitle_) Label1.Left = (Picture1.Width - Label1.Width) / 2;
+    const int below = Picture1.Top + Picture1.Height;
+    if (hasPicture2_) {
+        // Picture2 fills the rest of the window; its Resize lays out the grid.
+        int height = Picture2.Height;
+        SetSizeIfPossible(height, innerHeight - below);
+        Picture2.Move(0, below, innerWidth, height);
+        return;
+    }
+    if (!grid_) return;
+    const int t = ScrollBarThickness();
+    const bool horizontal = HasHorizontalScrollBar(*grid_);
+    const bool vertical = HasVerticalScrollBar(*grid_);
+    grid_->Left = 0;
+    grid_->Top = below;
+    SetSizeIfPossible(grid_->Height, innerHeight - grid_->Top - (horizontal ? t : 0));
+    SetSizeIfPossible(grid_->Width, innerWidth - grid_->Left - (vertical ? t : 0));
+}
+
+void FramedForm::LayoutGridInPicture2() {
+    if (!grid_) return;
+    try {
+        const int t = ScrollBarThickness();
+        const bool horizontal = HasHorizontalScrollBar(*grid_);
+        const bool vertical = HasVerticalScrollBar(*grid_);
+        grid_->Top = 0;
+        grid_->Left = 0;
+        SetSizeIfPossible(grid_->Height, Picture2.ScaleHeight() - (horizontal ? t : 0));
+        SetSizeIfPossible(grid_->Width, Picture2.ScaleWidth() - (vertical ? t : 0));
+    } catch (...) {
+        // As the window's own layout: a resize error is ignored.
+    }
+}
+
+}  // namespace tessarin

@@ -1,0 +1,94 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+
+#include "FakeUi.h"
+#include "common/ImageLibraryInstance.h"
+#include "host/StandInImageLibrary.h"
+#include "support/DemoAccount.h"
+
+namespace tessarin::test {
+namespace {
+
+class SelectorTest : public DemoAccountTest {
+protected:
+    PickListUi ui;
+    ScopedUi scoped{ui};
+    std::unique_ptr<ReferenceSelector> NewSelector() {
+        auto s = Login().NewReferenceSelector();
+        s->InitSelector(Login().AccountInfo());
+        EXPECT_TRUE(s->Prepare(1, 0));
+        return s;
+    }
+};
+
+TEST_P(SelectorTest, EachKindRunsTheHostsListWithTheCondition) {
+    const struct {
+        QString kind;
+        QString condition;
+        int rows;
+        QString firstCaption;
+    } cases[] = {
+        {"inventoryclass", "cInvCCode like '03%' or cInvCName like '%原材料%'", 4, "存货分类编码"},
+        {"vendor", "cVenCode like '000%' or cVenName like '%钢%'", 9, "供应商编码"},
+        {"warehouse", "", 5, "仓库编码"},
+        {"position", "cWhCode = '01'", 6, "货位编码"},
+        {"computationunit",
+         "cGroupCode = '02' and (cComunitCode like '02%' or cComunitName like '%克%')", 3,
+         "计量单位编码"},
+    };
+    for (const auto& c : cases) {
+        auto s = NewSelector();
+        ASSERT_TRUE(s->SetupByKind(c.kind, c.condition));
+        ui.answer = std::nullopt;
+        s->Show();
+        ASSERT_TRUE(ui.shown) << c.kind.toStdString();
+        EXPECT_EQ(int(ui.shown->rows.size()), c.rows) << c.kind.toStdString();
+        EXPECT_EQ(ui.shown->captions.value(0), c.firstCaption);
+        EXPECT_EQ(s->Selection(), nullptr);
+    }
+}
+
+TEST_P(SelectorTest, TheChosenRowIsGivenWithItsFieldsReadByName) {
+    auto s = NewSelector();
+    ASSERT_TRUE(
+        s->SetupBySql("select cValue, cAlias, cBarCode from UserDefine where cID = '1' "
+                      "order by cBarCode",
+                      "颜色, 别名,条码"));
+    ui.answer = 1;
+    s->Show();
+    EXPECT_EQ(ui.shown->captions, QStringList({"颜色", "别名", "条码"}));
+    EXPECT_EQ(ui.shown->rows.at(1), QStringList({"蓝色", "颜色2", "02"}));
+    ASSERT_NE(s->Selection(), nullptr);
+    EXPECT_EQ(s->Selection()->Field("CVALUE").toString(), "蓝色");
+    EXPECT_EQ(s->Selection()->Field("cBarCode").toString(), "02");
+}
+
+TEST_P(SelectorTest, ASecondStatementAWriteOrAnUnknownKindIsRefused) {
+    auto s = NewSelector();
+    EXPECT_THROW(s->SetupBySql("select cInvCode from Inventory; delete from Inventory", "编码"),
+                 ComponentError);
+    EXPECT_THROW(s->SetupBySql("delete from Inventory", "编码"), ComponentError);
+    EXPECT_THROW(s->SetupByKind("vendor", "1=1); delete from Vendor; --"), ComponentError);
+    EXPECT_THROW(s->SetupByKind("customer", ""), ComponentError);
+    EXPECT_THROW(s->Show(), ComponentError);  // nothing set up
+    EXPECT_EQ(CountRows(Db(), "select cInvCode from Inventory"), 300);
+    EXPECT_EQ(CountRows(Db(), "select cVenCode from Vendor"), 10);
+}
+
+TEST(StandInImageLibrary, EveryToolbarPictureIdHasAPictureAndOthersAreRefused) {
+    host::InstallStandInImageLibrary();
+    for (int id : {137, 150, 154, 217, 301, 307, 309, 312, 314,  316,
+                   323, 324, 326, 327, 331, 343, 347, 396, 1118, 1145}) {
+        const QString path = TheImageLibrary().GetPicture(id);
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << id;
+        EXPECT_TRUE(file.readAll().startsWith("<svg")) << id;
+    }
+    EXPECT_THROW(TheImageLibrary().GetPicture(1), ComponentError);
+}
+
+TESSARIN_INSTANTIATE_BACKENDS(SelectorTest);
+
+}  // namespace
+}  // namespace tessarin::test

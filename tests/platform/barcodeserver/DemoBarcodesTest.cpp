@@ -1,0 +1,71 @@
+#include <gtest/gtest.h>
+
+#include "OrmalindFixture.h"
+#include "RefusalOf.h"
+#include "barcodeserver/DemoBarcodes.h"
+#include "barcodeserver/ServiceRoot.h"
+#include "db/Connection.h"
+#include "db/DemoAccount.h"
+#include "support/Backends.h"
+#include "support/QtPrinters.h"
+
+namespace tessarin::ormalind::test {
+namespace {
+
+using OrmalindDemo = tessarin::test::BackendTest;
+TESSARIN_INSTANTIATE_BACKENDS(OrmalindDemo);
+
+TEST_P(OrmalindDemo, BarcodesAreComposedByTheRulesOfTheirItems) {
+    ASSERT_FALSE(HasFatalFailure());
+    db::CreateDemoReferenceData(Db());
+    constexpr int kCount = 12000;
+    std::vector<std::pair<qint64, qint64>> reports;
+    CreateDemoBarcodes(Db(), kCount, [&](qint64 done, qint64 total) {
+        reports.push_back({done, total});
+    });
+    ASSERT_FALSE(reports.empty());
+    EXPECT_EQ(reports.back(), std::make_pair(qint64(kCount), qint64(kCount)));
+
+    const auto count = [&](const QString& sql) { return tessarin::test::CountRows(Db(), sql); };
+    EXPECT_EQ(count(QStringLiteral("SELECT * FROM InventoryBarCodeSet")), kCount);
+    EXPECT_GT(count(QStringLiteral("SELECT * FROM InventoryBarCodeSet WHERE bAbandon = 1")), 0);
+    EXPECT_GT(count(QStringLiteral("SELECT * FROM BarCodeUsage")), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT * FROM InventoryBarCodeSet WHERE cRuleId = 'DM05'")), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT * FROM RuleAssign WHERE ruleId = 'DM05'")), 0);
+    EXPECT_GT(count(QStringLiteral("SELECT * FROM RuleAssign WHERE assignType = 1")), 0);
+    EXPECT_GT(count(QStringLiteral("SELECT * FROM RuleAssign WHERE assignType = 2")), 0);
+
+    // Every barcode is governed by the assignment it names and reads back into its values.
+    ServiceRoot root;
+    root.Init(kWorkDate, Db());
+    auto& rules = *root.GetRuleManager();
+    auto& barCodes = *root.GetBarCodeSetManager();
+    std::map<QString, std::shared_ptr<BarCodeRule>> ruleById;
+    for (const auto& r : rules.ListRules()) ruleById[r->ruleId] = r;
+    struct Row {
+        QString text, stock, assignmentId, ruleId, made;
+    };
+    std::vector<Row> rows;
+    for (auto rs = barCodes.List(QStringLiteral("InventoryBarCodeSet.cBarCode LIKE '%1%'"));
+         !rs->Eof() && rows.size() < 400; rs->MoveNext())
+        rows.push_back({rs->Field(QStringLiteral("cbarcode")).toString(),
+                        rs->Field(QStringLiteral("cInvCode")).toString(),
+                        rs->Field(QStringLiteral("cAssignId")).toString(),
+                        rs->Field(QStringLiteral("cRuleId")).toString(),
+                        rs->Field(QStringLiteral("dMDate")).toString()});
+    ASSERT_EQ(rows.size(), 400u);
+    for (const Row& row : rows) {
+        const auto assignment = rules.AssignmentOf(row.stock);
+        ASSERT_TRUE(assignment) << row.stock.toStdString();
+        EXPECT_EQ(assignment->id, row.assignmentId);
+        BarCodeData data;
+        data.cInvCode = row.stock;
+        barCodes.DecodeBarCode(row.text, *ruleById.at(row.ruleId), data);
+        if (row.ruleId == u"DM01") EXPECT_EQ(data.dMDate, row.made) << row.text.toStdString();
+    }
+    EXPECT_EQ(RefusalOf([&] { CreateDemoBarcodes(Db(), 10, {}); }),
+              QStringLiteral("演示条码规则已经存在"));
+}
+
+}  // namespace
+}  // namespace tessarin::ormalind::test

@@ -1,0 +1,100 @@
+#include "support/ScriptedUi.h"
+
+namespace tessarin {
+
+ScriptedUi::ScriptedUi() = default;
+
+void ScriptedUi::Fail(const QString& text) {
+    failures_.push_back(text);
+    if (failureHandler_) failureHandler_(text);
+}
+
+QStringList ScriptedUi::BoxTexts() const {
+    QStringList texts;
+    for (const auto& b : boxes_) texts << b.text;
+    return texts;
+}
+
+void ScriptedUi::AnswerPickRow(int row) {
+    AnswerPick([row](const PickList&) -> std::optional<int> { return row; });
+}
+
+void ScriptedUi::AnswerPickWhere(const QString& field, const QString& value) {
+    AnswerPick([this, field, value](const PickList& list) -> std::optional<int> {
+        int col = -1;
+        for (int i = 0; i < int(list.fieldNames.size()) && col < 0; ++i)
+            if (list.fieldNames[i].compare(field, Qt::CaseInsensitive) == 0) col = i;
+        for (int r = 0; col >= 0 && r < int(list.rows.size()); ++r)
+            if (list.rows[r].value(col).trimmed() == value.trimmed()) return r;
+        Fail(QStringLiteral("pick list has no row with %1 = %2").arg(field, value));
+        return std::nullopt;
+    });
+}
+
+void ScriptedUi::AnswerPickNone() {
+    AnswerPick([](const PickList&) -> std::optional<int> { return std::nullopt; });
+}
+
+MsgAnswer ScriptedUi::MsgBox(const QString& text, MsgButtons buttons, const QString& title) {
+    boxes_.push_back({text, buttons, title});
+    if (buttons == MsgButtons::Ok) return MsgAnswer::Ok;
+    if (answers_.empty()) {
+        Fail(QStringLiteral("unexpected question: ") + text);
+        return buttons == MsgButtons::OkCancel ? MsgAnswer::Cancel : MsgAnswer::No;
+    }
+    const MsgAnswer a = answers_.front();
+    answers_.pop_front();
+    return a;
+}
+
+void ScriptedUi::RunModal(Form& form) {
+    formsShown_.push_back(form.Name());
+    std::function<void(Form&)> handler;
+    auto queued = handlers_.find(typeid(form));
+    if (queued != handlers_.end() && !queued->second.empty()) {
+        handler = std::move(queued->second.front());
+        queued->second.pop_front();
+    } else if (auto p = persistent_.find(typeid(form)); p != persistent_.end()) {
+        handler = p->second;
+    }
+    if (!handler) {
+        Fail(QStringLiteral("no script for form ") + form.Name());
+        form.UserClose();
+        return;
+    }
+    handler(form);
+    if (form.IsShown()) {
+        Fail(QStringLiteral("form still open when its script ended: ") + form.Name());
+        form.Hide();
+    }
+}
+
+std::optional<int> ScriptedUi::ShowPickList(const PickList& list) {
+    pickLists_.push_back(list);
+    if (picks_.empty()) {
+        Fail(QStringLiteral("unexpected pick list: ") + list.title + QStringLiteral(" ") +
+             list.captions.join(QLatin1Char(',')));
+        return std::nullopt;
+    }
+    auto chooser = std::move(picks_.front());
+    picks_.pop_front();
+    return chooser(list);
+}
+
+std::optional<QString> ScriptedUi::ChooseSaveFile(const QString& title, const QString& filter,
+                                                  const QString& suggestedName) {
+    if (files_.empty()) {
+        Fail(QStringLiteral("unexpected file choice: ") + title);
+        return std::nullopt;
+    }
+    auto f = files_.front();
+    files_.pop_front();
+    return f;
+}
+
+void ScriptedUi::PostKey(Form& form, int keyCode, int shift) {
+    int key = keyCode;
+    form.UserKeyDown(key, shift);
+}
+
+}  // namespace tessarin

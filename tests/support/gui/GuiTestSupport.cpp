@@ -1,0 +1,191 @@
+#include "support/gui/GuiTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QPointer>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTest>
+#include <QTimer>
+
+#include "barcodeserver/DemoBarcodes.h"
+#include "db/Connection.h"
+#include "db/DemoAccount.h"
+#include "db/Schema.h"
+#include "gui/FormView.h"
+#include "gui/GridView.h"
+#include "gui/QtPrintControl.h"
+#include "host/StandInImageLibrary.h"
+#include "host/StandInLogin.h"
+
+namespace tessarin::test {
+
+namespace {
+constexpr int kPollMs = 20;
+constexpr int kGuardMs = 15000;
+
+// Polls for the window; gives up after the guard so that a missing window fails the test
+// instead of hanging it.
+void Poll(const QString& name, std::shared_ptr<std::function<void(QWidget*)>> script, int waited,
+          QPointer<QWidget> before) {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal && modal != before && modal->objectName() == name && modal->isVisible()) {
+        (*script)(modal);
+        return;
+    }
+    if (waited > kGuardMs) {
+        ADD_FAILURE() << "window never shown: " << name.toStdString();
+        if (auto* dialog = qobject_cast<QDialog*>(modal))
+            QTimer::singleShot(0, dialog, [dialog] { dialog->done(0); });
+        return;
+    }
+    QTimer::singleShot(kPollMs, [=] { Poll(name, script, waited + kPollMs, before); });
+}
+}  // namespace
+
+QString Screenshot(QWidget* widget, const QString& name) {
+    const QString folder =
+        QCoreApplication::applicationDirPath() + QStringLiteral("/../screenshots");
+    QDir().mkpath(folder);
+    const QString path = QDir(folder).filePath(name + QStringLiteral(".png"));
+    QApplication::processEvents();
+    widget->grab().save(path);
+    return path;
+}
+
+void WhenShown(const QString& name, std::function<void(QWidget*)> script) {
+    auto shared = std::make_shared<std::function<void(QWidget*)>>(std::move(script));
+    QPointer<QWidget> before = QApplication::activeModalWidget();
+    if (before && before->objectName() == name) before = nullptr;
+    QTimer::singleShot(0, [=] { Poll(name, shared, 0, before); });
+}
+
+void WhenFormShown(const QString& formName, std::function<void(gui::FormView&)> script) {
+    WhenShown(formName, [script = std::move(script)](QWidget* w) {
+        auto* view = qobject_cast<gui::FormView*>(w);
+        ASSERT_NE(view, nullptr);
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(view));
+        // Focus moves only in the active window: on a loaded machine activation comes late,
+        // and a field given the focus before it would never be left (nor checked).
+        view->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(view));
+        script(*view);
+    });
+}
+
+void AnswerBox(const QString& buttonCaption, QString* text) {
+    WhenShown(QStringLiteral("MsgBox"), [=](QWidget* w) {
+        auto* box = qobject_cast<QMessageBox*>(w);
+        ASSERT_NE(box, nullptr);
+        if (text) *text = box->text();
+        for (QAbstractButton* b : box->buttons())
+            if (b->text() == buttonCaption) {
+                b->click();
+                return;
+            }
+        ADD_FAILURE() << "no button " << buttonCaption.toStdString() << " in box "
+                      << box->text().toStdString();
+        box->reject();
+    });
+}
+
+void TypeText(QWidget* widget, const QString& text) {
+    for (QChar ch : text) {
+        // Once a key opened an editor, the editor has the focus and takes the next keys.
+        QWidget* focused = QApplication::focusWidget();
+        QWidget* target = focused && focused->window() == widget->window() ? focused : widget;
+        const int key = ch.isLetterOrNumber() && ch.unicode() < 128 ? ch.toUpper().unicode() : 0;
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(ch));
+        QApplication::sendEvent(target, &press);
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, QString(ch));
+        QApplication::sendEvent(target, &release);
+    }
+}
+
+void ChooseInCombo(QWidget* widget, const QString& entry) {
+    auto* combo = qobject_cast<QComboBox*>(widget);
+    ASSERT_NE(combo, nullptr);
+    const int index = combo->findText(entry);
+    ASSERT_GE(index, 0) << entry.toStdString();
+    combo->showPopup();
+    QAbstractItemView* list = combo->view();
+    ASSERT_TRUE(WaitUntil([&] { return list->isVisible(); }));
+    const QModelIndex item = list->model()->index(index, 0);
+    list->scrollTo(item);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(item).center());
+    QApplication::processEvents();
+}
+
+void ClickCell(QWidget* widget, int row, int col) {
+    auto* view = qobject_cast<gui::GridView*>(widget);
+    ASSERT_NE(view, nullptr);
+    const QRect rect = view->CellRect(row, col);
+    ASSERT_TRUE(rect.isValid()) << "cell " << row << "," << col;
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, rect.center());
+}
+
+bool WaitUntil(const std::function<bool()>& condition) {
+    return QTest::qWaitFor(condition, kGuardMs);
+}
+
+QString CommandOutput(const QString& program, const QStringList& arguments) {
+    QProcess process;
+    process.start(program, arguments);
+    process.waitForFinished(30000);
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+QString PdfText(const QString& pdf) {
+    QString text = CommandOutput(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    QString folded;
+    for (QChar ch : text) {
+        if (ch.unicode() == 0x2EDA)
+            folded += QChar(0x9875);  // the radical form of 页 has no folding of its own
+        else if (ch.unicode() >= 0x2E80 && ch.unicode() <= 0x2FDF)
+            folded += QString(ch).normalized(QString::NormalizationForm_KC);
+        else
+            folded += ch;
+    }
+    text = folded;
+    text.remove(QRegularExpression(QStringLiteral("\\s")));
+    return text;
+}
+
+void KeepBeside(const QString& file, const QString& name) {
+    const QString folder =
+        QCoreApplication::applicationDirPath() + QStringLiteral("/../screenshots");
+    QDir().mkpath(folder);
+    QFile::remove(QDir(folder).filePath(name));
+    QFile::copy(file, QDir(folder).filePath(name));
+}
+
+DemoSession::DemoSession() {
+    const QString file = dir_.filePath(QStringLiteral("account.sqlite"));
+    connection_ = db::Connection::Open(file, db::OpenMode::CreateIfMissing);
+    db::Migrate(*connection_);
+    db::CreateDemoReferenceData(*connection_);
+    ormalind::CreateDemoBarcodes(*connection_, 300, {});
+    login_ = std::make_unique<host::StandInLogin>(
+        *connection_, db::demo::kUserDemo, QDate::fromString(db::demo::kLoginDate, Qt::ISODate),
+        dir_.path());
+    host::InstallStandInImageLibrary();
+    gui::QtPrintControl::InstallAsFactory();
+    gui::QtPrintControl::SetOutputFolder(OutputFolder());
+}
+
+DemoSession::~DemoSession() {
+    gui::QtPrintControl::SetOutputFolder(QString());
+    login_.reset();
+    connection_.reset();
+}
+
+}  // namespace tessarin::test
