@@ -99,6 +99,17 @@ constexpr QStringView kRowClose = u"</表体行>\r\n";
 // header fields, footer.
 constexpr qsizetype kFixedPartsHint = 1024;
 
+// The text without the blanks at its ends, as QString::trimmed takes them. Most cells have
+// none: an end that cannot be a blank (no blank lies between U+0021 and U+0084 or above
+// U+3000) needs no closer look.
+QStringView Trimmed(QStringView text) {
+    auto mayBeBlank = [](QChar c) {
+        return c.unicode() <= 0x20 || (c.unicode() >= 0x85 && c.unicode() <= 0x3000);
+    };
+    if (text.isEmpty() || (!mayBeBlank(text.front()) && !mayBeBlank(text.back()))) return text;
+    return text.trimmed();
+}
+
 // "<单元>", the text escaped, "</单元>" and CRLF, even for an empty text.
 void AppendFilledCell(QString& out, QStringView text) {
     out += kCellOpen;
@@ -200,7 +211,7 @@ void clsPrintItf::BuildBodyData(QString& out) const {
             if (text.isEmpty())
                 out += kEmptyCell;
             else
-                AppendFilledCell(out, TextTrimmed ? text.trimmed() : text);
+                AppendFilledCell(out, TextTrimmed ? Trimmed(text) : text);
         }
         out += kRowClose;
     }
