@@ -177,6 +177,7 @@ void BM_PrintDocuments(benchmark::State& state) {
         state.SetIterationTime(seconds.back());
         ratios.push_back(seconds.back() / baseline);
     }
+    state.counters["document_mb"] = double(data.size() + style.size()) * sizeof(QChar) / 1e6;
     state.counters["us_per_row"] = Median(seconds) * 1e6 / rows;
     state.counters["time_ratio_to_one_pass"] = Median(ratios);
     state.counters["peak_memory_to_document"] = PeakMemoryRatio(print);
