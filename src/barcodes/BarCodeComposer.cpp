@@ -133,7 +133,7 @@ void BarCodeComposer::FindRule(const QString& stockCode) {
 
 void BarCodeComposer::NewBarCodeData() {
     if (!item || !assignment || !rule) return;
-    mode = EntryMode::New;
+    mode = EditMode::New;
     data = std::make_shared<ormalind::BarCodeData>();
     data->cInvCode = item->code;
     data->cInvName = item->name;
@@ -337,10 +337,10 @@ QString BarCodeComposer::SetValue(int sourceType, const QString& text) {
 void BarCodeComposer::Save() {
     if (!data || !parts || !assignment) return;
     std::shared_ptr<ormalind::BarCodeSet> stored;
-    if (mode == EntryMode::New) {
+    if (mode == EditMode::New) {
         stored = BarCodes().CreateBarCode(*data, *parts, *assignment);
         barCodeSet = stored;
-    } else if (mode == EntryMode::Modify && barCodeSet) {
+    } else if (mode == EditMode::Modify && barCodeSet) {
         stored = BarCodes().ModifyBarCode(barCodeSet->barCode, *data, *parts, *assignment);
         stored->CopyTo(*barCodeSet);
     } else {
@@ -351,12 +351,12 @@ void BarCodeComposer::Save() {
     data = barCodeSet->Data->Clone();
     if (rule) parts = rule->SplitBarCode(barCodeSet->barCode);
     changed = false;
-    mode = EntryMode::Modify;
+    mode = EditMode::Modify;
 }
 
 void BarCodeComposer::CancelEdit() {
     if (!changed) return;
-    if (mode == EntryMode::New)
+    if (mode == EditMode::New)
         SetInventory(std::nullopt, false);
     else if (barCodeSet)
         LoadExisting(barCodeSet);

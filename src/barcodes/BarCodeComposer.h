@@ -13,6 +13,7 @@
 #include "barcodeserver/DataSourceTypes.h"
 #include "barcodeserver/RuleAssignment.h"
 #include "common/host/Lookups.h"
+#include "frame/EditMode.h"
 
 namespace tessarin {
 namespace db {
@@ -25,9 +26,6 @@ class BarCodeSetManager;
 }  // namespace tessarin
 
 namespace tessarin::barcodes {
-
-// The two modes of the entry window: generating a new barcode, changing a stored one.
-enum class EntryMode : std::int32_t { New = 1, Modify = 2 };
 
 // What the composition asks of the server library and the host; the window owns them.
 struct CompositionServices {
@@ -57,7 +55,8 @@ public:
     // Runs when the user agrees to save before another stock item is taken; by default Save.
     std::function<void()> SaveRequested;
 
-    EntryMode mode = EntryMode::New;
+    // New: a barcode not yet stored; Modify: a stored one.
+    EditMode mode = EditMode::New;
     bool changed = false;
     std::optional<InventoryRecord> item;
     std::shared_ptr<ormalind::RuleAssignment> assignment;

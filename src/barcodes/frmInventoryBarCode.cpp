@@ -15,7 +15,6 @@ namespace tessarin {
 
 namespace code = ormalind::SourceCode;
 using barcodes::EntryKind;
-using barcodes::EntryMode;
 
 namespace {
 
@@ -31,22 +30,7 @@ constexpr int kDateMaxLength = 10;
 constexpr int kMinLowerPanel = 1000;
 constexpr int kMinGridHeight = 100;
 
-const QString kSaveKey = QStringLiteral("tlbSave");
 const QString kBarCodeCaption = QStringLiteral("条形码");
-
-// The toolbar: key, caption and the host's picture; a key without a caption is a separator.
-struct ToolbarEntry {
-    const char* key;
-    const char16_t* caption;
-    std::int16_t pictureId;
-};
-constexpr ToolbarEntry kToolbar[] = {
-    {"tlbPrint", u"打印", 314},  {"tlbPreview", u"预览", 312},
-    {"tlbOutput", u"输出", 307}, {"tlb1", u"", 0},
-    {"tlbAdd", u"新建", 323},    {"tlbSave", u"保存", 1145},
-    {"tlbCancel", u"放弃", 316}, {"tlb3", u"", 0},
-    {"tlbHelp", u"帮助", 396},   {"tlbExit", u"退出", 1118},
-};
 
 // Column style of an input column by the kind of its entry.
 struct InputStyle {
@@ -74,7 +58,18 @@ frmInventoryBarCode::frmInventoryBarCode()
     : FramedForm(QStringLiteral("frmInventoryBarCode"), true, false) {
     Caption = QStringLiteral("生成条形码");
     composer.caption = Caption;
-    SetupToolbarButtons();
+    SetToolbar({
+        PrintButton(),
+        PreviewButton(),
+        OutputButton(),
+        Separator("tlb1"),
+        {"tlbAdd", u"新建", 323, {}, [this] { NewBarCode(); }},
+        {"tlbSave", u"保存", 1145, {keys::F6}, [this] { SaveBarCode(); }},
+        {"tlbCancel", u"放弃", 316, {}, [this] { CancelEdit(); }},
+        Separator("tlb3"),
+        HelpButton(),
+        ExitButton(),
+    });
     LayoutDesign();
     WireEvents();
 }
@@ -82,23 +77,6 @@ frmInventoryBarCode::frmInventoryBarCode()
 frmInventoryBarCode::~frmInventoryBarCode() = default;
 
 // ---- Design --------------------------------------------------------------------------------
-
-void frmInventoryBarCode::SetupToolbarButtons() {
-    for (const ToolbarEntry& e : kToolbar) {
-        const QString caption = QString::fromUtf16(e.caption);
-        Toolbar1.AddButton(
-            QString::fromLatin1(e.key), caption,
-            caption.isEmpty() ? controls::kButtonStyleSeparator : controls::kButtonStyleDefault);
-    }
-}
-
-std::vector<FramedForm::ToolbarImage> frmInventoryBarCode::ToolbarImages() const {
-    std::vector<ToolbarImage> images;
-    std::int16_t index = 0;
-    for (const ToolbarEntry& e : kToolbar)
-        if (e.pictureId != 0) images.push_back({++index, QString::fromLatin1(e.key), e.pictureId});
-    return images;
-}
 
 // Design geometry in twips: the stock boxes in Picture1, the rule labels and the grid in
 // Picture2.
@@ -245,14 +223,14 @@ void frmInventoryBarCode::WireEvents() {
 
 // ---- Opening, loading, closing -------------------------------------------------------------
 
-void frmInventoryBarCode::InitForm(LoginSession& loginSession, std::int32_t openMode,
+void frmInventoryBarCode::InitForm(LoginSession& loginSession, EditMode openMode,
                                    std::shared_ptr<ormalind::BarCodeSet> stored) {
     InitFormCommon(loginSession);
-    if (openMode == kModeNew) {
-        composer.mode = EntryMode::New;
+    if (openMode == EditMode::New) {
+        composer.mode = EditMode::New;
     } else {
         Assert(stored != nullptr, QStringLiteral("barCodeSet cannot be nothing"));
-        composer.mode = EntryMode::Modify;
+        composer.mode = EditMode::Modify;
         composer.barCodeSet = std::move(stored);
     }
     composer.changed = false;
@@ -271,7 +249,7 @@ void frmInventoryBarCode::InitForm(LoginSession& loginSession, std::int32_t open
 void frmInventoryBarCode::LoadWindow() {
     InitControl();
     try {
-        if (composer.mode == EntryMode::New) {
+        if (composer.mode == EditMode::New) {
             composer.SetInventory(std::nullopt, false);
         } else {
             const QString stockCode = composer.barCodeSet->Data->cInvCode;
@@ -559,39 +537,15 @@ void frmInventoryBarCode::OnGridKeyDown(int& keyCode, int shift) {
 
 // ---- The toolbar and the actions -----------------------------------------------------------
 
-void frmInventoryBarCode::EnableButton(const QString& key, bool enabled) {
-    Toolbar1.Button(key).Enabled = enabled;
-}
-
 void frmInventoryBarCode::UpdateToolbar() {
     const bool hasRule = composer.rule != nullptr;
     const bool printable = sgBarCode.Rows() >= 2 && hasRule;
-    for (const char* key : {"tlbPrint", "tlbPreview", "tlbOutput"})
-        EnableButton(QString::fromLatin1(key), printable);
-    EnableButton(QStringLiteral("tlbAdd"), !composer.changed);
-    EnableButton(kSaveKey, hasRule && composer.changed);
-    EnableButton(QStringLiteral("tlbCancel"), hasRule && composer.changed);
-    headItems.Item(kStockCode).Enabled = composer.mode == EntryMode::New;
-    // The print grid follows every change, so that print, preview and export read the
-    // barcode as shown.
-    FillPrintGrid();
+    for (const char* key : {"tlbPrint", "tlbPreview", "tlbOutput"}) EnableButton(key, printable);
+    EnableButton("tlbAdd", !composer.changed);
+    EnableButton("tlbSave", hasRule && composer.changed);
+    EnableButton("tlbCancel", hasRule && composer.changed);
+    headItems.Item(kStockCode).Enabled = composer.mode == EditMode::New;
     FinishUpdateToolbar();
-}
-
-void frmInventoryBarCode::RunAction(const QString& key) {
-    if (key == QStringLiteral("tlbAdd"))
-        NewBarCode();
-    else if (key == kSaveKey)
-        SaveBarCode();
-    else if (key == QStringLiteral("tlbCancel"))
-        CancelEdit();
-}
-
-bool frmInventoryBarCode::WindowKeyDown(int& keyCode, int shift) {
-    if (keyCode != keys::F6 || shift != 0) return false;
-    keyCode = 0;
-    DispatchButton(kSaveKey);
-    return true;
 }
 
 void frmInventoryBarCode::NewBarCode() {
@@ -615,6 +569,10 @@ void frmInventoryBarCode::CancelEdit() {
     composer.CancelEdit();
     LoadData();
     UpdateToolbar();
+}
+
+void frmInventoryBarCode::PreparePrint() {
+    FillPrintGrid();
 }
 
 void frmInventoryBarCode::FillPrintGrid() {

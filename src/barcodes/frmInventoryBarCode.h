@@ -10,6 +10,7 @@
 #include "controls/Grid.h"
 #include "controls/HeaderItems.h"
 #include "controls/PlainControls.h"
+#include "frame/EditMode.h"
 #include "frame/FramedForm.h"
 
 namespace tessarin {
@@ -23,23 +24,20 @@ namespace tessarin {
 // mode 2 every save updates the BarCodeSet the opener handed over.
 class frmInventoryBarCode : public FramedForm {
 public:
-    static constexpr std::int32_t kModeNew = std::int32_t(barcodes::EntryMode::New);
-    static constexpr std::int32_t kModeModify = std::int32_t(barcodes::EntryMode::Modify);
-
     frmInventoryBarCode();
     ~frmInventoryBarCode() override;
 
-    // Mode 1: barCodeSet may be none; any other mode needs it ("barCodeSet cannot be
-    // nothing"). Errors reach the caller.
-    void InitForm(LoginSession& login, std::int32_t mode,
+    // New: barCodeSet may be none; Modify needs it ("barCodeSet cannot be nothing").
+    // Errors reach the caller.
+    void InitForm(LoginSession& login, EditMode mode,
                   std::shared_ptr<ormalind::BarCodeSet> barCodeSet = {});
     void InitControl() {}
     // The grid's data row from the values and segments, and back.
     void LoadData();
     void UpdateData();
 
-    // The current mode: 1 generate, 2 modify (a save always leaves 2).
-    std::int32_t mode() const { return std::int32_t(composer.mode); }
+    // The current mode: New (generate) or Modify; a save always leaves Modify.
+    EditMode mode() const { return composer.mode; }
     // The stored barcode being changed: the opener's in mode 2, else the last one created.
     const std::shared_ptr<ormalind::BarCodeSet>& barCodeSet() const { return composer.barCodeSet; }
 
@@ -73,17 +71,14 @@ public:
     void PickInventory();
 
 protected:
-    std::vector<ToolbarImage> ToolbarImages() const override;
     void LoadWindow() override;
     void BindPrint() override;
-    void RunAction(const QString& key) override;
-    bool WindowKeyDown(int& keyCode, int shift) override;
+    void PreparePrint() override;
     void ReleaseCollections() override;
     void Form_QueryUnload(int& cancel, int unloadMode) override;
     void Form_Resize() override;
 
 private:
-    void SetupToolbarButtons();
     void LayoutDesign();
     void LayoutLowerPanel();
     void WireEvents();
@@ -95,7 +90,6 @@ private:
     void ValidateStockCode();
     void StartBarCodeOf(std::optional<InventoryRecord> next);
     void ShowWindowError(const std::exception& e);
-    void EnableButton(const QString& key, bool enabled);
 
     // Grid events.
     void OnValidateEdit(QString& text, int& cancel, int row, int col);

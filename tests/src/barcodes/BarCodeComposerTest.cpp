@@ -12,7 +12,6 @@ namespace tessarin::test {
 namespace {
 
 using barcodes::BarCodeComposer;
-using barcodes::EntryMode;
 namespace code = ormalind::SourceCode;
 
 QString RaisedBy(const std::function<void()>& action) {
@@ -120,7 +119,7 @@ TEST_P(Composition, OffersToSaveUnsavedChangesOnlyWhenAnotherItemIsTaken) {
 
 TEST_P(Composition, AcceptsEveryValueAndComposesItsSegment) {
     StartNew();
-    EXPECT_EQ(composer.mode, EntryMode::New);
+    EXPECT_EQ(composer.mode, EditMode::New);
     EXPECT_TRUE(composer.changed);
     EXPECT_EQ(composer.data->cInvCode, item);
     EXPECT_EQ(composer.data->cInvName, itemName);
@@ -254,7 +253,7 @@ TEST_P(Composition, CreatesThenChangesTheBarcodeAndTheSerialFollows) {
     composer.SetPlainValue(code::Batch, QStringLiteral("B1"));
     composer.parts->Items[14].value = QStringLiteral("7");  // the undefined segment, typed
     composer.Save();
-    EXPECT_EQ(composer.mode, EntryMode::Modify);
+    EXPECT_EQ(composer.mode, EditMode::Modify);
     EXPECT_FALSE(composer.changed);
     ASSERT_TRUE(composer.barCodeSet);
     const QString first = composer.barCodeSet->barCode;
@@ -289,7 +288,7 @@ TEST_P(Composition, ChangesAStoredBarcodeThroughACloneAndCopiesItBack) {
     BarCodeComposer editor;
     editor.Attach({Root().GetRuleManager().get(), Root().GetBarCodeSetManager().get(),
                    Root().GetDataSourceTypes(), nullptr, nullptr, nullptr, &Db()});
-    editor.mode = EntryMode::Modify;
+    editor.mode = EditMode::Modify;
     editor.barCodeSet = stored;
     editor.SetInventory(LoadItem(item), false);
     editor.LoadExisting(stored);

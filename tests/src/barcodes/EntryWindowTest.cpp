@@ -71,7 +71,7 @@ QString Cell(const frmInventoryBarCode& w, int col) {
 class EntryWindow : public EntryTest {
 protected:
     // Opens the window as the opener does; the script acts in it and closes it.
-    void Run(std::int32_t mode, std::shared_ptr<ormalind::BarCodeSet> set,
+    void Run(EditMode mode, std::shared_ptr<ormalind::BarCodeSet> set,
              const std::function<void(frmInventoryBarCode&)>& script) {
         frmInventoryBarCode w;
         w.InitForm(Login(), mode, std::move(set));
@@ -140,7 +140,7 @@ protected:
 };
 
 TEST_P(EntryWindow, GeneratesTwoBarcodesOfOneItemWithEveryKindOfInput) {
-    Run(frmInventoryBarCode::kModeNew, nullptr, [&](frmInventoryBarCode& w) {
+    Run(EditMode::New, nullptr, [&](frmInventoryBarCode& w) {
         auto& g = w.sgBarCode;
         EXPECT_EQ(w.Caption, kCaption);
         EXPECT_EQ(w.headItems.ItemText(0), "");
@@ -225,11 +225,13 @@ TEST_P(EntryWindow, GeneratesTwoBarcodesOfOneItemWithEveryKindOfInput) {
         PressKey(w, keys::F6);
         EXPECT_EQ(StoredBarCodes(item), QStringList{FilledBarCode("0001")});
         EXPECT_EQ(Cell(w, kFirstSegment + 13), "0001");
-        EXPECT_EQ(w.mode(), frmInventoryBarCode::kModeModify);
+        EXPECT_EQ(w.mode(), EditMode::Modify);
         EXPECT_FALSE(w.headItems.Item(0).Enabled);
         ExpectButtons(w, {{"tlbAdd", true}, {"tlbSave", false}, {"tlbCancel", false}});
 
-        // The print grid: the inputs and the full barcode.
+        // The print grid, filled before print, preview and export: the inputs and the full
+        // barcode.
+        w.FillPrintGrid();
         EXPECT_EQ(w.sgPrint.Cols(), kInputs + 2);
         EXPECT_EQ(w.sgPrint.TextMatrix(0, kInputs + 1), "条形码");
         EXPECT_EQ(w.sgPrint.TextMatrix(1, kInputs + 1), FilledBarCode("0001"));
@@ -237,7 +239,7 @@ TEST_P(EntryWindow, GeneratesTwoBarcodesOfOneItemWithEveryKindOfInput) {
 
         // 新建: the next barcode of the same item, whose serial follows.
         w.DispatchButton(QStringLiteral("tlbAdd"));
-        EXPECT_EQ(w.mode(), frmInventoryBarCode::kModeNew);
+        EXPECT_EQ(w.mode(), EditMode::New);
         EXPECT_EQ(Cell(w, kBatch), "");
         FillEveryInput(w);
         w.DispatchButton(QStringLiteral("tlbSave"));
@@ -263,7 +265,7 @@ TEST_P(EntryWindow, GeneratesTwoBarcodesOfOneItemWithEveryKindOfInput) {
 
 TEST_P(EntryWindow, ChangesAStoredBarcodeAndTheOpenersObjectFollows) {
     auto stored = std::make_shared<ormalind::BarCodeSet>();
-    Run(frmInventoryBarCode::kModeNew, nullptr, [&](frmInventoryBarCode& w) {
+    Run(EditMode::New, nullptr, [&](frmInventoryBarCode& w) {
         ui.AnswerPickWhere(QStringLiteral("cInvCode"), item);
         ASSERT_TRUE(w.headItems.UserPressButton(0));
         EXPECT_EQ(
@@ -277,7 +279,7 @@ TEST_P(EntryWindow, ChangesAStoredBarcodeAndTheOpenersObjectFollows) {
     ASSERT_TRUE(stored);
     const QString before = stored->barCode;
 
-    Run(frmInventoryBarCode::kModeModify, stored, [&](frmInventoryBarCode& w) {
+    Run(EditMode::Modify, stored, [&](frmInventoryBarCode& w) {
         auto& g = w.sgBarCode;
         EXPECT_FALSE(w.headItems.Item(0).Enabled);
         EXPECT_EQ(w.headItems.ItemText(0), item);
@@ -296,7 +298,7 @@ TEST_P(EntryWindow, ChangesAStoredBarcodeAndTheOpenersObjectFollows) {
         EXPECT_EQ(stored->Data->cBatch, "B2");
         // 新建 goes on with a new barcode of the same item.
         w.DispatchButton(QStringLiteral("tlbAdd"));
-        EXPECT_EQ(w.mode(), frmInventoryBarCode::kModeNew);
+        EXPECT_EQ(w.mode(), EditMode::New);
         EXPECT_TRUE(w.headItems.Item(0).Enabled);
     });
     EXPECT_EQ(stored->barCode, QString(before).replace(QStringLiteral("B1"), QStringLiteral("B2")));
@@ -306,7 +308,7 @@ TEST_P(EntryWindow, ChangesAStoredBarcodeAndTheOpenersObjectFollows) {
     // Opening refusals: the box titled with the caption, an empty window.
     frmInventoryBarCode w;
     try {
-        w.InitForm(Login(), frmInventoryBarCode::kModeModify, nullptr);
+        w.InitForm(Login(), EditMode::Modify, nullptr);
         ADD_FAILURE() << "no refusal";
     } catch (const ComponentError& e) {
         EXPECT_EQ(e.Description(), "barCodeSet cannot be nothing");
@@ -323,7 +325,7 @@ TEST_P(EntryWindow, ChangesAStoredBarcodeAndTheOpenersObjectFollows) {
          {std::pair{stored, QStringLiteral("存货条码规则分配已经改变,不能修改条码.")},
           std::pair{ofShortItem, QStringLiteral("该存货已经停用，不能用于生成条码.")}}) {
         ui.ClearBoxes();
-        Run(frmInventoryBarCode::kModeModify, set, [&](frmInventoryBarCode& w) {
+        Run(EditMode::Modify, set, [&](frmInventoryBarCode& w) {
             EXPECT_EQ(Boxes(), QStringList{Box(message, kCaption)});
             EXPECT_EQ(w.headItems.ItemText(0), "");
             EXPECT_EQ(w.Label2.Caption, "空规则");
@@ -334,7 +336,7 @@ TEST_P(EntryWindow, ChangesAStoredBarcodeAndTheOpenersObjectFollows) {
 }
 
 TEST_P(EntryWindow, TypedStockCodesAreCheckedAndAChangedBarcodeIsOfferedForSaving) {
-    Run(frmInventoryBarCode::kModeNew, nullptr, [&](frmInventoryBarCode& w) {
+    Run(EditMode::New, nullptr, [&](frmInventoryBarCode& w) {
         for (const auto& [code, message] :
              {std::pair{discontinued, QStringLiteral("该存货已经停用，不能用于生成条码.")},
               std::pair{unassigned, QStringLiteral("该存货没有设置相关的条码编码规则")}}) {
@@ -366,7 +368,7 @@ TEST_P(EntryWindow, TypedStockCodesAreCheckedAndAChangedBarcodeIsOfferedForSavin
 TEST_P(EntryWindow, ClosingWithUnsavedChangesAsksFirst) {
     const QString question = QStringLiteral("条形码设置已经修改，是否需要保存？");
     // No: closes without storing.
-    Run(frmInventoryBarCode::kModeNew, nullptr, [&](frmInventoryBarCode& w) {
+    Run(EditMode::New, nullptr, [&](frmInventoryBarCode& w) {
         EnterStockCode(w, item);
         ui.Answer(MsgAnswer::No);
         PressKey(w, keys::F4, keys::CtrlMask);
@@ -374,7 +376,7 @@ TEST_P(EntryWindow, ClosingWithUnsavedChangesAsksFirst) {
     });
     EXPECT_EQ(BarCodeCount(), 0);
     // Yes while the cell edit is refused: the window stays open with the user's text.
-    Run(frmInventoryBarCode::kModeNew, nullptr, [&](frmInventoryBarCode& w) {
+    Run(EditMode::New, nullptr, [&](frmInventoryBarCode& w) {
         EnterStockCode(w, item);
         auto& g = w.sgBarCode;
         ASSERT_TRUE(g.UserMoveTo(kDataRow, kShelfLife));
