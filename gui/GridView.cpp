@@ -16,6 +16,7 @@
 #include "Fonts.h"
 #include "GridTableModel.h"
 #include "KeyMap.h"
+#include "MergedHeaderView.h"
 #include "UserAction.h"
 #include "core/Keys.h"
 
@@ -46,7 +47,7 @@ QValidator* ValidatorFor(int editType, int decimals, QObject* parent) {
                 pattern = QStringLiteral("[-+]?\\d*(\\.\\d{0,%1})?").arg(decimals);
             break;
         case kInputDate:
-            pattern = QStringLiteral("[0-9/-]*");
+            pattern = QStringLiteral("[0-9./-]*");  // 2024-06-01, 2024/6/1, 2024.6.1, 20240601
             break;
         default:
             return nullptr;
@@ -63,6 +64,7 @@ bool HasCellButton(int referenceKind) {
 GridView::GridView(Grid& grid, QWidget* parent)
     : QTableView(parent), grid_(grid), table_(new GridTableModel(grid, this)) {
     setObjectName(grid.Name);
+    setHorizontalHeader(new MergedHeaderView(grid, this));
     setModel(table_);
     setEditTriggers(NoEditTriggers);
     setSelectionMode(ContiguousSelection);
