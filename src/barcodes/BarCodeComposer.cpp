@@ -19,12 +19,9 @@ namespace {
 
 const QString kDateFormat = QStringLiteral("yyyy-MM-dd");
 
-QString Quoted(const QString& value) {
-    return u'\'' + value + u'\'';
-}
-
-QString NotFound(const QString& what, const QString& value) {
-    return what + Quoted(value) + QStringLiteral("不存在");
+// "供应商'v'不存在": the lead-in ends with the opening apostrophe.
+QString NotFound(const QString& leadIn, const QString& value) {
+    return leadIn + value + QStringLiteral("'不存在");
 }
 
 bool IsPresent(const QString& date) {
@@ -187,7 +184,7 @@ void BarCodeComposer::SetVendor(const QString& text) {
     if (!data || v == data->cVenCode) return;
     VendorRecord found;
     Assert(services_.vendors && services_.vendors->Load(v, found),
-           NotFound(QStringLiteral("供应商"), v));
+           NotFound(QStringLiteral("供应商'"), v));
     ormalind::BarCodeData next = *data;
     next.cVenCode = v;
     Accept(next);
@@ -198,7 +195,7 @@ void BarCodeComposer::SetWarehouse(const QString& text) {
     if (!data || v == data->cWhCode) return;
     WarehouseRecord found;
     Assert(services_.warehouses && services_.warehouses->Load(v, found),
-           NotFound(QStringLiteral("仓库"), v));
+           NotFound(QStringLiteral("仓库'"), v));
     ormalind::BarCodeData next = *data;
     next.cWhCode = v;
     if (!found.hasPositions) next.cPostion.clear();
@@ -210,7 +207,7 @@ void BarCodeComposer::SetPosition(const QString& text) {
     if (!data || v == data->cPostion) return;
     PositionRecord found;
     Assert(services_.positions && services_.positions->Load(v, found),
-           NotFound(QStringLiteral("货位"), v));
+           NotFound(QStringLiteral("货位'"), v));
     ormalind::BarCodeData next = *data;
     next.cPostion = v;
     next.cWhCode = found.warehouseCode;
@@ -231,13 +228,13 @@ void BarCodeComposer::SetUnit(const QString& text) {
     Assert(services_.connection != nullptr, QStringLiteral("条码服务没有初始化"));
     auto rs = services_.connection->Query(
         QStringLiteral("SELECT cGroupCode FROM ComputationUnit WHERE cComunitCode = ?"), {v});
-    Assert(!rs->Eof(), NotFound(QStringLiteral("计量单位"), v));
+    Assert(!rs->Eof(), NotFound(QStringLiteral("计量单位'"), v));
     const QString group = VarToStr(rs->Field(QStringLiteral("cGroupCode"))).trimmed();
     rs.reset();
     const QString itemCode = item ? item->code : data->cInvCode;
     Assert(group == (item ? item->unitGroupCode.trimmed() : QString()),
-           QStringLiteral("计量单位") + Quoted(v) + QStringLiteral("不属于存货") +
-               Quoted(itemCode) + QStringLiteral("的计量单位组"));
+           QStringLiteral("计量单位'") + v + QStringLiteral("'不属于存货'") + itemCode +
+               QStringLiteral("'的计量单位组"));
     ormalind::BarCodeData next = *data;
     next.cAssUnit = v;
     Accept(next);
@@ -287,7 +284,7 @@ void BarCodeComposer::SetUserDefineValue(int sourceType, const QString& text) {
     auto rs = services_.connection->Query(
         QStringLiteral("SELECT cValue FROM UserDefine WHERE cID = ? AND cValue = ?"),
         {source.listId, v});
-    Assert(!rs->Eof(), source.caption + Quoted(v) + QStringLiteral("不存在"));
+    Assert(!rs->Eof(), NotFound(source.caption + u'\'', v));
     rs.reset();
     ormalind::BarCodeData next = *data;
     next.SetValueOf(source.sourceType, v);

@@ -205,8 +205,10 @@ void frmInventoryBarCode::WireEvents() {
     };
     headItems.KeyDown = swallowName;
     headItems.KeyUp = swallowName;
-    headItems.ReferClick = [this](int index, QString&) {
-        if (index == kStockCode) PickInventory();
+    headItems.ReferClick = [this](int index, QString& text) {
+        if (index != kStockCode) return;
+        PickInventory();
+        text = headItems.ItemText(kStockCode);
     };
 
     sgBarCode.ValidateEdit = [this](QString& text, int& cancel, int row, int col) {

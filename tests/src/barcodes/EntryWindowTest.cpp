@@ -9,6 +9,7 @@
 #include "core/ComponentError.h"
 #include "core/Keys.h"
 #include "db/Connection.h"
+#include "db/DemoAccount.h"
 
 namespace tessarin::test {
 
@@ -321,8 +322,12 @@ TEST_P(EntryWindow, ChangesAStoredBarcodeAndTheOpenersObjectFollows) {
     ofShortItem->Data = stored->Data->Clone();
     ofShortItem->Data->cInvCode = shortItem;
     ofShortItem->barCode = shortItem + QStringLiteral("001");
+    auto ofNoItem = std::make_shared<ormalind::BarCodeSet>(*ofShortItem);
+    ofNoItem->Data = stored->Data->Clone();
+    ofNoItem->Data->cInvCode = QStringLiteral("NO'PE");
     for (const auto& [set, message] :
          {std::pair{stored, QStringLiteral("存货条码规则分配已经改变,不能修改条码.")},
+          std::pair{ofNoItem, QStringLiteral("存货'NO'PE'不存在")},
           std::pair{ofShortItem, QStringLiteral("该存货已经停用，不能用于生成条码.")}}) {
         ui.ClearBoxes();
         Run(EditMode::Modify, set, [&](frmInventoryBarCode& w) {
@@ -397,6 +402,85 @@ TEST_P(EntryWindow, ClosingWithUnsavedChangesAsksFirst) {
                                     Box(question, QStringLiteral("条码管理"), true),
                                     Box(QStringLiteral("保质期天数必须大于0."), kCaption),
                                     Box(question, QStringLiteral("条码管理"), true)}));
+}
+
+TEST_P(EntryWindow, ToolbarHasTheWindowsButtonsInOrder) {
+    Run(EditMode::New, nullptr, [&](frmInventoryBarCode& w) {
+        QStringList buttons;
+        for (const auto& b : w.Toolbar1.Buttons()) buttons << b.Key + u':' + b.Caption;
+        EXPECT_EQ(buttons, (QStringList{"tlbPrint:打印", "tlbPreview:预览", "tlbOutput:输出",
+                                        "tlb1:", "tlbAdd:新建", "tlbSave:保存", "tlbCancel:放弃",
+                                        "tlb3:", "tlbHelp:帮助", "tlbExit:退出"}));
+        // F6 saves even while 保存 is disabled: with no barcode nothing is stored.
+        PressKey(w, keys::F6);
+        EXPECT_EQ(BarCodeCount(), 0);
+    });
+    EXPECT_TRUE(ui.Boxes().empty()) << Boxes().join('\n').toStdString();
+}
+
+TEST_P(EntryWindow, PickListsOfferOnlyWhatTheUserMaySee) {
+    const QString visible = [&] {
+        auto rs = Db().Query(QStringLiteral(
+            "SELECT cInvCode FROM Inventory WHERE bBarCode = 1 AND cInvCCode = '0101' AND (dEDate "
+            "IS NULL OR dEDate = '' OR dEDate > '2024-06-15') ORDER BY cInvCode"));
+        return rs->Value(0).toString();
+    }();
+    Assign(kRuleAll, visible);
+    LoginAs(db::demo::kUserLimited);
+    Run(EditMode::New, nullptr, [&](frmInventoryBarCode& w) {
+        auto& g = w.sgBarCode;
+        EnterStockCode(w, item);  // a stock item of a class the user may not see
+        EXPECT_EQ(Boxes(), QStringList{Box("存货'" + item + "'不存在或者没有权限.", kCaption)});
+        ui.ClearBoxes();
+
+        // A typed text that would widen the query finds nothing.
+        ASSERT_TRUE(w.headItems.UserType(0, QStringLiteral("' OR '1'='1")));
+        ui.AnswerPick([](const PickList& list) -> std::optional<int> {
+            EXPECT_TRUE(list.rows.empty());
+            return std::nullopt;
+        });
+        ASSERT_TRUE(w.headItems.UserPressButton(0));
+        ASSERT_TRUE(w.headItems.UserType(0, QString()));
+        ui.AnswerPick([&](const PickList& list) -> std::optional<int> {
+            EXPECT_FALSE(list.rows.empty());
+            std::optional<int> chosen;
+            for (int r = 0; r < int(list.rows.size()); ++r) {
+                const QString cls = list.rows[r].value(4);
+                EXPECT_TRUE(cls == u"0101" || cls == u"0301") << cls.toStdString();
+                if (list.rows[r].value(0) == visible) chosen = r;
+            }
+            return chosen;
+        });
+        ASSERT_TRUE(w.headItems.UserPressButton(0));
+        EXPECT_EQ(w.headItems.ItemText(0), visible);
+        ASSERT_EQ(g.Cols(), 1 + kInputs + kSegments);
+
+        const auto expectColumn = [&](int col, int field, const QStringList& allowed) {
+            ASSERT_TRUE(g.UserMoveTo(kDataRow, col));
+            ui.AnswerPick([&, field](const PickList& list) -> std::optional<int> {
+                EXPECT_FALSE(list.rows.empty());
+                for (const auto& row : list.rows)
+                    EXPECT_TRUE(allowed.contains(row.value(field))) << row.join(' ').toStdString();
+                return std::nullopt;
+            });
+            ASSERT_TRUE(g.UserPressCellButton());
+        };
+        expectColumn(kWarehouse, 0, {"01", "03"});
+        expectColumn(kUnit, 2, {"02"});  // the units of the item's unit group
+        expectColumn(kColour, 0, {"红色", "蓝色", "黑色", "白色", "银灰色"});
+        EXPECT_EQ(ui.PickLists().back().captions, (QStringList{"颜色", "别名", "条码"}));
+        g.UserCancelEdit();
+        ASSERT_TRUE(g.UserMoveTo(kDataRow, kColour));
+        ASSERT_TRUE(g.UserBeginEdit());
+        ASSERT_TRUE(g.UserType(QStringLiteral("' OR '1'='1")));
+        ui.AnswerPick([](const PickList& list) -> std::optional<int> {
+            EXPECT_TRUE(list.rows.empty());
+            return std::nullopt;
+        });
+        ASSERT_TRUE(g.UserPressCellButton());
+        g.UserCancelEdit();
+    });
+    EXPECT_TRUE(ui.Boxes().empty()) << Boxes().join('\n').toStdString();
 }
 
 TESSARIN_INSTANTIATE_BACKENDS(EntryWindow);
