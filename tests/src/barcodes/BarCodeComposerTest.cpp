@@ -149,21 +149,8 @@ TEST_P(Composition, AcceptsEveryValueAndComposesItsSegment) {
     EXPECT_EQ(d.dVDate, "2026-05-22") << "production date plus 720 days";
     EXPECT_EQ(d.cFree[0], "红色");
     EXPECT_TRUE(ui.Boxes().empty());
-    EXPECT_EQ(Full(), item +
-                          "0003"
-                          "01"
-                          "01A02"
-                          "0104"
-                          "    B7"
-                          "0001250"
-                          "20240601"
-                          "260522"
-                          "0720"
-                          " 红色"
-                          "X"
-                          " M"
-                          "0000"
-                          "00");
+    EXPECT_EQ(Full(), BarCodeOfRuleAll(QStringLiteral("260522"), QStringLiteral("0720"),
+                                       QStringLiteral("000000")));
 
     // A shelf life with both dates follows from the production date.
     composer.SetShelfLife(QStringLiteral("10"));

@@ -109,6 +109,12 @@ InventoryRecord EntryTest::LoadItem(const QString& code) {
     return record;
 }
 
+QString EntryTest::BarCodeOfRuleAll(const QString& expiry, const QString& shelfLife,
+                                    const QString& serialAndUndefined) const {
+    return item + QStringLiteral("00030101A020104    B7000125020240601") + expiry + shelfLife +
+           QStringLiteral(" 红色X M") + serialAndUndefined;
+}
+
 int EntryTest::BarCodeCount() {
     return CountRows(Db(), QStringLiteral("SELECT cBarCode FROM InventoryBarCodeSet"));
 }

@@ -29,6 +29,10 @@ protected:
     InventoryRecord LoadItem(const QString& code);
     // Assigns a rule to a stock item; answers the assignment's id.
     QString Assign(const QString& ruleId, const QString& code);
+    // The text of a barcode of kRuleAll for `item` with vendor 0003, warehouse 01, position
+    // 01A02, unit 0104, batch B7, price 12.5, made 2024-06-01 and the colour 红色.
+    QString BarCodeOfRuleAll(const QString& expiry, const QString& shelfLife,
+                             const QString& serialAndUndefined) const;
     int BarCodeCount();
     // The stored row's column for a barcode of the item, by barcode text.
     QStringList StoredBarCodes(const QString& code);

@@ -10,6 +10,7 @@
 #include "core/Keys.h"
 #include "db/Connection.h"
 #include "db/DemoAccount.h"
+#include "support/WindowExpect.h"
 
 namespace tessarin::test {
 
@@ -34,28 +35,6 @@ constexpr int kSegments = 15;
 constexpr int kFirstSegment = kInputs + 1;
 
 const QString kCaption = QStringLiteral("生成条形码");
-
-struct ButtonState {
-    const char* key;
-    bool enabled;
-};
-
-void ExpectButtons(const frmInventoryBarCode& w, std::initializer_list<ButtonState> states) {
-    for (const auto& s : states) {
-        const auto* b = w.Toolbar1.FindButton(QString::fromLatin1(s.key));
-        ASSERT_NE(b, nullptr) << s.key;
-        EXPECT_EQ(b->Enabled, s.enabled) << s.key;
-        const auto* mirrored = w.windowBar.MirroredButton(QString::fromLatin1(s.key));
-        ASSERT_NE(mirrored, nullptr) << s.key;
-        EXPECT_EQ(mirrored->Enabled, s.enabled) << "window toolbar " << s.key;
-    }
-}
-
-void PressKey(frmInventoryBarCode& w, int key, int shift = 0) {
-    int code = key;
-    w.UserKeyDown(code, shift);
-    EXPECT_EQ(code, 0) << "key " << key << " not consumed";
-}
 
 // Types into the stock code box and presses Enter.
 void EnterStockCode(frmInventoryBarCode& w, const QString& text) {
@@ -123,20 +102,8 @@ protected:
 
     // The full text of the barcode that FillEveryInput leads to, with its serial.
     QString FilledBarCode(const QString& serial) const {
-        return item +
-               "0003"
-               "01"
-               "01A02"
-               "0104"
-               "    B7"
-               "0001250"
-               "20240601"
-               "240611"
-               "0010"
-               " 红色"
-               "X"
-               " M" +
-               serial + " 7";
+        return BarCodeOfRuleAll(QStringLiteral("240611"), QStringLiteral("0010"),
+                                serial + QStringLiteral(" 7"));
     }
 };
 
