@@ -271,6 +271,8 @@ void frmInventoryBarCode::LoadWindow() {
 
 void frmInventoryBarCode::BindPrint() {
     clsPrintItf& p = Printer();
+    // Text1 and Label5 are not shown in the window, only printed.
+    p.PrintHiddenHeader = true;
     const int boxTop = headItems.Top;
     p.AddHeaderItem(Text1[0], &Label5[0], boxTop + headItems.Item(0).Top - Text1[0].Top);
     p.AddHeaderItem(Text1[1], &Label5[1], boxTop + headItems.Item(1).Top - Text1[1].Top);

@@ -13,6 +13,7 @@
 #include "gui/FormView.h"
 #include "gui/GridView.h"
 #include "gui/MergedHeaderView.h"
+#include "gui/QtPrintControl.h"
 #include "gui/QtUi.h"
 #include "host/StandInLogin.h"
 #include "support/gui/GuiTestSupport.h"
@@ -77,6 +78,7 @@ TEST_F(EntryWindowGui, GeneratesABarcodeWithKeysAndTheMouse) {
     int bandWidth = 0;
     int segmentsWidth = 0;
     QString shownBarCode;
+    QString pdf;
     WhenFormShown(QStringLiteral("frmInventoryBarCode"), [&](gui::FormView& view) {
         auto* code =
             qobject_cast<QLineEdit*>(view.findChild<QWidget*>(QStringLiteral("headItems_0")));
@@ -106,7 +108,9 @@ TEST_F(EntryWindowGui, GeneratesABarcodeWithKeysAndTheMouse) {
             segmentsWidth += header->sectionSize(c - 1);
         Screenshot(&view, QStringLiteral("frmInventoryBarCode"));
 
-        QTest::keyClick(grid, Qt::Key_F6);  // 保存
+        QTest::keyClick(grid, Qt::Key_F6);                      // 保存
+        QTest::keyClick(grid, Qt::Key_P, Qt::ControlModifier);  // 打印, headless into a PDF
+        pdf = gui::QtPrintControl::LastOutputFile();
         QTest::keyClick(grid, Qt::Key_F4, Qt::ControlModifier);
     });
     frmInventoryBarCode window;
@@ -138,6 +142,17 @@ TEST_F(EntryWindowGui, GeneratesABarcodeWithKeysAndTheMouse) {
     EXPECT_EQ(rs->Value(2).toString(), "2024-06-01");
     rs->MoveNext();
     EXPECT_TRUE(rs->Eof());
+
+    // The printed page: the stock item, the rule, the values and the full barcode (whose
+    // cell the print layout may shorten).
+    ASSERT_FALSE(pdf.isEmpty());
+    KeepBeside(pdf, QStringLiteral("frmInventoryBarCode.pdf"));
+    const QString printed = PdfText(pdf);
+    for (const QString& expected :
+         {QStringLiteral("存货编码：") + stockCode, QStringLiteral("界面生成规则"),
+          QStringLiteral("条形码"), QStringLiteral("B7"), QString(stockCode + "0003B7")})
+        EXPECT_TRUE(printed.contains(expected))
+            << expected.toStdString() << " in " << printed.toStdString();
 }
 
 }  // namespace
