@@ -83,10 +83,21 @@ void BarCodeComposer::SetInventory(std::optional<InventoryRecord> next, bool pro
     if (item && changed && prompt &&
         Ui::Current().MsgBox(QStringLiteral("条码信息已经修改，是否需要保存原有条码信息?"),
                              MsgButtons::YesNo, caption) == MsgAnswer::Yes) {
-        if (SaveRequested)
-            SaveRequested();
-        else
-            Save();
+        // A save that fails, or that an edit refused by its check stops, keeps the item and
+        // its changes: the window shows the item again.
+        try {
+            if (SaveRequested)
+                SaveRequested();
+            else
+                Save();
+        } catch (...) {
+            if (InventoryChanged) InventoryChanged();
+            throw;
+        }
+        if (changed) {
+            if (InventoryChanged) InventoryChanged();
+            return;
+        }
     }
     item = std::move(next);
     if (InventoryChanged) InventoryChanged();

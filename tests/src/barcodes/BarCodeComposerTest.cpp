@@ -110,11 +110,21 @@ TEST_P(Composition, OffersToSaveUnsavedChangesOnlyWhenAnotherItemIsTaken) {
     EXPECT_EQ(Boxes(),
               QStringList(2, Box(QStringLiteral("条码信息已经修改，是否需要保存原有条码信息?"),
                                  QStringLiteral("生成条形码"), true)));
+    // A save that does not happen keeps the item and its changes.
+    composer.SetInventory(LoadItem(item), false);
+    composer.NewBarCodeData();
+    composer.SaveRequested = [] {};  // the window's save stopped by a refused cell edit
+    ui.Answer(MsgAnswer::Yes);
+    composer.SetInventory(LoadItem(shortItem), true);
+    EXPECT_EQ(composer.item->code, item);
+    EXPECT_TRUE(composer.changed);
+    composer.SaveRequested = nullptr;
+    ui.ClearBoxes();
     // Without the prompt flag nothing is asked.
     composer.SetInventory(LoadItem(item), false);
     composer.NewBarCodeData();
     composer.SetInventory(LoadItem(shortItem), false);
-    EXPECT_EQ(ui.Boxes().size(), 2u);
+    EXPECT_TRUE(ui.Boxes().empty());
 }
 
 TEST_P(Composition, AcceptsEveryValueAndComposesItsSegment) {
