@@ -26,7 +26,7 @@ constexpr int kNumberColWidth = 600;
 constexpr int kValueColWidth = 1000;
 constexpr int kPrintBarCodeWidth = 2000;
 constexpr int kEntryMaxLength = 30;
-constexpr int kDateMaxLength = 10;
+constexpr int kDateOrDaysMaxLength = 10;
 constexpr int kMinLowerPanel = 1000;
 constexpr int kMinGridHeight = 100;
 
@@ -413,7 +413,7 @@ void frmInventoryBarCode::BuildColumns() {
                 break;
             case EntryKind::Date:
             case EntryKind::WholeNumber:
-                g.SetColMaxLength(c, kDateMaxLength);
+                g.SetColMaxLength(c, kDateOrDaysMaxLength);
                 break;
             default:
                 g.SetColMaxLength(c, kEntryMaxLength);
