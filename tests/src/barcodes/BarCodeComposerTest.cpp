@@ -175,6 +175,15 @@ TEST_P(Composition, AcceptsEveryValueAndComposesItsSegment) {
     EXPECT_EQ(d.dVDate, "2024-07-01");
 }
 
+TEST_P(Composition, WithoutAShelfLifeBothDatesAreTheSameDay) {
+    StartNew();
+    composer.data->iMassDate = 0;
+    composer.SetDate(code::MadeDate, QStringLiteral("2024-2-29"));
+    EXPECT_EQ(composer.data->dVDate, "2024-02-29");
+    composer.SetDate(code::ExpiryDate, QStringLiteral("2024-03-01"));
+    EXPECT_EQ(composer.data->dMDate, "2024-03-01");
+}
+
 TEST_P(Composition, DerivesTheWarehouseAndPositionFromEachOther) {
     StartNew();
     // A position without a warehouse set: the warehouse follows silently.

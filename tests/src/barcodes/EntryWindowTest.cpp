@@ -385,6 +385,22 @@ TEST_P(EntryWindow, ToolbarHasTheWindowsButtonsInOrder) {
     EXPECT_TRUE(ui.Boxes().empty()) << Boxes().join('\n').toStdString();
 }
 
+TEST_P(EntryWindow, TheGridFillsTheLowerPanelBelowTheRuleLabels) {
+    Run(EditMode::New, nullptr, [&](frmInventoryBarCode& w) {
+        const auto& g = w.sgBarCode;
+        w.UserResize(12000, 8000);
+        const int margin = w.Label1.Left;
+        EXPECT_EQ(g.Left, margin);
+        EXPECT_EQ(g.Top, w.Label4.Top + w.Label4.Height);
+        EXPECT_EQ(g.Width, w.Picture2.ScaleWidth() - 2 * margin);
+        EXPECT_EQ(g.Top + g.Height, w.Picture2.ScaleHeight());
+        // A window too small for its panels keeps the least heights.
+        w.UserResize(3000, 1500);
+        EXPECT_GE(w.Picture2.Height, 1000);
+        EXPECT_GE(g.Height, 100);
+    });
+}
+
 TEST_P(EntryWindow, PickListsOfferOnlyWhatTheUserMaySee) {
     const QString visible = [&] {
         auto rs = Db().Query(QStringLiteral(
