@@ -90,6 +90,7 @@ TEST_F(EntryWindowGui, GeneratesABarcodeWithKeysAndTheMouse) {
         gui::GridView* grid = view.GridOf(QStringLiteral("sgBarCode"));
         ASSERT_NE(grid, nullptr);
         ASSERT_TRUE(WaitUntil([&] { return grid->Model().Cols() == kFirstSegment + 6; }));
+        EXPECT_TRUE(WaitUntil([&] { return grid->hasFocus(); })) << "Enter goes on to the grid";
         ClickCell(grid, kDataRow, kVendor);
         TypeIntoCell(grid, QStringLiteral("0003"));
         TypeIntoCell(grid, QStringLiteral("B7"));
