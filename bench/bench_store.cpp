@@ -3,8 +3,6 @@
 // for comparison, with a write-ahead log that still syncs every commit (argument 1).
 #include <benchmark/benchmark.h>
 
-#include <QSqlQuery>
-
 #include "BenchAccount.h"
 #include "barcodeserver/ServiceRoot.h"
 #include "core/ComponentError.h"
@@ -15,9 +13,10 @@ namespace {
 void BM_ComposeAndCreateBarCode(benchmark::State& state) {
     BenchAccount account(100000);
     if (state.range(0) == 1) {
-        QSqlQuery pragma(account.connection->Database());
-        if (!pragma.exec(QStringLiteral("PRAGMA journal_mode = WAL")) ||
-            !pragma.exec(QStringLiteral("PRAGMA synchronous = FULL"))) {
+        try {
+            account.connection->Execute(QStringLiteral("PRAGMA journal_mode = WAL"));
+            account.connection->Execute(QStringLiteral("PRAGMA synchronous = FULL"));
+        } catch (const ComponentError&) {
             state.SkipWithError("cannot switch to the write-ahead log");
             return;
         }

@@ -73,9 +73,14 @@ ScratchDatabase::ScratchDatabase(TestBackend backend) : backend_(backend) {
         db::Connection::Open(location_, db::OpenMode::CreateIfMissing);
         return;
     }
+    // The account's own login: not a superuser, owning this database and nothing else.
     serverDatabase_ = QStringLiteral("t_") + QUuid::createUuid().toString(QUuid::Id128);
-    location_ = ServerUrl(serverDatabase_);
-    ServerAdminExecute(QStringLiteral("CREATE DATABASE %1").arg(serverDatabase_));
+    location_ = ServerUrl(serverDatabase_, serverDatabase_);
+    ServerAdminExecute(QStringLiteral("CREATE ROLE %1 LOGIN NOSUPERUSER NOCREATEDB NOCREATEROLE")
+                           .arg(serverDatabase_));
+    ServerAdminExecute(QStringLiteral("CREATE DATABASE %1 OWNER %1").arg(serverDatabase_));
+    ServerAdminExecute(QStringLiteral("REVOKE CONNECT, TEMPORARY ON DATABASE %1 FROM PUBLIC")
+                           .arg(serverDatabase_));
 }
 
 ScratchDatabase::~ScratchDatabase() {
@@ -83,6 +88,7 @@ ScratchDatabase::~ScratchDatabase() {
     try {
         ServerAdminExecute(
             QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(serverDatabase_));
+        ServerAdminExecute(QStringLiteral("DROP ROLE IF EXISTS %1").arg(serverDatabase_));
     } catch (const ComponentError& e) {
         ADD_FAILURE() << e.Description().toStdString();
     }

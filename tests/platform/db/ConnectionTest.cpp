@@ -6,8 +6,6 @@
 namespace tessarin::test {
 namespace {
 
-const QString kReadOnlyOnly = QStringLiteral("只能执行一条只读查询语句");
-
 class ConnectionTest : public BackendTest {
 protected:
     void SetUp() override {
@@ -24,39 +22,17 @@ protected:
     int lastIid_ = 0;
 };
 
-TEST_P(ConnectionTest, QueryRefusesASecondStatementAndEveryWrite) {
-    const char* refused[] = {
-        "select 1; delete from Inventory",
-        "delete from Inventory",
-        "update Inventory set cInvName = 'x'",
-        "select 1; select 2",
-        "with gone as (delete from Inventory returning cInvCode) select * from gone",
-        "select * into Copied from Inventory",
-        "select 'a'; drop table Inventory",
-        "select $$'$$; delete from Inventory; --'",
-        "select E'\\''; delete from Inventory; --'",
-        "pragma writable_schema = 1",
-        "attach database 'other.sqlite' as other",
-        "select 'unterminated",
-    };
-    for (const char* sql : refused) {
-        try {
-            Db().Query(sql);
-            ADD_FAILURE() << "accepted: " << sql;
-        } catch (const ComponentError& e) {
-            EXPECT_EQ(e.Description(), kReadOnlyOnly) << sql;
-        }
-    }
-    EXPECT_EQ(Items(), 1);
-}
-
-TEST_P(ConnectionTest, QueryAcceptsSemicolonsAndKeywordsInsideLiteralsAndOneTrailingSemicolon) {
-    auto rs = Db().Query("select 'a;b' as t, 'delete from Inventory' as d;");
+TEST_P(ConnectionTest, AStatementHandedInMayHoldSemicolonsAndKeywordsInLiteralsAndEndInOne) {
+    auto rs = Db().QueryHandedIn("select 'a;b' as t, 'delete from Inventory' as d;", {});
     ASSERT_FALSE(rs->Eof());
     EXPECT_EQ(rs->Field("T").toString(), "a;b");
     EXPECT_EQ(rs->Field("d").toString(), "delete from Inventory");
-    EXPECT_EQ(CountRows(Db(), "select cInvCode from Inventory where cInvName not like '%;%' -- ;"),
-              1);
+    auto commented = Db().QueryHandedIn(
+        "select cInvCode as load, 2 as release from Inventory where cInvName not like "
+        "'%;%' -- ;",
+        {"Inventory"});
+    EXPECT_FALSE(commented->Eof());
+    EXPECT_EQ(commented->Field("release").toInt(), 2);
 }
 
 TEST_P(ConnectionTest, BoundValuesAreFoundLiterallyAndNeverRunAsSql) {
