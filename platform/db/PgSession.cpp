@@ -13,6 +13,7 @@ namespace {
 const QString kReadFailed = QStringLiteral("查询数据失败");
 const QString kWriteFailed = QStringLiteral("写入数据失败");
 const QString kHandedInSavepoint = QStringLiteral("tessarin_handed_in");
+constexpr qsizetype kMaxPrepared = 256;
 
 // Type identifiers of the built-in types that read as numbers.
 enum PgType : Oid {
@@ -369,6 +370,11 @@ void PgSession::Fail(const PGresult* result, const QString& context, bool handed
 QString PgSession::PreparedName(const QString& sql, const QString& context) {
     const auto found = prepared_.constFind(sql);
     if (found != prepared_.constEnd()) return *found;
+    if (prepared_.size() >= kMaxPrepared) {
+        // Texts that vary without end: start the set afresh rather than let it grow.
+        PQclear(Run(QStringLiteral("DEALLOCATE ALL"), {}, context));
+        prepared_.clear();
+    }
     const QString name = QStringLiteral("t%1").arg(prepared_.size() + 1);
     Result prepared(PQprepare(conn_, name.toUtf8().constData(),
                               NumberedPlaceholders(sql).toUtf8().constData(), 0, nullptr));

@@ -211,7 +211,7 @@ SqliteSession::SqliteSession(const QString& path, OpenMode mode) : path_(path) {
         // to one file; the system file keeps its rollback journal.
         Probe("PRAGMA main.journal_mode = WAL", path, accountWhat);
     } catch (...) {
-        for (auto& kept : kept_) sqlite3_finalize(kept.statement);
+        for (auto& [text, kept] : kept_) sqlite3_finalize(kept.statement);
         kept_.clear();
         sqlite3_close(db_);
         db_ = nullptr;
@@ -220,7 +220,7 @@ SqliteSession::SqliteSession(const QString& path, OpenMode mode) : path_(path) {
 }
 
 SqliteSession::~SqliteSession() {
-    for (auto& kept : kept_) sqlite3_finalize(kept.statement);
+    for (auto& [text, kept] : kept_) sqlite3_finalize(kept.statement);
     if (db_) {
         if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
         sqlite3_close_v2(db_);
@@ -278,8 +278,8 @@ int SqliteSession::Step(sqlite3_stmt* statement, bool handedIn) {
 sqlite3_stmt* SqliteSession::Prepared(const QString& sql, Kept*& kept, const QString& context) {
     kept = nullptr;
     auto found = kept_.find(sql);
-    if (found != kept_.end() && !found->lent) {
-        kept = &*found;
+    if (found != kept_.end() && !found->second.lent) {
+        kept = &found->second;
         kept->lent = true;
         return kept->statement;
     }
@@ -297,15 +297,15 @@ sqlite3_stmt* SqliteSession::Prepared(const QString& sql, Kept*& kept, const QSt
     if (found != kept_.end()) return statement;  // the kept one is lent: this one is finalized
     if (kept_.size() >= kMaxKeptStatements) {
         for (auto it = kept_.begin(); it != kept_.end();) {
-            if (it->lent) {
+            if (it->second.lent) {
                 ++it;
                 continue;
             }
-            sqlite3_finalize(it->statement);
+            sqlite3_finalize(it->second.statement);
             it = kept_.erase(it);
         }
     }
-    kept = &*kept_.insert(sql, Kept{statement, true});
+    kept = &kept_.emplace(sql, Kept{statement, true}).first->second;
     return statement;
 }
 

@@ -3,7 +3,7 @@
 #include <sqlite3.h>
 
 #include <QElapsedTimer>
-#include <QHash>
+#include <unordered_map>
 
 #include "db/Connection.h"
 #include "db/Session.h"
@@ -51,7 +51,8 @@ private:
 
     sqlite3* db_ = nullptr;
     QString path_;
-    QHash<QString, Kept> kept_;
+    // Node-based: a lent statement's entry stays where it is while others come and go.
+    std::unordered_map<QString, Kept> kept_;
     int handedInTimeoutMs_ = 30000;
     QElapsedTimer handedInClock_;
 };

@@ -81,6 +81,22 @@ TEST_P(ConnectionTest, ARecordsetKeepsItsRowsWhileOtherStatementsRunOnTheConnect
     EXPECT_EQ(CountRows(Db(), "select cInvCode from Inventory where cInvName = ?", {"已读"}), 5);
 }
 
+TEST_P(ConnectionTest, KeptStatementsServeNestedRunsOfOneTextAndManyTexts) {
+    AddItem("010002", "螺母");
+    const QString byCode = "select cInvName from Inventory where cInvCode = ?";
+    auto outer = Db().Query(byCode, {"010001"});
+    auto inner = Db().Query(byCode, {"010002"});  // the same text while the first still reads
+    EXPECT_EQ(outer->Field("cInvName").toString(), "螺丝");
+    EXPECT_EQ(inner->Field("cInvName").toString(), "螺母");
+    outer.reset();
+    inner.reset();
+    // More texts than are kept: the first is prepared again when it comes back.
+    for (int i = 0; i < 300; ++i)
+        CountRows(Db(), QStringLiteral("select %1 as n from Inventory where cInvCode = ?").arg(i),
+                  {"010001"});
+    EXPECT_EQ(Db().Query(byCode, {"010002"})->Field("cInvName").toString(), "螺母");
+}
+
 TEST_P(ConnectionTest, TransactionCommitsOnReturnAndRollsBackEverythingOnError) {
     Db().Transaction([&] { AddItem("010002", "螺母"); });
     EXPECT_EQ(CountRows(*OpenSecondConnection(), "select cInvCode from Inventory"), 2);
