@@ -44,4 +44,10 @@ inline void CheckText(const QString& text, const QString& what, const QString& s
     if (!fault.isEmpty()) throw ComponentError(source, TextRefusal(what, fault));
 }
 
+// Refuses typed text at the control that takes it: the text is not taken and the user reads
+// why ("输入的文字含有空字符（NUL），不能使用").
+inline void CheckTyped(const QString& text, TextLines lines = TextLines::Single) {
+    CheckText(text, QStringLiteral("输入的文字"), QStringLiteral("Controls"), lines);
+}
+
 }  // namespace tessarin
