@@ -487,8 +487,9 @@ void PgSession::Begin() {
 
 void PgSession::Commit() {
     const QString context = QStringLiteral("提交事务失败");
-    Result result(Run(QStringLiteral("COMMIT"), {}, context));
+    // A COMMIT that fails ends the transaction as well: the server rolls it back.
     inTransaction_ = false;
+    Result result(Run(QStringLiteral("COMMIT"), {}, context));
     // A transaction in which a statement failed ends in a rollback, not in a commit.
     if (qstrcmp(PQcmdStatus(result.get()), "COMMIT") != 0)
         throw ComponentError(kDatabaseErrorSource,
