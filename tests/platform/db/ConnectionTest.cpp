@@ -149,6 +149,15 @@ TEST_P(ConnectionTest, SystemTablesAreReachedAsHalvicSystem) {
     EXPECT_EQ(rs->Field("cUnitName").toString(), "测试公司");
 }
 
+TEST_P(ConnectionTest, TheAccountFileRunsInWalModeSoAStoreCommitsToOneFile) {
+    if (IsPostgreSQL()) GTEST_SKIP() << "a SQLite file's journal";
+    EXPECT_EQ(Db().Query("PRAGMA main.journal_mode")->Value(0).toString(), "wal");
+    EXPECT_EQ(OpenSecondConnection()->Query("PRAGMA main.journal_mode")->Value(0).toString(),
+              "wal");
+    // The system file keeps its rollback journal; no transaction writes both files.
+    EXPECT_EQ(Db().Query("PRAGMA HalvicSystem.journal_mode")->Value(0).toString(), "delete");
+}
+
 TESSARIN_INSTANTIATE_BACKENDS(ConnectionTest);
 
 }  // namespace

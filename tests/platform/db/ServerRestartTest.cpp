@@ -53,6 +53,8 @@ TEST(ServerRestart, AConnectionThatSawTheServerRestartGoesOnWithItsNextOperation
     c->Transaction([&] { c->Execute("INSERT INTO Counted (n) VALUES (?)", {2}); });
     ASSERT_TRUE(cluster.Run("restart"));
     EXPECT_EQ(c->Execute("INSERT INTO Counted (n) VALUES (?)", {3}), 1);
+    ASSERT_TRUE(cluster.Run("restart"));
+    EXPECT_FALSE(c->QueryHandedIn("SELECT n FROM Counted WHERE n = 3", {"Counted"})->Eof());
     EXPECT_EQ(CountRows(*c, "SELECT n FROM Counted"), 3);
 
     // A server that does not come back is named as restarted or stopped.
