@@ -58,6 +58,12 @@ protected:
         }
     }
 
+    int CountRowsHandedIn(const QString& sql) {
+        int n = 0;
+        for (auto rs = Db().QueryHandedIn(sql, {"BarCodeUsage"}); !rs->Eof(); rs->MoveNext()) ++n;
+        return n;
+    }
+
     void ExpectNothingChanged(const QString& sql) {
         EXPECT_EQ(CountRows(Db(), "SELECT cBarCode FROM BarCodeUsage"), 1) << sql.toStdString();
         EXPECT_EQ(CountRows(Db(), "SELECT cInvCode FROM Inventory WHERE cInvName = ?", {"螺丝"}), 1)
@@ -114,6 +120,17 @@ TEST_P(HandedInStatementTest, ValidQueriesRunWithTheirLiteralsCommentsAndNames) 
     EXPECT_EQ(Outcome("WITH t AS (SELECT cInvCode FROM Inventory) SELECT count(*) FROM t;",
                       {"Inventory"}),
               QString());
+}
+
+TEST_P(HandedInStatementTest, InsideATransactionItSeesTheTransactionsRowsAndLeavesItIntact) {
+    Db().Transaction([&] {
+        Db().Execute("INSERT INTO BarCodeUsage (cBarCode) VALUES (?)", {"B002"});
+        EXPECT_EQ(CountRowsHandedIn("SELECT cBarCode FROM BarCodeUsage"), 2);
+        EXPECT_TRUE(IsChineseSentence(Outcome("DELETE FROM BarCodeUsage", {"BarCodeUsage"})));
+        Db().Execute("INSERT INTO BarCodeUsage (cBarCode) VALUES (?)", {"B003"});
+    });
+    EXPECT_EQ(CountRows(Db(), "SELECT cBarCode FROM BarCodeUsage"), 3);
+    EXPECT_EQ(Settings(), settings_);
 }
 
 TEST_P(HandedInStatementTest, SQLiteLetsItReadOnlyTheTablesNamed) {
