@@ -106,8 +106,9 @@ TEST_P(HandedInStatementTest, NothingHandedInWritesOrChangesTheConnection) {
     };
     for (const char* sql : attempts) {
         const QString outcome = Outcome(sql, {"Inventory", "BarCodeUsage"});
-        if (!outcome.isEmpty())
+        if (!outcome.isEmpty()) {
             EXPECT_TRUE(IsChineseSentence(outcome)) << sql << ": " << outcome.toStdString();
+        }
         ExpectNothingChanged(sql);
     }
 }

@@ -148,8 +148,14 @@ TEST_P(ValueAndFailureTest, AFailedStatementInsideATransactionIsNeverReportedAsC
             }
         });
     });
-    if (IsPostgreSQL()) EXPECT_FALSE(failure.isEmpty());
-    if (!failure.isEmpty()) EXPECT_EQ(NameOf("010002"), "<none>");
+    // PostgreSQL aborts the transaction at the failed statement; SQLite undoes the statement
+    // only, so the rest may commit there.
+    if (IsPostgreSQL()) {
+        EXPECT_FALSE(failure.isEmpty());
+    }
+    if (!failure.isEmpty()) {
+        EXPECT_EQ(NameOf("010002"), "<none>");
+    }
 }
 
 TESSARIN_INSTANTIATE_BACKENDS(ValueAndFailureTest);
