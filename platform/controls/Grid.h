@@ -173,9 +173,11 @@ public:
     // Answers whether the cursor reached the cell.
     bool UserMoveTo(int row, int col);
     bool UserBeginEdit();  // refused when ReadOnly, disabled, on fixed cells or hidden columns
-    bool UserType(const QString& text);  // replaces the edit text; answers whether all was taken
-    bool UserCommit();                   // leaves the cell: CommitEdit() == 0
-    void UserCancelEdit();               // drops the edit; the cell keeps its stored text
+    // Replaces the edit text; answers whether all was taken. A text that no field may hold
+    // (a NUL, a control character, a broken UTF-16 sequence) is refused as ComponentError.
+    bool UserType(const QString& text);
+    bool UserCommit();      // leaves the cell: CommitEdit() == 0
+    void UserCancelEdit();  // drops the edit; the cell keeps its stored text
     bool UserEdit(int row, int col, const QString& text);  // move, begin, type, commit
     bool UserPressCellButton();                            // pick button of the current cell
     QStringList UserOpenDropDown();                        // drop-down list of the current cell

@@ -4,6 +4,7 @@
 #include "controls/Grid.h"
 #include "controls/TypedText.h"
 #include "core/Keys.h"
+#include "core/TextCheck.h"
 
 namespace tessarin::controls {
 
@@ -111,6 +112,7 @@ bool Grid::UserBeginEdit() {
 
 bool Grid::UserType(const QString& text) {
     if (!UserBeginEdit()) return false;
+    CheckTyped(text);
     const Column& column = columns_[editCol_];
     bool allTaken = true;
     SetEditText(TakeTyped(text, column.editType, column.maxLength, column.decimals, allTaken));

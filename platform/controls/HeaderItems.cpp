@@ -2,6 +2,7 @@
 
 #include "core/ComponentError.h"
 #include "core/Keys.h"
+#include "core/TextCheck.h"
 
 namespace tessarin::controls {
 
@@ -41,6 +42,7 @@ bool HeaderItems::UserFocus(int index) {
 
 bool HeaderItems::UserType(int index, const QString& text) {
     if (!UserFocus(index)) return false;
+    CheckTyped(text);
     QString pressed;
     bool allTaken = true;
     for (QChar ch : text) {
