@@ -9,22 +9,16 @@
 
 namespace tessarin {
 
-namespace {
-// Border and caption of a sizeable window, in twips.
-constexpr int kBorderTwips = 120;
-constexpr int kCaptionTwips = 405;
-}  // namespace
-
 Form::Form(QString name) : name_(std::move(name)) {}
 
 Form::~Form() = default;
 
 int Form::ScaleWidth() const {
-    return std::max(0, Width - kBorderTwips);
+    return std::max(0, Width - kFrameWidthTwips);
 }
 
 int Form::ScaleHeight() const {
-    return std::max(0, Height - kBorderTwips - kCaptionTwips);
+    return std::max(0, Height - kFrameHeightTwips);
 }
 
 void Form::Load() {

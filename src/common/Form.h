@@ -24,6 +24,11 @@ public:
 
     const QString& Name() const { return name_; }
 
+    // The border and the caption of a sizeable window, in twips: the outer size less these is
+    // the inner size.
+    static constexpr int kFrameWidthTwips = 120;
+    static constexpr int kFrameHeightTwips = 120 + 405;
+
     QString Caption;
     int Width = 9600;  // outer size in twips
     int Height = 7200;
