@@ -76,6 +76,11 @@ void Form::UserKeyDown(int& keyCode, int shift) {
         keyCode = 0;
 }
 
+bool Form::LeaveActiveControl() {
+    auto* box = dynamic_cast<controls::TextBox*>(ActiveControl);
+    return !box || box->UserLeave();
+}
+
 bool Form::PressButton(bool defaultButton) {
     for (controls::Control* control : controls_)
         if (auto* button = dynamic_cast<controls::CommandButton*>(control))

@@ -61,6 +61,9 @@ public:
     // as the user moves the focus, and gives the focus to the control a form sets.
     controls::Control* ActiveControl = nullptr;
     void SetFocus(controls::Control& control) { ActiveControl = &control; }
+    // Leaves the control that has the focus as the user leaves it: a text box's check runs
+    // and may keep the focus there (answers false).
+    bool LeaveActiveControl();
 
     const std::vector<controls::Control*>& Controls() const { return controls_; }
     controls::Control* FindControl(const QString& name) const;
