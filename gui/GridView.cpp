@@ -19,16 +19,15 @@
 #include "MergedHeaderView.h"
 #include "UserAction.h"
 #include "core/Keys.h"
+#include "core/Twips.h"
 
 namespace tessarin::gui {
 
 using namespace controls;
 
 namespace {
-constexpr int kTwipsPerPixel = 15;
-
-int Pixels(int twips) {
-    return twips / kTwipsPerPixel;
+int Pixels(int length) {
+    return twips::ToPixels(length);
 }
 
 // What a user may type into a cell of the input kind; the model filters again.
@@ -308,7 +307,7 @@ void GridView::ReportScrollRanges() {
     updateGeometries();
     auto range = [](const QScrollBar* bar) {
         const int span = bar->maximum() - bar->minimum();
-        return span > 0 ? ScrollRange{0, span * kTwipsPerPixel} : ScrollRange{};
+        return span > 0 ? ScrollRange{0, twips::FromPixels(span)} : ScrollRange{};
     };
     grid_.SetScrollRanges(range(horizontalScrollBar()), range(verticalScrollBar()));
 }

@@ -14,13 +14,14 @@
 #include "ControlBinding.h"
 #include "FocusWatch.h"
 #include "controls/HeaderItems.h"
+#include "core/Twips.h"
 
 namespace tessarin::gui {
 
 using namespace controls;
 
 namespace {
-constexpr int kTwips = 15;
+constexpr int kTwips = twips::kPerPixel;
 constexpr int kItemHeight = 300;
 constexpr int kCaptionWidth = 1200;
 constexpr int kItemWidth = 3600;
