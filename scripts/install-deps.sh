@@ -9,6 +9,7 @@ PACKAGES=(
     libgtest-dev libgmock-dev libbenchmark-dev
     libsqlite3-dev sqlite3
     postgresql-15 postgresql-client-15 libpq-dev
+    libzint-dev zbar-tools
     xvfb xauth fonts-noto-cjk fonts-dejavu-core poppler-utils unzip libqt6svg6 qt6-qpa-plugins
 )
 
