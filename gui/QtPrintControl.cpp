@@ -113,6 +113,7 @@ void QtPrintControl::PrintDocument() {
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageLayout(PrintPages(document_).PageLayout());
     QPrintDialog dialog(&printer);
+    dialog.setObjectName(QStringLiteral("PrintDialog"));
     dialog.setWindowTitle(QStringLiteral("打印"));
     if (dialog.exec() == QDialog::Accepted) Print(printer);
 }
