@@ -5,6 +5,7 @@
 
 #include "barcodeserver/ServiceRoot.h"
 #include "gui/printing/LabelSheet.h"
+#include "gui/printing/PrintSettings.h"
 
 namespace tessarin::admin {
 
@@ -32,7 +33,7 @@ int WriteBarcodeLabels(db::Connection& connection, const QString& condition, con
         labels.push_back({table.Text(row, barCode), *known, table.Text(row, stockCode),
                           table.Text(row, stockName)});
     }
-    QSettings settings(QStringLiteral("Halvic"), QStringLiteral("Tessarin"));
+    QSettings settings(gui::kPrintSettingsOrganisation, gui::kPrintSettingsApplication);
     gui::WriteLabelSheet(pdfPath, labels, gui::LabelSheetLayout::FromSettings(settings), progress);
     return int(labels.size());
 }

@@ -46,7 +46,8 @@ int LineHeight(const DocumentFontSpec& spec) {
 }
 }  // namespace
 
-PrintPages::PrintPages(const PrintLayoutDocument& document) : doc_(document) {
+PrintPages::PrintPages(const PrintLayoutDocument& document, const PrintedSymbols* symbols)
+    : doc_(document), symbols_(symbols) {
     const QSizeF paper = PageSizeOf(doc_.paperType).size(QPageSize::Millimeter) * 10;
     const QSizeF size = doc_.landscape ? paper.transposed() : paper;
     contentWidth_ = int(size.width()) - doc_.marginLeft - doc_.marginRight;
@@ -54,10 +55,20 @@ PrintPages::PrintPages(const PrintLayoutDocument& document) : doc_(document) {
 
     widths_ = doc_.columnWidths;
     widths_.resize(std::max<std::size_t>(widths_.size(), doc_.captions.size()), 0);
-    const long long total = std::accumulate(widths_.begin(), widths_.end(), 0LL);
     const int available = contentWidth_ - doc_.bodyX;
-    if (total > available && available > 0)
-        for (int& w : widths_) w = int(w * double(available) / double(total));
+    if (symbols_ && symbols_->Column() >= 0 && widths_[std::size_t(symbols_->Column())] > 0) {
+        symbolColumn_ = symbols_->Column();
+        int& w = widths_[std::size_t(symbolColumn_)];
+        w = std::min(std::max(w, symbols_->MinimumColumnWidth()), std::max(available, 0));
+    }
+    // Columns wider than the paper together are narrowed in proportion, the barcode column
+    // with symbols excepted.
+    const int kept = symbolColumn_ >= 0 ? widths_[std::size_t(symbolColumn_)] : 0;
+    const long long total = std::accumulate(widths_.begin(), widths_.end(), 0LL) - kept;
+    if (total + kept > available && available - kept > 0)
+        for (std::size_t c = 0; c < widths_.size(); ++c)
+            if (int(c) != symbolColumn_)
+                widths_[c] = int(widths_[c] * double(available - kept) / double(total));
     Plan();
 }
 
@@ -113,7 +124,10 @@ void PrintPages::Plan() {
     captionHeight_ = TableRowHeight(doc_.captions, true);
     rowHeights_.clear();
     rowHeights_.reserve(doc_.rows.size());
-    for (const QStringList& row : doc_.rows) rowHeights_.push_back(TableRowHeight(row, false));
+    for (std::size_t r = 0; r < doc_.rows.size(); ++r) {
+        const int band = symbolColumn_ >= 0 ? symbols_->BandHeight(int(r)) : 0;
+        rowHeights_.push_back(TableRowHeight(doc_.rows[r], false) + band);
+    }
     Page page;
     page.first = true;
     int y = 0;
@@ -167,19 +181,24 @@ void PrintPages::PaintBox(QPainter& painter, const DocumentBox& box, const QStri
 }
 
 void PrintPages::PaintCell(QPainter& painter, const QString& text, const QRectF& cell,
-                           const QFont& font, const QColor& colour, Qt::Alignment alignment) const {
+                           const QFont& font, const QColor& colour, Qt::Alignment alignment,
+                           int band) const {
     const QRectF rect = Device(cell.x(), cell.y(), cell.width(), cell.height());
     painter.setPen(QPen(Qt::black, std::max(1.0, doc_.borderWidth / 3.0 * scale_)));
     painter.drawRect(rect);
     if (text.isEmpty()) return;
-    const CellText fitted(text, font, cell.width() - 2 * kCellPadding, cell.height());
+    const double height = cell.height() - band;
+    const CellText fitted(text, font, cell.width() - 2 * kCellPadding, height);
     painter.setPen(colour);
-    fitted.Paint(painter, rect.adjusted(kCellPadding * scale_, 0, -kCellPadding * scale_, 0),
-                 alignment, scale_);
+    fitted.Paint(
+        painter,
+        Device(cell.x() + kCellPadding, cell.y() + band, cell.width() - 2 * kCellPadding, height),
+        alignment, scale_);
 }
 
 void PrintPages::PaintTableRow(QPainter& painter, const QStringList& cells, int top, int height,
-                               bool caption) const {
+                               int row) const {
+    const bool caption = row < 0;
     const QFont font = TableFont(caption);
     const QColor colour = (caption ? doc_.captionFont : doc_.rowFont).colour;
     double x = doc_.bodyX;
@@ -187,19 +206,22 @@ void PrintPages::PaintTableRow(QPainter& painter, const QStringList& cells, int 
         const int w = widths_[c];
         if (w <= 0) continue;
         const QString text = c < std::size_t(cells.size()) ? cells[int(c)] : QString();
-        PaintCell(painter, text, QRectF(x, top, w, height), font, colour,
-                  CellAlignment(c, caption));
+        const int band = !caption && int(c) == symbolColumn_ ? symbols_->BandHeight(row) : 0;
+        PaintCell(painter, text, QRectF(x, top, w, height), font, colour, CellAlignment(c, caption),
+                  band);
+        if (band > 0)
+            symbols_->Paint(painter, row, Device(x, top, w, band), painter.device()->logicalDpiX());
         x += w;
     }
 }
 
 void PrintPages::PaintBody(QPainter& painter, const Page& page) const {
     int y = page.bodyTop;
-    PaintTableRow(painter, doc_.captions, y, captionHeight_, true);
+    PaintTableRow(painter, doc_.captions, y, captionHeight_, -1);
     y += captionHeight_;
     for (int r = page.firstRow; r < page.endRow; ++r) {
         const int height = rowHeights_[std::size_t(r)];
-        PaintTableRow(painter, doc_.rows[std::size_t(r)], y, height, false);
+        PaintTableRow(painter, doc_.rows[std::size_t(r)], y, height, r);
         y += height;
     }
 }
