@@ -8,11 +8,15 @@
 #include <QPrinter>
 #include <QRegularExpression>
 #include <QSaveFile>
+#include <QSettings>
+#include <optional>
 
 #include "WorkProgress.h"
 #include "common/Ui.h"
 #include "core/ComponentError.h"
 #include "printing/PrintPages.h"
+#include "printing/PrintSettings.h"
+#include "printing/PrintedSymbols.h"
 #include "printing/TableExport.h"
 
 namespace tessarin::gui {
@@ -84,7 +88,10 @@ QString QtPrintControl::BaseName() const {
 }
 
 void QtPrintControl::Print(QPrinter& printer) const {
-    const PrintPages pages(document_);
+    QSettings settings(kPrintSettingsOrganisation, kPrintSettingsApplication);
+    std::optional<PrintedSymbols> symbols;
+    if (PrintedSymbols::EnabledIn(settings)) symbols.emplace(document_, typeOf_);
+    const PrintPages pages(document_, symbols ? &*symbols : nullptr);
     printer.setPageLayout(pages.PageLayout());
     printer.setDocName(BaseName());
     WorkProgress progress(QStringLiteral("正在打印……"), pages.Count(), kPagesForProgress);
@@ -113,6 +120,7 @@ void QtPrintControl::PrintDocument() {
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageLayout(PrintPages(document_).PageLayout());
     QPrintDialog dialog(&printer);
+    dialog.setObjectName(QStringLiteral("PrintDialog"));
     dialog.setWindowTitle(QStringLiteral("打印"));
     if (dialog.exec() == QDialog::Accepted) Print(printer);
 }

@@ -4,23 +4,17 @@
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QMessageBox>
-#include <QPushButton>
 #include <QRegularExpression>
 #include <QUrl>
 
 #include "FormView.h"
+#include "MessageBox.h"
 #include "PickListDialog.h"
 #include "common/Form.h"
 
 namespace tessarin::gui {
 
 namespace {
-QWidget* ActiveParent() {
-    if (QWidget* modal = QApplication::activeModalWidget()) return modal;
-    return QApplication::activeWindow();
-}
-
 // The suffix of a filter's first pattern, as "xlsx" of "Excel 工作簿 (*.xlsx)".
 QString SuffixOfFilter(const QString& filter) {
     static const QRegularExpression pattern(QStringLiteral("\\*\\.([A-Za-z0-9]+)"));
@@ -30,51 +24,16 @@ QString SuffixOfFilter(const QString& filter) {
 }  // namespace
 
 MsgAnswer QtUi::MsgBox(const QString& text, MsgButtons buttons, const QString& title) {
-    QMessageBox box(ActiveParent());
-    box.setObjectName(QStringLiteral("MsgBox"));
-    box.setWindowTitle(title);
-    box.setText(text);
-    box.setIcon(buttons == MsgButtons::Ok ? QMessageBox::Information : QMessageBox::Question);
-    std::map<QAbstractButton*, MsgAnswer> answers;
-    auto add = [&](const QString& caption, QMessageBox::ButtonRole role, MsgAnswer answer) {
-        QPushButton* b = box.addButton(caption, role);
-        answers[b] = answer;
-        return b;
-    };
-    switch (buttons) {
-        case MsgButtons::Ok:
-            box.setEscapeButton(
-                add(QStringLiteral("确定"), QMessageBox::AcceptRole, MsgAnswer::Ok));
-            break;
-        case MsgButtons::OkCancel:
-            add(QStringLiteral("确定"), QMessageBox::AcceptRole, MsgAnswer::Ok);
-            box.setEscapeButton(
-                add(QStringLiteral("取消"), QMessageBox::RejectRole, MsgAnswer::Cancel));
-            break;
-        case MsgButtons::YesNo:
-            // A question without Cancel has no way out but an answer: Esc or the close button
-            // must not answer 否 (that closes an editor without saving). Both buttons take the
-            // Yes role so that the box finds no escape button of its own.
-            box.setDefaultButton(add(QStringLiteral("是"), QMessageBox::YesRole, MsgAnswer::Yes));
-            add(QStringLiteral("否"), QMessageBox::YesRole, MsgAnswer::No);
-            break;
-        case MsgButtons::YesNoCancel:
-            add(QStringLiteral("是"), QMessageBox::YesRole, MsgAnswer::Yes);
-            add(QStringLiteral("否"), QMessageBox::NoRole, MsgAnswer::No);
-            box.setEscapeButton(
-                add(QStringLiteral("取消"), QMessageBox::RejectRole, MsgAnswer::Cancel));
-            break;
-    }
-    box.exec();
-    const auto found = answers.find(box.clickedButton());
-    if (found != answers.end()) return found->second;
-    return buttons == MsgButtons::Ok      ? MsgAnswer::Ok
-           : buttons == MsgButtons::YesNo ? MsgAnswer::No
-                                          : MsgAnswer::Cancel;
+    return ShowMessageBox(text, buttons, title,
+                          buttons == MsgButtons::Ok ? QMessageBox::Warning : QMessageBox::Question);
+}
+
+void QtUi::Notify(const QString& text, const QString& title) {
+    ShowMessageBox(text, MsgButtons::Ok, title, QMessageBox::Information);
 }
 
 void QtUi::RunModal(Form& form) {
-    FormView view(form, ActiveParent());
+    FormView view(form, DialogParent());
     bool ended = false;
     auto previous = std::move(form.OnModalEnd);
     form.OnModalEnd = [&] {
@@ -93,12 +52,12 @@ FormView* QtUi::ViewOf(const Form& form) const {
 }
 
 std::optional<int> QtUi::ShowPickList(const PickList& list) {
-    return PickListDialog::Choose(list, ActiveParent());
+    return PickListDialog::Choose(list, DialogParent());
 }
 
 std::optional<QString> QtUi::ChooseSaveFile(const QString& title, const QString& filter,
                                             const QString& suggestedName) {
-    QFileDialog dialog(ActiveParent(), title);
+    QFileDialog dialog(DialogParent(), title);
     dialog.setObjectName(QStringLiteral("SaveFileDialog"));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(QFileDialog::AcceptSave);

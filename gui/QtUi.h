@@ -13,7 +13,10 @@ class FormView;
 // pick-list dialog, the save-file dialog, the help viewer and posted keys.
 class QtUi : public Ui {
 public:
+    // Errors and refusals (OK only) carry a warning icon, questions a question icon.
     MsgAnswer MsgBox(const QString& text, MsgButtons buttons, const QString& title) override;
+    // A notice: OK with an information icon.
+    void Notify(const QString& text, const QString& title) override;
     // Shows a FormView of the form until the form unloads or hides itself.
     void RunModal(Form& form) override;
     std::optional<int> ShowPickList(const PickList& list) override;

@@ -13,6 +13,7 @@
 
 #include "ControlBinding.h"
 #include "FocusWatch.h"
+#include "LineEditSync.h"
 #include "controls/HeaderItems.h"
 #include "core/Twips.h"
 
@@ -136,8 +137,7 @@ private:
                               height / kTwips);
         w.button->setText(item.referbutton == kReferButtonPick ? QStringLiteral("…")
                                                                : QStringLiteral("▾"));
-        if (w.edit->text() != item.Text) w.edit->setText(item.Text);
-        w.edit->setMaxLength(item.maxlength > 0 ? item.maxlength : 32767);
+        SyncLineEdit(*w.edit, item.Text, item.maxlength);
         w.edit->setEnabled(item.Enabled);
         w.button->setEnabled(item.Enabled);
         w.caption->setVisible(item.Visible);

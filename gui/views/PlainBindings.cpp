@@ -15,6 +15,7 @@
 
 #include "ControlBinding.h"
 #include "FocusWatch.h"
+#include "LineEditSync.h"
 #include "controls/PlainControls.h"
 #include "core/Twips.h"
 
@@ -94,9 +95,8 @@ public:
     void Sync() override {
         syncing_ = true;
         if (line_) {
-            if (line_->text() != box_.Text) line_->setText(box_.Text);
+            SyncLineEdit(*line_, box_.Text, box_.MaxLength);
             line_->setReadOnly(box_.Locked);
-            line_->setMaxLength(box_.MaxLength > 0 ? box_.MaxLength : 32767);
         } else {
             if (plain_->toPlainText() != box_.Text) plain_->setPlainText(box_.Text);
             plain_->setReadOnly(box_.Locked);

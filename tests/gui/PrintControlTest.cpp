@@ -1,9 +1,12 @@
 // The desktop print control over the documents of a real print object.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QAction>
 #include <QDialog>
 #include <QFile>
 #include <QPrintPreviewWidget>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -127,6 +130,44 @@ TEST_F(PrintControlTest, PreviewShowsThePages) {
     });
     printer.Preview();
     EXPECT_EQ(pages, gui::PrintPages(control.Document()).Count());
+}
+
+// The visible texts of a dialog's buttons and actions, without their shortcut marks ("打印(&P)").
+QStringList ButtonTexts(QWidget* dialog) {
+    static const QRegularExpression mark(QStringLiteral("&|\\(&?[A-Z]\\)"));
+    QStringList texts;
+    for (QAbstractButton* b : dialog->findChildren<QAbstractButton*>())
+        if (b->isVisible() && !b->text().isEmpty()) texts << b->text().remove(mark);
+    for (QAction* a : dialog->findChildren<QAction*>())
+        if (!a->text().isEmpty()) texts << a->text().remove(mark);
+    return texts;
+}
+
+TEST_F(PrintControlTest, ThePrintDialogAndThePreviewSpeakChinese) {
+    Fill(3);
+    QStringList print, preview;
+    WhenShown(QStringLiteral("PrintDialog"), [&](QWidget* w) {
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(w));
+        print = ButtonTexts(w);
+        Screenshot(w, QStringLiteral("PrintDialog"));
+        static_cast<QDialog*>(w)->reject();
+    });
+    printer.Doprint();
+    WhenShown(QStringLiteral("PrintPreviewDialog"), [&](QWidget* w) {
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(w));
+        preview = ButtonTexts(w);
+        static_cast<QDialog*>(w)->reject();
+    });
+    printer.Preview();
+    for (const QString& text : {QStringLiteral("打印"), QStringLiteral("取消")})
+        EXPECT_TRUE(print.contains(text)) << print.join(u'|').toStdString();
+    for (const QString& text :
+         {QStringLiteral("打印"), QStringLiteral("打印设置"), QStringLiteral("纵向")})
+        EXPECT_TRUE(preview.contains(text)) << preview.join(u'|').toStdString();
+    for (const QStringList* texts : {&print, &preview})
+        for (const QString& text : *texts)
+            EXPECT_FALSE(text.contains(QRegularExpression(QStringLiteral("^[A-Za-z ]{3,}$"))))
+                << text.toStdString();
 }
 
 TEST(PrintControl, RefusesAMalformedDocumentAndPrintingWithoutOne) {

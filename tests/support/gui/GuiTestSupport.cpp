@@ -145,17 +145,7 @@ QString CommandOutput(const QString& program, const QStringList& arguments) {
 }
 
 QString PdfText(const QString& pdf) {
-    QString text = CommandOutput(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
-    QString folded;
-    for (QChar ch : text) {
-        if (ch.unicode() == 0x2EDA)
-            folded += QChar(0x9875);  // the radical form of 页 has no folding of its own
-        else if (ch.unicode() >= 0x2E80 && ch.unicode() <= 0x2FDF)
-            folded += QString(ch).normalized(QString::NormalizationForm_KC);
-        else
-            folded += ch;
-    }
-    text = folded;
+    QString text = CommandOutput(QStringLiteral("pdftotext"), {QStringLiteral("-raw"), pdf, QStringLiteral("-")});
     text.remove(QRegularExpression(QStringLiteral("\\s")));
     return text;
 }

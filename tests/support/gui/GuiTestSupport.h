@@ -44,8 +44,8 @@ void ClickCell(QWidget* gridView, int row, int col);
 // condition.
 bool WaitUntil(const std::function<bool()>& condition);
 
-// The text of a PDF as pdftotext reads it, without blanks, compatibility forms folded (a font's
-// radical glyphs read back as radicals).
+// The text of a PDF as pdftotext reads it in drawing order (-raw: the order cells are printed,
+// whatever gaps lie between them), without blanks.
 QString PdfText(const QString& pdf);
 // Copies an output file next to the screenshots, for a person to look at.
 void KeepBeside(const QString& file, const QString& name);
