@@ -149,8 +149,14 @@ void QtPrintControl::ExportDocument(int, const QString&, const QString&, const Q
     auto rowDone = [&](int done) { progress.Set(done); };
     const bool csv =
         QFileInfo(*path).suffix().compare(QStringLiteral("csv"), Qt::CaseInsensitive) == 0;
-    WriteFile(*path, csv ? CsvText(table, rowDone) : XlsxWorkbook(table, rowDone));
+    if (csv)
+        WriteFile(*path, CsvText(table, rowDone));
+    else
+        WriteXlsxWorkbook(table, *path, rowDone);
     LastOutput() = *path;
+    Ui::Current().Notify(QStringLiteral("已输出到文件“%1”。")
+                             .arg(QDir::toNativeSeparators(QFileInfo(*path).absoluteFilePath())),
+                         kBoxTitle);
 }
 
 }  // namespace tessarin::gui

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace tessarin::gui {
@@ -17,12 +18,18 @@ struct ExportTable {
     std::vector<int> widths;
 };
 
-// A minimal Office Open XML workbook with one sheet of inline strings, the caption row bold.
-QByteArray XlsxWorkbook(const ExportTable& table, const std::function<void(int)>& rowDone = {});
+// Writes an Excel workbook of one sheet, the caption row bold, through libxlsxwriter in its
+// constant-memory mode (each row goes to disk as it is written). A cell that reads as a
+// number is stored as one; codes stay texts. The file appears whole or not at all; a failure
+// raises the component's error. rowDone (optional) is told the rows written.
+void WriteXlsxWorkbook(const ExportTable& table, const QString& path,
+                       const std::function<void(int)>& rowDone = {});
 // UTF-8 with a byte-order mark, CRLF line ends, fields quoted where needed.
 QByteArray CsvText(const ExportTable& table, const std::function<void(int)>& rowDone = {});
 
-// The spreadsheet name of a column from 0: A, B, ..., Z, AA, ...
-QString ColumnName(int col);
+// The number a cell's text stands for, or none when the text is no plain number or must stay
+// a text: a code with leading zeros ("00012"), a plus sign, blanks or more digits than a
+// spreadsheet number keeps (15).
+std::optional<double> SpreadsheetNumber(const QString& text);
 
 }  // namespace tessarin::gui

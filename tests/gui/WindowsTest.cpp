@@ -3,6 +3,7 @@
 
 #include <QAbstractItemModel>
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QTableView>
@@ -135,7 +136,10 @@ TEST_F(WindowsTest, ScriptedRunCreatesPrintsExportsAndAssignsARule) {
         for (QToolBar* bar : list.findChildren<QToolBar*>())
             if (bar->isVisible()) output = bar->findChild<QWidget*>(QStringLiteral("tlbOutput"));
         ASSERT_NE(output, nullptr);
+        QString written;
+        AnswerBox(QStringLiteral("确定"), &written);
         QTest::mouseClick(output, Qt::LeftButton);
+        EXPECT_TRUE(written.contains(QDir::toNativeSeparators(workbook))) << written.toStdString();
         QTest::keyClick(rules, Qt::Key_F4, Qt::ControlModifier);
     });
     clsTessarin().ShowRuleWindow(session.Login());
