@@ -10,6 +10,7 @@
 #include <QUrl>
 
 #include "FormView.h"
+#include "HelpBrowser.h"
 #include "MessageBox.h"
 #include "PickListDialog.h"
 #include "common/Form.h"
@@ -86,19 +87,31 @@ std::optional<QString> QtUi::ChooseSaveFile(const QString& title, const QString&
     return path;
 }
 
-QString QtUi::HelpDocumentFor(const QString& helpFile) {
-    const QFileInfo file(QString(helpFile).replace(QLatin1Char('\\'), QLatin1Char('/')));
-    const QString base = file.absolutePath() + QLatin1Char('/') + file.completeBaseName();
-    for (const QString& candidate : {base + QStringLiteral(".html"), base + QStringLiteral(".htm"),
-                                     base + QStringLiteral("/index.html"), file.absoluteFilePath()})
-        if (QFileInfo(candidate).isFile()) return candidate;
-    return {};
+void QtUi::OpenHelp(const QString& helpFile) {
+    // A host that ships the compiled help file gets it as it is.
+    const QString compiled = QString(helpFile).replace(QLatin1Char('\\'), QLatin1Char('/'));
+    if (QFileInfo(compiled).isFile() && QDesktopServices::openUrl(QUrl::fromLocalFile(compiled)))
+        return;
+    // Else the HTML page of the window in front.
+    QWidget* parent = DialogParent();
+    const auto* view = qobject_cast<const FormView*>(parent);
+    const QString page = HelpPageOf(helpFile, view ? view->Model().Name() : QString());
+    if (page.isEmpty()) {
+        MsgBox(QStringLiteral("找不到帮助文件“%1”。").arg(QDir::toNativeSeparators(compiled)),
+               MsgButtons::Ok, kBoxTitle);
+        return;
+    }
+    if (help_ && help_->parentWidget() != parent) help_->close();
+    if (!help_)
+        help_ = new HelpBrowser(
+            QUrl::fromLocalFile(
+                QDir(HelpPagesFolder(helpFile)).filePath(QStringLiteral("index.html"))),
+            parent);
+    help_->Show(QUrl::fromLocalFile(page));
 }
 
-void QtUi::OpenHelp(const QString& helpFile) {
-    const QString document = HelpDocumentFor(helpFile);
-    if (document.isEmpty() || !QDesktopServices::openUrl(QUrl::fromLocalFile(document)))
-        MsgBox(QStringLiteral("找不到帮助文件“%1”。").arg(helpFile), MsgButtons::Ok, kBoxTitle);
+HelpBrowser* QtUi::HelpWindow() const {
+    return help_.data();
 }
 
 void QtUi::PostKey(Form& form, int keyCode, int shift) {

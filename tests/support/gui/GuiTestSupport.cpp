@@ -158,6 +158,10 @@ void KeepBeside(const QString& file, const QString& name) {
     QFile::copy(file, QDir(folder).filePath(name));
 }
 
+QString DemoSession::InstallDir() {
+    return QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(QStringLiteral(".."));
+}
+
 DemoSession::DemoSession() {
     const QString file = dir_.filePath(QStringLiteral("account.sqlite"));
     connection_ = db::Connection::Open(file, db::OpenMode::CreateIfMissing);
@@ -166,7 +170,7 @@ DemoSession::DemoSession() {
     ormalind::CreateDemoBarcodes(*connection_, 300, {});
     login_ = std::make_unique<host::StandInLogin>(
         *connection_, db::demo::kUserDemo, QDate::fromString(db::demo::kLoginDate, Qt::ISODate),
-        dir_.path());
+        InstallDir());
     host::InstallStandInImageLibrary();
     gui::QtPrintControl::InstallAsFactory();
     gui::QtPrintControl::SetOutputFolder(OutputFolder());

@@ -59,7 +59,8 @@ void KeepBeside(const QString& file, const QString& name);
 QString CommandOutput(const QString& program, const QStringList& arguments);
 
 // A demo account in a temporary SQLite file with a few hundred barcodes, and the login of
-// the user demo on it, with the Qt front end as the component's Ui and print control.
+// the user demo on it, with the Qt front end as the component's Ui and print control. The
+// host is installed in the build folder, so that help opens the built help pages.
 class DemoSession {
 public:
     DemoSession();
@@ -67,6 +68,8 @@ public:
     host::StandInLogin& Login() { return *login_; }
     db::Connection& Connection() { return *connection_; }
     QString OutputFolder() const { return dir_.filePath(QStringLiteral("out")); }
+    // The build folder, laid out as an installation: bin/ and the help pages in Help/.
+    static QString InstallDir();
 
 private:
     QTemporaryDir dir_;
