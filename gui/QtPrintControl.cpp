@@ -84,7 +84,11 @@ QString QtPrintControl::BaseName() const {
 }
 
 void QtPrintControl::Print(QPrinter& printer) const {
-    const PrintPages pages(document_);
+    const PrintPages pages = [this] {
+        WorkProgress planning(QStringLiteral("正在排版……"), int(document_.rows.size()),
+                              kRowsForProgress);
+        return PrintPages(document_, [&](int rows) { planning.Set(rows); });
+    }();
     printer.setPageLayout(pages.PageLayout());
     printer.setDocName(BaseName());
     WorkProgress progress(QStringLiteral("正在打印……"), pages.Count(), kPagesForProgress);
@@ -111,7 +115,7 @@ void QtPrintControl::PrintDocument() {
         return;
     }
     QPrinter printer(QPrinter::HighResolution);
-    printer.setPageLayout(PrintPages(document_).PageLayout());
+    printer.setPageLayout(PrintPages::PageLayoutOf(document_));
     QPrintDialog dialog(&printer);
     dialog.setObjectName(QStringLiteral("PrintDialog"));
     dialog.setWindowTitle(QStringLiteral("打印"));
@@ -121,7 +125,7 @@ void QtPrintControl::PrintDocument() {
 void QtPrintControl::PreviewDocument() {
     RequireDocument();
     QPrinter printer(QPrinter::HighResolution);
-    printer.setPageLayout(PrintPages(document_).PageLayout());
+    printer.setPageLayout(PrintPages::PageLayoutOf(document_));
     QPrintPreviewDialog dialog(&printer);
     dialog.setObjectName(QStringLiteral("PrintPreviewDialog"));
     dialog.setWindowTitle(QStringLiteral("打印预览"));
