@@ -16,6 +16,7 @@ namespace tessarin::gui {
 
 namespace {
 constexpr int kSignificantDigits = 15;
+constexpr int kLongestWholePart = 10;  // longer digit strings are codes
 constexpr int kProgressRows = 1000;
 // The width of a character of the sheet's default font, in tenths of a millimetre.
 constexpr double kCharacterWidth = 20;
@@ -64,11 +65,24 @@ void Check(lxw_error error, const QString& path) {
     if (error != LXW_NO_ERROR) Fail(path, QString::fromUtf8(lxw_strerror(error)));
 }
 
+// The columns whose every cell reads as a number.
+std::vector<bool> NumberColumns(const ExportTable& table) {
+    std::vector<bool> numbers;
+    for (const QStringList& row : table.rows) {
+        if (numbers.size() < std::size_t(row.size())) numbers.resize(std::size_t(row.size()), true);
+        for (int c = 0; c < row.size(); ++c)
+            if (numbers[std::size_t(c)] && !row[c].isEmpty() && !SpreadsheetNumber(row[c]))
+                numbers[std::size_t(c)] = false;
+    }
+    return numbers;
+}
+
 void WriteRow(lxw_worksheet* sheet, int row, const QStringList& cells, lxw_format* format,
-              bool captions, const QString& path) {
+              const std::vector<bool>& numbers, const QString& path) {
     for (int c = 0; c < cells.size(); ++c) {
         if (cells[c].isEmpty()) continue;
-        const auto number = captions ? std::nullopt : SpreadsheetNumber(cells[c]);
+        const bool inNumbers = std::size_t(c) < numbers.size() && numbers[std::size_t(c)];
+        const auto number = inNumbers ? SpreadsheetNumber(cells[c]) : std::nullopt;
         if (number)
             Check(worksheet_write_number(sheet, lxw_row_t(row), lxw_col_t(c), *number, format),
                   path);
@@ -82,7 +96,8 @@ void WriteRow(lxw_worksheet* sheet, int row, const QStringList& cells, lxw_forma
 
 std::optional<double> SpreadsheetNumber(const QString& text) {
     static const QRegularExpression plain(QStringLiteral("^-?(0|[1-9][0-9]*)(\\.[0-9]+)?$"));
-    if (!plain.match(text).hasMatch()) return std::nullopt;
+    const QRegularExpressionMatch match = plain.match(text);
+    if (!match.hasMatch() || match.capturedLength(1) > kLongestWholePart) return std::nullopt;
     int digits = 0;
     for (QChar ch : text) digits += ch.isDigit() ? 1 : 0;
     if (digits > kSignificantDigits) return std::nullopt;
@@ -112,10 +127,11 @@ void WriteXlsxWorkbook(const ExportTable& table, const QString& path,
                                    std::max(2.0, table.widths[c] / kCharacterWidth), nullptr),
               path);
 
+    const std::vector<bool> numbers = NumberColumns(table);
     int row = 0;
-    if (!table.captions.isEmpty()) WriteRow(sheet, row++, table.captions, bold, true, path);
+    if (!table.captions.isEmpty()) WriteRow(sheet, row++, table.captions, bold, {}, path);
     for (std::size_t i = 0; i < table.rows.size(); ++i) {
-        WriteRow(sheet, row++, table.rows[i], nullptr, false, path);
+        WriteRow(sheet, row++, table.rows[i], nullptr, numbers, path);
         if (rowDone && i % kProgressRows == kProgressRows - 1) rowDone(int(i + 1));
     }
     Check(workbook_close(workbook.release()), path);

@@ -133,19 +133,22 @@ TEST_F(PrintControlTest, ExportWritesTheChosenKindOfFile) {
     EXPECT_EQ(ui.Boxes().size(), 2u);
 }
 
-TEST_F(PrintControlTest, AWorkbookHoldsNumbersAsNumbersAndEveryRow) {
+TEST_F(PrintControlTest, AWorkbookHoldsNumbersAsNumbersCodesAsTextsAndEveryRow) {
     const int rows = 3000;
-    grid.SetCols(4);
+    const QStringList captions = {QStringLiteral("序号"), QStringLiteral("条码"),
+                                  QStringLiteral("单价"), QStringLiteral("EAN-13"),
+                                  QStringLiteral("数量")};
+    grid.SetCols(int(captions.size()));
     grid.SetRows(rows + 1);
     grid.SetFixedRows(1);
-    const QStringList captions = {QStringLiteral("序号"), QStringLiteral("条码"),
-                                  QStringLiteral("单价"), QStringLiteral("长码")};
-    for (int c = 0; c < 4; ++c) grid.SetTextMatrix(0, c, captions[c]);
+    for (int c = 0; c < captions.size(); ++c) grid.SetTextMatrix(0, c, captions[c]);
     for (int r = 1; r <= rows; ++r) {
         grid.SetTextMatrix(r, 0, QString::number(r));
         grid.SetTextMatrix(r, 1, QStringLiteral("%1").arg(r, 8, 10, QLatin1Char('0')));
         grid.SetTextMatrix(r, 2, r % 2 ? QStringLiteral("-3.50") : QStringLiteral("12"));
-        grid.SetTextMatrix(r, 3, QStringLiteral("6901234567890123456"));
+        grid.SetTextMatrix(r, 3, QStringLiteral("6901234567892"));
+        // One text makes the whole column texts: a column is of one kind.
+        grid.SetTextMatrix(r, 4, r == rows ? QStringLiteral("若干") : QStringLiteral("5"));
     }
     printer.BindControls(nullptr, &grid, &control, nullptr);
     ScriptedUi ui;
@@ -156,8 +159,9 @@ TEST_F(PrintControlTest, AWorkbookHoldsNumbersAsNumbersAndEveryRow) {
     KeepBeside(xlsx, QStringLiteral("numbers.xlsx"));
     const QStringList cells = SheetCells(xlsx);
     ASSERT_EQ(cells.size(), rows + 1);
-    EXPECT_EQ(cells[1], QStringLiteral("int:1|str:00000001|float:-3.5|str:6901234567890123456"));
-    EXPECT_EQ(cells[rows], QStringLiteral("int:%1|str:%2|int:12|str:6901234567890123456")
+    EXPECT_EQ(cells[0], QStringLiteral("str:序号|str:条码|str:单价|str:EAN-13|str:数量"));
+    EXPECT_EQ(cells[1], QStringLiteral("int:1|str:00000001|float:-3.5|str:6901234567892|str:5"));
+    EXPECT_EQ(cells[rows], QStringLiteral("int:%1|str:%2|int:12|str:6901234567892|str:若干")
                                .arg(rows)
                                .arg(rows, 8, 10, QLatin1Char('0')));
 }

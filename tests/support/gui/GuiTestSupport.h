@@ -5,14 +5,8 @@
 #include <QTemporaryDir>
 #include <functional>
 #include <memory>
-#include <ostream>
 
 class QWidget;
-
-// Texts in failure messages as the user reads them (gtest finds this by the argument's type).
-inline void PrintTo(const QString& text, std::ostream* os) {
-    *os << '"' << text.toStdString() << '"';
-}
 
 namespace tessarin {
 namespace db {
