@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPushButton>
 #include <QTest>
 #include <QTextBrowser>
 #include <QToolBar>
@@ -84,18 +85,37 @@ TEST_F(Help, F1InEachWindowOpensItsOwnPage) {
     }
 }
 
-TEST_F(Help, TheHelpButtonOpensThePageToo) {
+TEST_F(Help, TheHelpButtonOpensThePageAndTheBrowserTakesClicksBesideTheModalWindow) {
     std::pair<QString, QString> page;
+    QString contents;
     WhenFormShown(QStringLiteral("frmRuleSetting"), [&](gui::FormView& list) {
         QWidget* help = nullptr;
         for (QToolBar* bar : list.findChildren<QToolBar*>())
             if (bar->isVisible()) help = bar->findChild<QWidget*>(QStringLiteral("tlbHelp"));
         ASSERT_NE(help, nullptr);
         QTest::mouseClick(help, Qt::LeftButton);
+        // The browser is no modal window, yet the modal list does not block it: a click on
+        // 目录 reaches it.
+        ASSERT_TRUE(WaitUntil([&] { return ui.HelpWindow() && ui.HelpWindow()->isVisible(); }));
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(ui.HelpWindow()));
+        // Clicked through the X server, as a person clicks: input to a window that the modal
+        // window blocks would be dropped.
+        auto click = [&](const QString& caption) {
+            for (QPushButton* b : ui.HelpWindow()->findChildren<QPushButton*>())
+                if (b->text() == caption) {
+                    const QString before = ui.HelpWindow()->Page().toString();
+                    ClickOnScreen(b);
+                    WaitUntil([&] { return ui.HelpWindow()->Page().toString() != before; });
+                }
+        };
+        click(QStringLiteral("目录"));
+        contents = QFileInfo(ui.HelpWindow()->Page().toLocalFile()).fileName();
+        click(QStringLiteral("后退"));
         page = ShownPage();
         QTest::keyClick(list.GridOf(QStringLiteral("sgRules")), Qt::Key_F4, Qt::ControlModifier);
     });
     clsTessarin().ShowRuleWindow(session.Login());
+    EXPECT_EQ(contents, QStringLiteral("index.html"));
     EXPECT_EQ(page.first, QStringLiteral("frmRuleSetting.html"));
     EXPECT_TRUE(page.second.contains(QStringLiteral("按钮与按键")));
 }

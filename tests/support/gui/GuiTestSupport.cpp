@@ -125,6 +125,14 @@ void ChooseInCombo(QWidget* widget, const QString& entry) {
     QApplication::processEvents();
 }
 
+void ClickOnScreen(QWidget* widget) {
+    const QPoint centre = widget->mapToGlobal(widget->rect().center());
+    QProcess::execute(QStringLiteral("xdotool"),
+                      {QStringLiteral("mousemove"), QString::number(centre.x()),
+                       QString::number(centre.y()), QStringLiteral("click"), QStringLiteral("1")});
+    QApplication::processEvents();
+}
+
 void ClickCell(QWidget* widget, int row, int col) {
     auto* view = qobject_cast<gui::GridView*>(widget);
     ASSERT_NE(view, nullptr);

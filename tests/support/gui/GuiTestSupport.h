@@ -37,6 +37,9 @@ void AnswerBox(const QString& buttonCaption, QString* text = nullptr);
 void TypeText(QWidget* widget, const QString& text);
 // Chooses the entry with the text in a combo box through its pop-up list.
 void ChooseInCombo(QWidget* combo, const QString& entry);
+// Clicks the middle of a widget through the X server (xdotool), as a person's mouse does:
+// the click goes through Qt's window handling, modality included.
+void ClickOnScreen(QWidget* widget);
 // Clicks the middle of a cell of a grid view (grid coordinates).
 void ClickCell(QWidget* gridView, int row, int col);
 
