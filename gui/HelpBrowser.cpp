@@ -66,11 +66,17 @@ QString HelpPagesFolder(const QString& helpFile) {
     return QDir(file.absolutePath()).filePath(file.completeBaseName());
 }
 
+QString HelpContentsOf(const QString& helpFile) {
+    return QDir(HelpPagesFolder(helpFile)).filePath(kContentsPage);
+}
+
 QString HelpPageOf(const QString& helpFile, const QString& formName) {
     const QDir folder(HelpPagesFolder(helpFile));
-    for (const QString& name : {formName + QStringLiteral(".html"), kContentsPage})
-        if (!formName.isEmpty() || name == kContentsPage)
-            if (QFileInfo(folder.filePath(name)).isFile()) return folder.filePath(name);
+    QStringList candidates;
+    if (!formName.isEmpty()) candidates << formName + QStringLiteral(".html");
+    candidates << kContentsPage;
+    for (const QString& name : candidates)
+        if (QFileInfo(folder.filePath(name)).isFile()) return folder.filePath(name);
     return {};
 }
 

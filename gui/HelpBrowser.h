@@ -27,6 +27,8 @@ private:
 // The folder of the HTML help that stands for a help file: beside it, named as the file
 // without its suffix ("…/Help/库存管理.chm" has its pages in "…/Help/库存管理/").
 QString HelpPagesFolder(const QString& helpFile);
+// The contents page of the help pages, "index.html" in that folder.
+QString HelpContentsOf(const QString& helpFile);
 // The page of a window (its form name) in that folder, else the contents page ("index.html"),
 // else empty when there are no pages.
 QString HelpPageOf(const QString& helpFile, const QString& formName);

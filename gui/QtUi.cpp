@@ -101,12 +101,12 @@ void QtUi::OpenHelp(const QString& helpFile) {
                MsgButtons::Ok, kBoxTitle);
         return;
     }
-    if (help_ && help_->parentWidget() != parent) help_->close();
-    if (!help_)
-        help_ = new HelpBrowser(
-            QUrl::fromLocalFile(
-                QDir(HelpPagesFolder(helpFile)).filePath(QStringLiteral("index.html"))),
-            parent);
+    // One browser, beside the window in front; one beside another window goes.
+    if (help_ && help_->parentWidget() != parent) {
+        help_->close();
+        help_.clear();
+    }
+    if (!help_) help_ = new HelpBrowser(QUrl::fromLocalFile(HelpContentsOf(helpFile)), parent);
     help_->Show(QUrl::fromLocalFile(page));
 }
 
