@@ -13,6 +13,7 @@
 #include <QToolButton>
 #include <QWidgetAction>
 
+#include "CaptionFit.h"
 #include "Fonts.h"
 #include "GridTableModel.h"
 #include "KeyMap.h"
@@ -150,12 +151,16 @@ void GridView::SyncCorner() {
 
 void GridView::SyncLayout() {
     setFont(ScreenFont(grid_.font));
+    std::vector<int> widths(std::size_t(table_->columnCount()), 0);
     for (int j = 0; j < table_->columnCount(); ++j) {
         const int col = table_->GridCol(j);
         const bool hidden = grid_.IsColHidden(col);
         setColumnHidden(j, hidden);
-        if (!hidden) setColumnWidth(j, Pixels(grid_.EffectiveColWidth(col)));
+        if (!hidden) widths[std::size_t(j)] = Pixels(grid_.EffectiveColWidth(col));
     }
+    FitHeaderCaptions(*horizontalHeader(), font(), widths);  // no caption is cut
+    for (int j = 0; j < table_->columnCount(); ++j)
+        if (!isColumnHidden(j)) setColumnWidth(j, widths[std::size_t(j)]);
     const int fixedRows = grid_.FixedRows();
     horizontalHeader()->setVisible(fixedRows > 0);
     int headerHeight = 0;

@@ -2,12 +2,15 @@
 
 #include <QApplication>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QUrl>
 
 #include "FormView.h"
+#include "HelpBrowser.h"
 #include "MessageBox.h"
 #include "PickListDialog.h"
 #include "common/Form.h"
@@ -20,6 +23,13 @@ QString SuffixOfFilter(const QString& filter) {
     static const QRegularExpression pattern(QStringLiteral("\\*\\.([A-Za-z0-9]+)"));
     const auto match = pattern.match(filter);
     return match.hasMatch() ? match.captured(1) : QString();
+}
+
+// Where files the user saves go first: the documents folder, else the home folder.
+QString DocumentsFolder() {
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!documents.isEmpty() && QFileInfo(documents).isDir()) return documents;
+    return QDir::homePath();
 }
 }  // namespace
 
@@ -68,6 +78,7 @@ std::optional<QString> QtUi::ChooseSaveFile(const QString& title, const QString&
     dialog.setLabelText(QFileDialog::FileName, QStringLiteral("文件名："));
     dialog.setLabelText(QFileDialog::FileType, QStringLiteral("保存类型："));
     dialog.setLabelText(QFileDialog::LookIn, QStringLiteral("保存在："));
+    dialog.setDirectory(DocumentsFolder());
     if (!suggestedName.isEmpty()) dialog.selectFile(suggestedName);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
     QString path = dialog.selectedFiles().constFirst();
@@ -76,19 +87,31 @@ std::optional<QString> QtUi::ChooseSaveFile(const QString& title, const QString&
     return path;
 }
 
-QString QtUi::HelpDocumentFor(const QString& helpFile) {
-    const QFileInfo file(QString(helpFile).replace(QLatin1Char('\\'), QLatin1Char('/')));
-    const QString base = file.absolutePath() + QLatin1Char('/') + file.completeBaseName();
-    for (const QString& candidate : {base + QStringLiteral(".html"), base + QStringLiteral(".htm"),
-                                     base + QStringLiteral("/index.html"), file.absoluteFilePath()})
-        if (QFileInfo(candidate).isFile()) return candidate;
-    return {};
+void QtUi::OpenHelp(const QString& helpFile) {
+    // A host that ships the compiled help file gets it as it is.
+    const QString compiled = QString(helpFile).replace(QLatin1Char('\\'), QLatin1Char('/'));
+    if (QFileInfo(compiled).isFile() && QDesktopServices::openUrl(QUrl::fromLocalFile(compiled)))
+        return;
+    // Else the HTML page of the window in front.
+    QWidget* parent = DialogParent();
+    const auto* view = qobject_cast<const FormView*>(parent);
+    const QString page = HelpPageOf(helpFile, view ? view->Model().Name() : QString());
+    if (page.isEmpty()) {
+        MsgBox(QStringLiteral("找不到帮助文件“%1”。").arg(QDir::toNativeSeparators(compiled)),
+               MsgButtons::Ok, kBoxTitle);
+        return;
+    }
+    // One browser, beside the window in front; one beside another window goes.
+    if (help_ && help_->parentWidget() != parent) {
+        help_->close();
+        help_.clear();
+    }
+    if (!help_) help_ = new HelpBrowser(QUrl::fromLocalFile(HelpContentsOf(helpFile)), parent);
+    help_->Show(QUrl::fromLocalFile(page));
 }
 
-void QtUi::OpenHelp(const QString& helpFile) {
-    const QString document = HelpDocumentFor(helpFile);
-    if (document.isEmpty() || !QDesktopServices::openUrl(QUrl::fromLocalFile(document)))
-        MsgBox(QStringLiteral("找不到帮助文件“%1”。").arg(helpFile), MsgButtons::Ok, kBoxTitle);
+HelpBrowser* QtUi::HelpWindow() const {
+    return help_.data();
 }
 
 void QtUi::PostKey(Form& form, int keyCode, int shift) {

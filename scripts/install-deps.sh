@@ -13,7 +13,7 @@ PACKAGES=(
     libzint-dev zbar-tools
     fonts-wqy-microhei fonts-arphic-uming fonts-arphic-ukai
     xvfb xauth fonts-noto-cjk fonts-dejavu-core poppler-utils unzip libqt6svg6 qt6-qpa-plugins
-    python3-openpyxl
+    python3-openpyxl xdotool
 )
 
 missing=()

@@ -25,8 +25,8 @@ int main(int argc, char** argv) {
     // Without a display Qt would stop with a message of its own; say how to start the demo.
     if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
         qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        std::fprintf(stderr, "%s\n  xvfb-run -a %s\n",
-                     QStringLiteral("没有图形显示。请在虚拟 X 服务器中启动演示宿主：")
+        std::fprintf(stderr, "%s xvfb-run -a %s\n",
+                     QStringLiteral("没有图形显示，请在虚拟 X 服务器中启动演示宿主：")
                          .toLocal8Bit()
                          .constData(),
                      argv[0]);

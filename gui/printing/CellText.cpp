@@ -1,6 +1,5 @@
 #include "CellText.h"
 
-#include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
 #include <QTextLayout>
@@ -10,6 +9,7 @@ namespace tessarin::gui {
 namespace {
 constexpr double kVerticalMargin = 4;  // 0.4 mm above and below the lines
 constexpr double kShrinkStep = 0.05;
+constexpr qsizetype kRemembered = 50000;  // texts a fitter keeps measured
 
 // Measures in tenths of a millimetre: a device of 254 dots an inch has one dot per tenth.
 QPaintDevice* MeasuringDevice() {
@@ -25,37 +25,68 @@ QPaintDevice* MeasuringDevice() {
 QFontMetricsF MetricsOf(const QFont& font) {
     return QFontMetricsF(font, MeasuringDevice());
 }
-
-// The ink of a Chinese character and a Latin capital, which a line is centred on: a Chinese
-// glyph reaches further below the baseline than Latin letters, so centring the line's ascent
-// and descent would set it low.
-QRectF ReferenceInk(const QFont& font) {
-    return MetricsOf(font).tightBoundingRect(QStringLiteral("国H"));
-}
 }  // namespace
 
-CellText::CellText(const QString& text, const QFont& font, double width, double height)
-    : font_(font) {
-    QString shown = text;
-    shown.replace(QLatin1Char('\n'), QChar::LineSeparator);
-    const double size = font.pointSizeF();
-    if (!shown.contains(QChar::LineSeparator))
-        for (double share = 1.0; share >= kSmallestShare - 1e-9; share -= kShrinkStep) {
-            font_.setPointSizeF(size * share);
-            const QFontMetricsF metrics = MetricsOf(font_);
-            if (metrics.horizontalAdvance(shown) <= width) {
-                lines_ = QStringList{shown};
-                lineHeight_ = metrics.lineSpacing();
-                return;
-            }
-        }
-    font_.setPointSizeF(size);
-    lineHeight_ = MetricsOf(font_).lineSpacing();
-    lines_ = Wrap(shown, width);
+double CellText::Height() const {
+    return lines_.size() * lineHeight_ + 2 * kVerticalMargin;
 }
 
-QStringList CellText::Wrap(const QString& text, double width) const {
-    QTextLayout layout(text, font_, MeasuringDevice());
+void CellText::Paint(QPainter& painter, const QRectF& rect, Qt::Alignment horizontal,
+                     double scale) const {
+    painter.setFont(font_);
+    const QFontMetricsF metrics = MetricsOf(font_);
+    // The ink of a Chinese character and a Latin capital: a Chinese glyph reaches further below
+    // the baseline than Latin letters, so centring the line's ascent and descent sets it low.
+    const QRectF ink = metrics.tightBoundingRect(QStringLiteral("国H"));
+    const double centre = rect.center().y() / scale;
+    const double firstBaseline =
+        centre - (ink.top() + ink.bottom()) / 2 - (lines_.size() - 1) * lineHeight_ / 2;
+    for (int i = 0; i < lines_.size(); ++i) {
+        const double width = metrics.horizontalAdvance(lines_[i]) * scale;
+        double x = rect.left();
+        if (horizontal & Qt::AlignHCenter) x = rect.center().x() - width / 2;
+        if (horizontal & Qt::AlignRight) x = rect.right() - width;
+        painter.drawText(QPointF(x, (firstBaseline + i * lineHeight_) * scale), lines_[i]);
+    }
+}
+
+CellTextFitter::CellTextFitter(const QFont& font) {
+    const double size = font.pointSizeF();
+    for (double share = 1.0; share >= kSmallestShare - 1e-9; share -= kShrinkStep) {
+        QFont shrunk = font;
+        shrunk.setPointSizeF(size * share);
+        sizes_.push_back({shrunk, MetricsOf(shrunk)});
+    }
+}
+
+CellText CellTextFitter::Fit(const QString& text, double width) const {
+    const QString key = QString::number(width) + QChar(0x1F) + text;
+    if (const auto found = fitted_.constFind(key); found != fitted_.constEnd()) return *found;
+    if (fitted_.size() >= kRemembered) fitted_.clear();
+    return *fitted_.insert(key, Measure(text, width));
+}
+
+CellText CellTextFitter::Measure(const QString& text, double width) const {
+    CellText fitted;
+    QString shown = text;
+    shown.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    if (!shown.contains(QChar::LineSeparator))
+        for (const Size& size : sizes_)
+            if (size.metrics.horizontalAdvance(shown) <= width) {
+                fitted.font_ = size.font;
+                fitted.lineHeight_ = size.metrics.lineSpacing();
+                fitted.lines_ = QStringList{shown};
+                return fitted;
+            }
+    const Size& own = sizes_.front();
+    fitted.font_ = own.font;
+    fitted.lineHeight_ = own.metrics.lineSpacing();
+    fitted.lines_ = Wrap(shown, own.font, width);
+    return fitted;
+}
+
+QStringList CellTextFitter::Wrap(const QString& text, const QFont& font, double width) const {
+    QTextLayout layout(text, font, MeasuringDevice());
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     layout.setTextOption(option);
@@ -67,27 +98,6 @@ QStringList CellText::Wrap(const QString& text, double width) const {
     }
     layout.endLayout();
     return lines;
-}
-
-double CellText::Height() const {
-    return lines_.size() * lineHeight_ + 2 * kVerticalMargin;
-}
-
-void CellText::Paint(QPainter& painter, const QRectF& rect, Qt::Alignment horizontal,
-                     double scale) const {
-    painter.setFont(font_);
-    const QFontMetricsF metrics = MetricsOf(font_);
-    const QRectF ink = ReferenceInk(font_);
-    const double centre = rect.center().y() / scale;
-    const double firstBaseline =
-        centre - (ink.top() + ink.bottom()) / 2 - (lines_.size() - 1) * lineHeight_ / 2;
-    for (int i = 0; i < lines_.size(); ++i) {
-        const double width = metrics.horizontalAdvance(lines_[i]) * scale;
-        double x = rect.left();
-        if (horizontal & Qt::AlignHCenter) x = rect.center().x() - width / 2;
-        if (horizontal & Qt::AlignRight) x = rect.right() - width;
-        painter.drawText(QPointF(x, (firstBaseline + i * lineHeight_) * scale), lines_[i]);
-    }
 }
 
 }  // namespace tessarin::gui

@@ -14,6 +14,7 @@ namespace tessarin::gui {
 namespace {
 constexpr int kCellPadding = 10;  // 1 mm
 constexpr int kFooterGap = 40;
+constexpr std::size_t kRowsPerProgress = 1000;
 
 QPageSize PageSizeOf(int paperType) {
     switch (paperType) {
@@ -40,14 +41,24 @@ QFont FontOf(const DocumentFontSpec& spec) {
     return DocumentFont(spec.name, spec.size, spec.bold, spec.italic, spec.underline);
 }
 
+QFont CaptionFont(const PrintLayoutDocument& doc) {
+    QFont font = FontOf(doc.captionFont);
+    font.setBold(true);  // the caption row is always bold
+    return font;
+}
+
 // The height a line of the font needs, in tenths of a millimetre.
 int LineHeight(const DocumentFontSpec& spec) {
     return int(spec.size * 254.0 / 72.0 * 1.35) + 1;
 }
 }  // namespace
 
-PrintPages::PrintPages(const PrintLayoutDocument& document, const PrintedSymbols* symbols)
-    : doc_(document), symbols_(symbols) {
+PrintPages::PrintPages(const PrintLayoutDocument& document,
+                       const std::function<void(int)>& rowsPlanned, const PrintedSymbols* symbols)
+    : doc_(document),
+      symbols_(symbols),
+      captionFitter_(CaptionFont(document)),
+      rowFitter_(FontOf(document.rowFont)) {
     const QSizeF paper = PageSizeOf(doc_.paperType).size(QPageSize::Millimeter) * 10;
     const QSizeF size = doc_.landscape ? paper.transposed() : paper;
     contentWidth_ = int(size.width()) - doc_.marginLeft - doc_.marginRight;
@@ -69,12 +80,12 @@ PrintPages::PrintPages(const PrintLayoutDocument& document, const PrintedSymbols
         for (std::size_t c = 0; c < widths_.size(); ++c)
             if (int(c) != symbolColumn_)
                 widths_[c] = int(widths_[c] * double(available - kept) / double(total));
-    Plan();
+    Plan(rowsPlanned);
 }
 
-QPageLayout PrintPages::PageLayout() const {
-    return QPageLayout(PageSizeOf(doc_.paperType),
-                       doc_.landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
+QPageLayout PrintPages::PageLayoutOf(const PrintLayoutDocument& document) {
+    return QPageLayout(PageSizeOf(document.paperType),
+                       document.landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
                        QMarginsF(0, 0, 0, 0));
 }
 
@@ -93,10 +104,8 @@ int PrintPages::FooterHeight() const {
     return bottom - top;
 }
 
-QFont PrintPages::TableFont(bool caption) const {
-    QFont font = FontOf(caption ? doc_.captionFont : doc_.rowFont);
-    if (caption) font.setBold(true);  // the caption row is always bold
-    return font;
+const CellTextFitter& PrintPages::TableFitter(bool caption) const {
+    return caption ? captionFitter_ : rowFitter_;
 }
 
 Qt::Alignment PrintPages::CellAlignment(std::size_t col, bool caption) const {
@@ -109,24 +118,26 @@ Qt::Alignment PrintPages::CellAlignment(std::size_t col, bool caption) const {
 int PrintPages::TableRowHeight(const QStringList& cells, bool caption) const {
     const DocumentFontSpec& spec = caption ? doc_.captionFont : doc_.rowFont;
     const int given = std::max(caption ? doc_.captionHeight : doc_.rowHeight, LineHeight(spec));
-    const QFont font = TableFont(caption);
+    const CellTextFitter& fitter = TableFitter(caption);
     double needed = given;
     for (std::size_t c = 0; c < widths_.size() && c < std::size_t(cells.size()); ++c) {
         if (widths_[c] <= 0 || cells[int(c)].isEmpty()) continue;
-        const CellText text(cells[int(c)], font, widths_[c] - 2 * kCellPadding, given);
-        needed = std::max(needed, text.Height());
+        needed =
+            std::max(needed, fitter.Fit(cells[int(c)], widths_[c] - 2 * kCellPadding).Height());
     }
     return int(std::ceil(needed));
 }
 
-void PrintPages::Plan() {
+void PrintPages::Plan(const std::function<void(int)>& rowsPlanned) {
     const int bottom = PageFooterTop() - 20;
     captionHeight_ = TableRowHeight(doc_.captions, true);
     rowHeights_.clear();
     rowHeights_.reserve(doc_.rows.size());
-    for (std::size_t r = 0; r < doc_.rows.size(); ++r) {
-        const int band = symbolColumn_ >= 0 ? symbols_->BandHeight(int(r)) : 0;
-        rowHeights_.push_back(TableRowHeight(doc_.rows[r], false) + band);
+    for (const QStringList& row : doc_.rows) {
+        const int band = symbolColumn_ >= 0 ? symbols_->BandHeight(int(rowHeights_.size())) : 0;
+        rowHeights_.push_back(TableRowHeight(row, false) + band);
+        if (rowsPlanned && rowHeights_.size() % kRowsPerProgress == 0)
+            rowsPlanned(int(rowHeights_.size()));
     }
     Page page;
     page.first = true;
@@ -174,32 +185,31 @@ void PrintPages::PaintBox(QPainter& painter, const DocumentBox& box, const QStri
                           int topOffset) const {
     const int width = box.width > 0 ? box.width : contentWidth_ - box.x;
     const int height = std::max(box.height, LineHeight(box.font));
-    const CellText fitted(text, FontOf(box.font), width, height);
+    const CellText fitted = CellTextFitter(FontOf(box.font)).Fit(text, width);
     painter.setPen(box.font.colour);
     fitted.Paint(painter, Device(box.x, box.y + topOffset, width, height),
                  HorizontalOf(box.alignment), scale_);
 }
 
 void PrintPages::PaintCell(QPainter& painter, const QString& text, const QRectF& cell,
-                           const QFont& font, const QColor& colour, Qt::Alignment alignment,
-                           int band) const {
+                           const CellTextFitter& fitter, const QColor& colour,
+                           Qt::Alignment alignment, int band) const {
     const QRectF rect = Device(cell.x(), cell.y(), cell.width(), cell.height());
     painter.setPen(QPen(Qt::black, std::max(1.0, doc_.borderWidth / 3.0 * scale_)));
     painter.drawRect(rect);
     if (text.isEmpty()) return;
-    const double height = cell.height() - band;
-    const CellText fitted(text, font, cell.width() - 2 * kCellPadding, height);
+    const CellText fitted = fitter.Fit(text, cell.width() - 2 * kCellPadding);
     painter.setPen(colour);
-    fitted.Paint(
-        painter,
-        Device(cell.x() + kCellPadding, cell.y() + band, cell.width() - 2 * kCellPadding, height),
-        alignment, scale_);
+    fitted.Paint(painter,
+                 Device(cell.x() + kCellPadding, cell.y() + band, cell.width() - 2 * kCellPadding,
+                        cell.height() - band),
+                 alignment, scale_);
 }
 
 void PrintPages::PaintTableRow(QPainter& painter, const QStringList& cells, int top, int height,
                                int row) const {
     const bool caption = row < 0;
-    const QFont font = TableFont(caption);
+    const CellTextFitter& fitter = TableFitter(caption);
     const QColor colour = (caption ? doc_.captionFont : doc_.rowFont).colour;
     double x = doc_.bodyX;
     for (std::size_t c = 0; c < widths_.size(); ++c) {
@@ -207,8 +217,8 @@ void PrintPages::PaintTableRow(QPainter& painter, const QStringList& cells, int 
         if (w <= 0) continue;
         const QString text = c < std::size_t(cells.size()) ? cells[int(c)] : QString();
         const int band = !caption && int(c) == symbolColumn_ ? symbols_->BandHeight(row) : 0;
-        PaintCell(painter, text, QRectF(x, top, w, height), font, colour, CellAlignment(c, caption),
-                  band);
+        PaintCell(painter, text, QRectF(x, top, w, height), fitter, colour,
+                  CellAlignment(c, caption), band);
         if (band > 0)
             symbols_->Paint(painter, row, Device(x, top, w, band), painter.device()->logicalDpiX());
         x += w;

@@ -5,6 +5,7 @@
 #include <functional>
 #include <vector>
 
+#include "CellText.h"
 #include "PrintLayoutDocument.h"
 #include "PrintedSymbols.h"
 
@@ -22,11 +23,15 @@ namespace tessarin::gui {
 // and the column widening (the others narrowed) so that every symbol fits.
 class PrintPages {
 public:
+    // rowsPlanned (optional) is told the rows laid out so far, for a long list; symbols
+    // (optional) are drawn in the barcode column.
     explicit PrintPages(const PrintLayoutDocument& document,
+                        const std::function<void(int)>& rowsPlanned = {},
                         const PrintedSymbols* symbols = nullptr);
 
     // Paper and orientation; the document's own margins are drawn inside, so the device's are 0.
-    QPageLayout PageLayout() const;
+    QPageLayout PageLayout() const { return PageLayoutOf(doc_); }
+    static QPageLayout PageLayoutOf(const PrintLayoutDocument& document);
     int Count() const { return int(pages_.size()); }
     // Draws page (from 0) on a painter over a device of the page layout.
     void Paint(QPainter& painter, int page) const;
@@ -48,12 +53,12 @@ private:
         int footerTop = 0;
     };
 
-    void Plan();
+    void Plan(const std::function<void(int)>& rowsPlanned);
     int PageFooterTop() const;
     int FooterHeight() const;
     // The height a table row needs: its given height, or more for a text of many lines.
     int TableRowHeight(const QStringList& cells, bool caption) const;
-    QFont TableFont(bool caption) const;
+    const CellTextFitter& TableFitter(bool caption) const;
     Qt::Alignment CellAlignment(std::size_t col, bool caption) const;
     void PaintBody(QPainter& painter, const Page& page) const;
     // row: the data row painted, -1 for the caption row.
@@ -61,8 +66,9 @@ private:
                        int row) const;
     // Draws one cell's border and text, the text below a band kept for a symbol; the cell is in
     // tenths of a millimetre.
-    void PaintCell(QPainter& painter, const QString& text, const QRectF& cell, const QFont& font,
-                   const QColor& colour, Qt::Alignment alignment, int band = 0) const;
+    void PaintCell(QPainter& painter, const QString& text, const QRectF& cell,
+                   const CellTextFitter& fitter, const QColor& colour, Qt::Alignment alignment,
+                   int band = 0) const;
     void PaintBox(QPainter& painter, const DocumentBox& box, const QString& text,
                   int topOffset = 0) const;
     QRectF Device(double x, double y, double w, double h) const;
@@ -70,6 +76,8 @@ private:
     const PrintLayoutDocument& doc_;
     const PrintedSymbols* symbols_;
     int symbolColumn_ = -1;
+    CellTextFitter captionFitter_;
+    CellTextFitter rowFitter_;
     int contentWidth_ = 0;
     int contentHeight_ = 0;
     std::vector<int> widths_;

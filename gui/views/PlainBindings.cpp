@@ -139,8 +139,9 @@ public:
             widget_->clear();
             widget_->addItems(entries);
         }
-        widget_->setCurrentIndex(box_.ListIndex());
-        if (editable && widget_->currentText() != box_.Text) widget_->setEditText(box_.Text);
+        // Setting the index, even the same one, rewrites an editable box's text.
+        if (widget_->currentIndex() != box_.ListIndex()) widget_->setCurrentIndex(box_.ListIndex());
+        if (editable) SyncLineEdit(*widget_->lineEdit(), box_.Text, 0);
     }
 
 private:

@@ -28,7 +28,7 @@ TEST(CellText, AlwaysHoldsTheWholeText) {
         {QStringLiteral("yyyymmddyyyymmddyyyymmdd"), 60, 0, false},  // broken inside the word
     };
     for (const Case& c : cases) {
-        const gui::CellText fitted(c.text, SongFont(), c.width, 60);
+        const gui::CellText fitted = gui::CellTextFitter(SongFont()).Fit(c.text, c.width);
         if (c.lines == 1)
             EXPECT_EQ(fitted.Lines(), QStringList{c.text});
         else
@@ -63,7 +63,7 @@ TEST(CellText, ChineseAndLatinSitInTheMiddleOfTheCell) {
         {
             QPainter painter(&image);
             painter.setPen(Qt::black);
-            const gui::CellText fitted(text, SongFont(), 200, height);
+            const gui::CellText fitted = gui::CellTextFitter(SongFont()).Fit(text, 200);
             fitted.Paint(painter, QRectF(0, 0, image.width(), image.height()), Qt::AlignLeft,
                          scale);
         }

@@ -33,6 +33,14 @@ int RowOf(const controls::Grid& grid, const QString& text) {
     return -1;
 }
 
+// The characters of a text that are radicals (U+2E80 to U+2FDF) rather than ideographs.
+QString Radicals(const QString& text) {
+    QString found;
+    for (QChar ch : text)
+        if (ch.unicode() >= 0x2E80 && ch.unicode() <= 0x2FDF) found += ch;
+    return found;
+}
+
 class PrintedText : public ::testing::Test {
 protected:
     gui::QtUi ui;
@@ -59,9 +67,7 @@ TEST_F(PrintedText, TheRuleListPrintsEveryRulesWholeName) {
     EXPECT_TRUE(text.contains(QStringLiteral("存货日期流水码")));  // 日 as itself, not ⽇
     EXPECT_TRUE(text.contains(QStringLiteral("打印日期：")));
     EXPECT_FALSE(text.contains(u'…'));
-    for (QChar ch : text)
-        EXPECT_FALSE(ch.unicode() >= 0x2E80 && ch.unicode() <= 0x2FDF)
-            << "radical " << int(ch.unicode());
+    EXPECT_EQ(Radicals(text), QString());
 }
 
 TEST_F(PrintedText, TheRuleEditorPrintsItsCaptionsAndDateFormatsWhole) {
@@ -95,6 +101,7 @@ TEST_F(PrintedText, TheRuleEditorPrintsItsCaptionsAndDateFormatsWhole) {
         EXPECT_TRUE(text.contains(expected))
             << expected.toStdString() << " in " << text.toStdString();
     EXPECT_FALSE(text.contains(u'…'));
+    EXPECT_EQ(Radicals(text), QString());
 }
 
 }  // namespace

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QTest>
 
+#include "common/Form.h"
 #include "common/Ui.h"
 #include "controls/HeaderItems.h"
 #include "controls/PlainControls.h"
@@ -114,6 +116,36 @@ TEST_F(TextBoxEditing, TheAssignmentFiltersFieldsTakeTypingWhereTheCursorIs) {
     clsTessarin().ShowRuleAssignWindow(session.Login());
     EXPECT_EQ(seen, kExpected);
     EXPECT_EQ(stored, QStringLiteral("0101"));
+}
+
+// A window with an editable combo box, as the find dialog's text to look for.
+class ComboForm : public Form {
+public:
+    ComboForm() : Form(QStringLiteral("frmComboTest")) {
+        Caption = QStringLiteral("组合框");
+        Width = 4800;
+        Height = 1500;
+        cmbValue.Left = 120;
+        cmbValue.Top = 120;
+        cmbValue.Width = 3000;
+        cmbValue.Height = 300;
+        cmbValue.AddItem(QStringLiteral("甲"));
+        Register(cmbValue);
+    }
+    controls::ComboBox cmbValue{QStringLiteral("cmbValue")};
+};
+
+TEST(ComboBoxEditing, AnEditableComboBoxTakesTypingWhereTheCursorIs) {
+    ComboForm form;
+    form.Load();
+    gui::FormView view(form);
+    view.show();
+    view.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
+    auto* combo = qobject_cast<QComboBox*>(view.WidgetOf(QStringLiteral("cmbValue")));
+    ASSERT_NE(combo, nullptr);
+    EXPECT_EQ(EditLikeAUser(combo->lineEdit()), kExpected);
+    EXPECT_EQ(form.cmbValue.Text, QString());
 }
 
 }  // namespace

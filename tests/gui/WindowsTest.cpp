@@ -3,12 +3,16 @@
 
 #include <QAbstractItemModel>
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLineEdit>
+#include <QStandardPaths>
 #include <QTableView>
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
+#include <QTreeView>
 
 #include "common/Ui.h"
 #include "entry/clsTessarin.h"
@@ -211,12 +215,25 @@ TEST_F(WindowsTest, ScriptedRunCreatesPrintsExportsAndAssignsARule) {
         WhenShown(QStringLiteral("SaveFileDialog"), [&](QWidget* w) {
             auto* dialog = qobject_cast<QFileDialog*>(w);
             ASSERT_NE(dialog, nullptr);
+            // It opens in the documents folder (the home folder where there is none), with
+            // Qt's own texts in Chinese.
+            const QString documents =
+                QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+            EXPECT_EQ(dialog->directory().absolutePath(),
+                      QFileInfo(documents).isDir() ? documents : QDir::homePath());
+            auto* files = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
+            ASSERT_NE(files, nullptr);
+            EXPECT_EQ(files->model()->headerData(0, Qt::Horizontal).toString(),
+                      QStringLiteral("名称"));
             dialog->selectFile(workbook);
             QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
         });
         QWidget* output = VisibleButton(list, "tlbOutput");
         ASSERT_NE(output, nullptr);
+        QString written;
+        AnswerBox(QStringLiteral("确定"), &written);
         QTest::mouseClick(output, Qt::LeftButton);
+        EXPECT_TRUE(written.contains(QDir::toNativeSeparators(workbook))) << written.toStdString();
         QTest::keyClick(rules, Qt::Key_F4, Qt::ControlModifier);
     });
     clsTessarin().ShowRuleWindow(session.Login());

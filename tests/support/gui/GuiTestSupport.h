@@ -37,6 +37,9 @@ void AnswerBox(const QString& buttonCaption, QString* text = nullptr);
 void TypeText(QWidget* widget, const QString& text);
 // Chooses the entry with the text in a combo box through its pop-up list.
 void ChooseInCombo(QWidget* combo, const QString& entry);
+// Clicks the middle of a widget through the X server (xdotool), as a person's mouse does:
+// the click goes through Qt's window handling, modality included.
+void ClickOnScreen(QWidget* widget);
 // Clicks the middle of a cell of a grid view (grid coordinates).
 void ClickCell(QWidget* gridView, int row, int col);
 
@@ -54,7 +57,8 @@ void KeepBeside(const QString& file, const QString& name);
 QString CommandOutput(const QString& program, const QStringList& arguments);
 
 // A demo account in a temporary SQLite file with a few hundred barcodes, and the login of
-// the user demo on it, with the Qt front end as the component's Ui and print control.
+// the user demo on it, with the Qt front end as the component's Ui and print control. The
+// host is installed in the build folder, so that help opens the built help pages.
 class DemoSession {
 public:
     DemoSession();
@@ -62,6 +66,8 @@ public:
     host::StandInLogin& Login() { return *login_; }
     db::Connection& Connection() { return *connection_; }
     QString OutputFolder() const { return dir_.filePath(QStringLiteral("out")); }
+    // The build folder, laid out as an installation: bin/ and the help pages in Help/.
+    static QString InstallDir();
 
 private:
     QTemporaryDir dir_;
