@@ -302,8 +302,12 @@ int Grid::CellAlignment() const {
 }
 
 void Grid::SetCellAlignment(int alignment) {
-    CheckCell(row_, col_);
-    cells_.SetAlignment(row_, col_, alignment);
+    SetCellAlignmentAt(row_, col_, alignment);
+}
+
+void Grid::SetCellAlignmentAt(int row, int col, int alignment) {
+    CheckCell(row, col);
+    cells_.SetAlignment(row, col, alignment);
 }
 
 int Grid::CellAlignmentAt(int row, int col) const {

@@ -133,6 +133,7 @@ public:
     int CellAlignment() const;
     void SetCellAlignment(int alignment);
     int CellAlignmentAt(int row, int col) const;
+    void SetCellAlignmentAt(int row, int col, int alignment);  // the cursor stays
 
     // Merging: with MergeCells on, neighbouring cells of equal text merge along rows whose
     // MergeRow is set, else down columns whose MergeCol is set. Answers the block that the cell

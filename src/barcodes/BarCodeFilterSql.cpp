@@ -70,31 +70,6 @@ QString AbandonCondition(AbandonChoice choice) {
     return {};
 }
 
-QString InventoryPickSql(const QString& typed) {
-    return QStringLiteral(
-               "SELECT Inventory.cInvCode, Inventory.cInvAddCode, Inventory.cInvName, "
-               "Inventory.cInvStd, Inventory.cInvCCode, InventoryClass.cInvCName, "
-               "Inventory.iInvRCost, ComputationUnit.cComUnitName, Inventory.cGroupCode "
-               "FROM Inventory LEFT JOIN ComputationUnit "
-               "ON Inventory.cGroupCode = ComputationUnit.cGroupCode "
-               "AND Inventory.cComunitCode = ComputationUnit.cComunitCode "
-               "LEFT JOIN InventoryClass ON Inventory.cInvCCode = InventoryClass.cInvCCode "
-               "WHERE Inventory.bBarCode = 1 AND (%1 OR %2) ORDER BY Inventory.cInvCode")
-        .arg(StartsWithCondition(QStringLiteral("Inventory.cInvCode"), typed),
-             ContainsCondition(QStringLiteral("Inventory.cInvName"), typed));
-}
-
-QString UserDefinePickSql(const QString& listId, const QString& typed) {
-    return QStringLiteral(
-               "SELECT cValue, cAlias, cBarCode FROM UserDefine WHERE cID = %1 AND %2 "
-               "ORDER BY cValue")
-        .arg(db::SqlLiteral(listId), ContainsCondition(QStringLiteral("cValue"), typed));
-}
-
-QString UserDefinePickCaptions(const QString& caption) {
-    return caption.trimmed() + QStringLiteral(", 别名,条码");
-}
-
 QString CodeOrNameCondition(const QString& codeColumn, const QString& nameColumn,
                             const QString& typed) {
     return StartsWithCondition(codeColumn, typed) + QStringLiteral(" OR ") +

@@ -25,12 +25,6 @@ QString WholeNumberLiteral(const QString& text);
 enum class AbandonChoice { Abandoned, NotAbandoned, All };
 QString AbandonCondition(AbandonChoice choice);
 
-// Pick lists: barcode-managed stock items, and the values of one user-defined list.
-QString InventoryPickSql(const QString& typed);
-inline const QString kInventoryPickCaptions = QStringLiteral(
-    "存货编码,存货代码,存货名称,规格型号,存货分类编号,存货分类名称,计划价,计量单位,单位组");
-QString UserDefinePickSql(const QString& listId, const QString& typed);
-QString UserDefinePickCaptions(const QString& caption);
 // Conditions of the host's lists: code starts with the text or name contains it.
 QString CodeOrNameCondition(const QString& codeColumn, const QString& nameColumn,
                             const QString& typed);

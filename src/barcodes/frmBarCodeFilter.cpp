@@ -3,6 +3,8 @@
 #include "assign/AssignPickLists.h"
 #include "barcodes/BarCodeFilterPickLists.h"
 #include "barcodes/BarCodeFilterSql.h"
+#include "barcodes/EntryPickLists.h"
+#include "barcodes/EntrySql.h"
 #include "barcodeserver/ServiceRoot.h"
 #include "common/Conditions.h"
 #include "common/Helpers.h"
@@ -300,7 +302,7 @@ void frmBarCodeFilter::ReferClick(int index, QString& text) {
         case kInventory:
             // The stock condition matches names too, so the chosen item's name is written back.
             try {
-                picked = PickFieldBySql(login, InventoryPickSql(text.trimmed()),
+                picked = PickFieldBySql(login, InventoryPickSql(text, QString()),
                                         kInventoryPickCaptions, QStringLiteral("cInvName"));
             } catch (const std::exception& e) {
                 Ui::Current().MsgBox(DescriptionOf(e), MsgButtons::Ok, kBoxTitle);
@@ -310,10 +312,7 @@ void frmBarCodeFilter::ReferClick(int index, QString& text) {
             if (auto row = assign::PickInventoryClass(login, text)) picked = row->code;
             break;
         case kVendor:
-            picked = PickFieldByKind(
-                login, QStringLiteral("vendor"),
-                CodeOrNameCondition(QStringLiteral("cVenCode"), QStringLiteral("cVenName"), text),
-                QStringLiteral("cVenCode"));
+            picked = PickVendor(login, text);
             break;
         case kWarehouse:
             picked = PickFieldByKind(login, QStringLiteral("warehouse"),
@@ -322,12 +321,7 @@ void frmBarCodeFilter::ReferClick(int index, QString& text) {
                                      QStringLiteral("cWhCode"));
             break;
         case kPosition:
-            picked = PickFieldByKind(login, QStringLiteral("position"),
-                                     u'(' +
-                                         CodeOrNameCondition(QStringLiteral("cPosCode"),
-                                                             QStringLiteral("cPosName"), text) +
-                                         u')',
-                                     QStringLiteral("cPosCode"));
+            picked = PickPosition(login, text, QString());
             break;
         case kUnit:
             picked = PickFieldByKind(login, QStringLiteral("computationunit"),
@@ -346,9 +340,7 @@ void frmBarCodeFilter::ReferClick(int index, QString& text) {
 
 void frmBarCodeFilter::PickFreeItem(int index, QString& text) {
     const controls::HeaderItem& item = headItems.Item(index);
-    if (auto value = PickFieldBySql(*login_, UserDefinePickSql(item.Tag, text.trimmed()),
-                                    UserDefinePickCaptions(item.caption), QStringLiteral("cValue")))
-        text = *value;
+    if (auto value = PickUserDefine(*login_, item.Tag, item.caption, text)) text = *value;
 }
 
 }  // namespace tessarin

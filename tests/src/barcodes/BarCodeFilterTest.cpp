@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "barcodes/BarCodeFilterSql.h"
+#include "barcodes/EntrySql.h"
 #include "barcodes/frmBarCodeFilter.h"
 #include "barcodeserver/BarCodeSetManager.h"
 #include "barcodeserver/ServiceRoot.h"
