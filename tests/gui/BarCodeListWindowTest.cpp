@@ -2,10 +2,8 @@
 // account, filtered through the dialog with the keyboard and the mouse, printed to a PDF.
 #include <gtest/gtest.h>
 
-#include <QFileDialog>
 #include <QLineEdit>
 #include <QTest>
-#include <QToolBar>
 
 #include "common/Ui.h"
 #include "entry/clsTessarin.h"
@@ -71,17 +69,7 @@ TEST_F(BarCodeListWindowTest, FiltersTheDemoListThroughTheDialogAndPrintsIt) {
         QTest::keyClick(grid, Qt::Key_P, Qt::ControlModifier);  // 打印, headless into a PDF
         pdf = gui::QtPrintControl::LastOutputFile();
 
-        WhenShown(QStringLiteral("SaveFileDialog"), [&](QWidget* w) {
-            auto* dialog = qobject_cast<QFileDialog*>(w);
-            ASSERT_NE(dialog, nullptr);
-            dialog->selectFile(workbook);
-            QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
-        });
-        QWidget* output = nullptr;
-        for (QToolBar* bar : list.findChildren<QToolBar*>())
-            if (bar->isVisible()) output = bar->findChild<QWidget*>(QStringLiteral("tlbOutput"));
-        ASSERT_NE(output, nullptr);
-        QTest::mouseClick(output, Qt::LeftButton);  // 输出
+        ExportThroughOutputButton(&list, workbook);
         QTest::keyClick(grid, Qt::Key_F4, Qt::ControlModifier);
     });
     clsTessarin().ShowBarCodeManageWindow(session.Login());
