@@ -91,7 +91,8 @@ TEST_F(DemoWindowTest, ButtonsOpenTheWindowsAndGiveTheRightsBack) {
     const std::pair<const char*, QString> cases[] = {
         {"btnRules", QStringLiteral("frmRuleSetting")},
         {"btnAssign", QStringLiteral("frmRuleAssign")},
-        {"btnGenerate", QStringLiteral("frmInventoryBarCode")}};
+        {"btnGenerate", QStringLiteral("frmInventoryBarCode")},
+        {"btnBarcodes", QStringLiteral("frmInventoryBarCodeList")}};
     for (const auto& [name, form] : cases) {
         bool shown = false;
         WhenFormShown(form, [&](gui::FormView& view) {
