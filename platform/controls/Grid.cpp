@@ -52,8 +52,7 @@ void Grid::CheckCell(int row, int col) const {
 void Grid::SetRows(int rows) {
     if (rows < 0) Refuse(QStringLiteral("表格行数不能为负数: %1").arg(rows));
     if (editing_ && editRow_ >= rows) EndEdit();
-    cells_.resize(std::size_t(rows) * cols_);
-    rowInfo_.resize(rows);
+    cells_.SetRows(rows);
     rows_ = rows;
     fixedRows_ = std::min(fixedRows_, rows_);
     ClampCurrent();
@@ -63,12 +62,7 @@ void Grid::SetCols(int cols) {
     if (cols < 0) Refuse(QStringLiteral("表格列数不能为负数: %1").arg(cols));
     if (cols == cols_) return;
     if (editing_ && editCol_ >= cols) EndEdit();
-    std::vector<Cell> cells(std::size_t(rows_) * cols);
-    const int kept = std::min(cols, cols_);
-    for (int r = 0; r < rows_; ++r)
-        for (int c = 0; c < kept; ++c)
-            cells[std::size_t(r) * cols + c] = std::move(cells_[std::size_t(r) * cols_ + c]);
-    cells_ = std::move(cells);
+    cells_.SetCols(cols);
     columns_.resize(cols);
     cols_ = cols;
     fixedCols_ = std::min(fixedCols_, cols_);
@@ -85,26 +79,21 @@ void Grid::SetFixedCols(int n) {
     fixedCols_ = std::min(n, cols_);
 }
 
-const QString& Grid::TextMatrix(int row, int col) const {
+QString Grid::TextMatrix(int row, int col) const {
     CheckCell(row, col);
-    return CellAt(row, col).text;
+    return cells_.Text(row, col);
 }
 
 void Grid::SetTextMatrix(int row, int col, const QString& text) {
     CheckCell(row, col);
-    CellAt(row, col).text = text;
+    cells_.SetText(row, col, text);
 }
 
 void Grid::AddItem(const QString& tabSeparatedCells, int beforeRow) {
     if (beforeRow == -1) beforeRow = rows_;
     if (beforeRow < 0 || beforeRow > rows_) Refuse(QStringLiteral("表格没有第%1行").arg(beforeRow));
-    const auto at = std::size_t(beforeRow) * cols_;
-    if (beforeRow == rows_) {
-        cells_.resize(cells_.size() + cols_);
-        rowInfo_.emplace_back();
-    } else {
-        cells_.insert(cells_.begin() + at, cols_, Cell{});
-        rowInfo_.insert(rowInfo_.begin() + beforeRow, RowInfo{});
+    cells_.InsertEmpty(beforeRow);
+    if (beforeRow < rows_) {
         if (editing_ && editRow_ >= beforeRow) ++editRow_;
         if (row_ >= beforeRow) ++row_;
         if (rowSel_ >= beforeRow) ++rowSel_;
@@ -113,8 +102,14 @@ void Grid::AddItem(const QString& tabSeparatedCells, int beforeRow) {
     int c = 0;
     for (QStringView field : QStringView(tabSeparatedCells).tokenize(u'\t')) {
         if (c >= cols_) break;
-        cells_[at + c++].text = field.toString();
+        cells_.SetText(beforeRow, c++, field.toString());
     }
+}
+
+void Grid::LoadRows(std::shared_ptr<const GridRowSource> source, std::vector<int> columnMap) {
+    if (!source) return;
+    cells_.Load(std::move(source), std::move(columnMap));
+    rows_ = cells_.Rows();
 }
 
 void Grid::RemoveItem(int row) {
@@ -125,9 +120,7 @@ void Grid::RemoveItem(int row) {
         else if (editRow_ > row)
             --editRow_;
     }
-    const auto at = cells_.begin() + std::size_t(row) * cols_;
-    cells_.erase(at, at + cols_);
-    rowInfo_.erase(rowInfo_.begin() + row);
+    cells_.RemoveRow(row);
     --rows_;
     fixedRows_ = std::min(fixedRows_, rows_);
     if (row == row_) rowEdited_ = false;
@@ -137,7 +130,7 @@ void Grid::RemoveItem(int row) {
 }
 
 void Grid::Clear() {
-    for (Cell& cell : cells_) cell = Cell{};
+    cells_.Clear();
 }
 
 void Grid::ClampCurrent() {
@@ -179,7 +172,7 @@ CellRange Grid::Selection() const {
 
 QString Grid::Text() const {
     if (rows_ == 0 || cols_ == 0) return {};
-    return CellAt(row_, col_).text;
+    return cells_.Text(row_, col_);
 }
 
 void Grid::SetText(const QString& text) {
@@ -286,22 +279,22 @@ void Grid::SetMergeCol(int col, bool merge) {
 
 int Grid::RowHeight(int row) const {
     CheckRow(row);
-    return rowInfo_[row].height;
+    return cells_.Height(row);
 }
 
 void Grid::SetRowHeight(int row, int height) {
     CheckRow(row);
-    rowInfo_[row].height = height < 0 ? kDefaultRowHeight : height;
+    cells_.SetHeight(row, height < 0 ? kDefaultRowHeight : height);
 }
 
 bool Grid::MergeRow(int row) const {
     CheckRow(row);
-    return rowInfo_[row].merge;
+    return cells_.Merge(row);
 }
 
 void Grid::SetMergeRow(int row, bool merge) {
     CheckRow(row);
-    rowInfo_[row].merge = merge;
+    cells_.SetMerge(row, merge);
 }
 
 int Grid::CellAlignment() const {
@@ -309,13 +302,17 @@ int Grid::CellAlignment() const {
 }
 
 void Grid::SetCellAlignment(int alignment) {
-    CheckCell(row_, col_);
-    CellAt(row_, col_).alignment = static_cast<std::int8_t>(alignment);
+    SetCellAlignmentAt(row_, col_, alignment);
+}
+
+void Grid::SetCellAlignmentAt(int row, int col, int alignment) {
+    CheckCell(row, col);
+    cells_.SetAlignment(row, col, alignment);
 }
 
 int Grid::CellAlignmentAt(int row, int col) const {
     CheckCell(row, col);
-    const int own = CellAt(row, col).alignment;
+    const int own = cells_.Alignment(row, col);
     return own != 0 ? own : columns_[col].alignment;
 }
 
@@ -323,20 +320,21 @@ CellRange Grid::MergedRange(int row, int col) const {
     CheckCell(row, col);
     CellRange range{row, col, row, col};
     if (!MergeCells) return range;
-    const QString& text = CellAt(row, col).text;
+    const QString text = cells_.Text(row, col);
     // A block stays on its side of the fixed rows and columns: a header never merges with data.
     const int firstCol = col < fixedCols_ ? 0 : fixedCols_;
     const int endCol = col < fixedCols_ ? fixedCols_ : cols_;
     const int firstRow = row < fixedRows_ ? 0 : fixedRows_;
     const int endRow = row < fixedRows_ ? fixedRows_ : rows_;
-    if (rowInfo_[row].merge) {
-        while (range.Col1 > firstCol && CellAt(row, range.Col1 - 1).text == text) --range.Col1;
-        while (range.Col2 + 1 < endCol && CellAt(row, range.Col2 + 1).text == text) ++range.Col2;
+    const auto same = [&](int r, int c) { return cells_.Text(r, c) == text; };
+    if (cells_.Merge(row)) {
+        while (range.Col1 > firstCol && same(row, range.Col1 - 1)) --range.Col1;
+        while (range.Col2 + 1 < endCol && same(row, range.Col2 + 1)) ++range.Col2;
         if (range.Col1 != range.Col2) return range;
     }
     if (columns_[col].merge) {
-        while (range.Row1 > firstRow && CellAt(range.Row1 - 1, col).text == text) --range.Row1;
-        while (range.Row2 + 1 < endRow && CellAt(range.Row2 + 1, col).text == text) ++range.Row2;
+        while (range.Row1 > firstRow && same(range.Row1 - 1, col)) --range.Row1;
+        while (range.Row2 + 1 < endRow && same(range.Row2 + 1, col)) ++range.Row2;
     }
     return range;
 }
@@ -350,9 +348,7 @@ ScrollRange Grid::HorizontalScrollRange() const {
 
 ScrollRange Grid::VerticalScrollRange() const {
     if (scrollOverride_) return vScroll_;
-    long long total = 0;
-    for (const RowInfo& info : rowInfo_) total += info.height;
-    return OverflowRange(total, Height);
+    return OverflowRange(cells_.TotalHeight(), Height);
 }
 
 void Grid::SetScrollRanges(ScrollRange horizontal, ScrollRange vertical) {

@@ -4,9 +4,12 @@
 #include <QStringList>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "controls/Control.h"
+#include "controls/GridCells.h"
+#include "controls/GridRowSource.h"
 
 namespace tessarin::controls {
 
@@ -72,11 +75,17 @@ public:
     void SetFixedCols(int n);  // never more than Cols
 
     // Cells.
-    const QString& TextMatrix(int row, int col) const;
+    QString TextMatrix(int row, int col) const;
     void SetTextMatrix(int row, int col, const QString& text);
     void AddItem(const QString& tabSeparatedCells, int beforeRow = -1);  // -1: at the end
     void RemoveItem(int row);
     void Clear();  // every cell empty; counts and settings stay
+    // Appends every row of the source at the end, as many AddItem calls would, without copying
+    // them: grid column c of a new row shows field columnMap[c] of its source row (kNoField, or
+    // a column past the map: empty). The grid holds the source while it shows any of its rows;
+    // a row's texts are read when a cell is read and copied into the grid when one is written.
+    // Raises no event.
+    void LoadRows(std::shared_ptr<const GridRowSource> source, std::vector<int> columnMap);
 
     // Current cell and selection. Writing Row or Col moves the current cell and raises EnterCell
     // when the cell changes; the selection collapses onto the new current cell.
@@ -124,6 +133,7 @@ public:
     int CellAlignment() const;
     void SetCellAlignment(int alignment);
     int CellAlignmentAt(int row, int col) const;
+    void SetCellAlignmentAt(int row, int col, int alignment);  // the cursor stays
 
     // Merging: with MergeCells on, neighbouring cells of equal text merge along rows whose
     // MergeRow is set, else down columns whose MergeCol is set. Answers the block that the cell
@@ -188,10 +198,6 @@ public:
     void SendKey(int keyCode, int shift = 0);
 
 private:
-    struct Cell {
-        QString text;
-        std::int8_t alignment = 0;  // 0: the column's
-    };
     struct Column {
         int width = -1;
         int alignment = kAlignLeft;
@@ -204,16 +210,9 @@ private:
         bool merge = false;
         QStringList dropDown;
     };
-    struct RowInfo {
-        int height = kDefaultRowHeight;
-        bool merge = false;
-    };
-
     void CheckCell(int row, int col) const;
     void CheckRow(int row) const;
     void CheckCol(int col) const;
-    Cell& CellAt(int row, int col) { return cells_[std::size_t(row) * cols_ + col]; }
-    const Cell& CellAt(int row, int col) const { return cells_[std::size_t(row) * cols_ + col]; }
     void MoveCurrent(int row, int col);  // raises EnterCell when the cell changes
     void ClampCurrent();                 // after counts shrink; raises nothing
     void EndEdit();
@@ -227,9 +226,8 @@ private:
     int cols_ = 0;
     int fixedRows_ = 0;
     int fixedCols_ = 0;
-    std::vector<Cell> cells_;  // row after row
+    GridCells cells_{kDefaultRowHeight};
     std::vector<Column> columns_;
-    std::vector<RowInfo> rowInfo_;
 
     int row_ = 0;
     int col_ = 0;

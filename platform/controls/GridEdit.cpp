@@ -19,8 +19,8 @@ void Grid::MoveCurrent(int row, int col) {
 
 void Grid::RestoreProvisional(int row, int col, const QString& original,
                               const QString& provisional) {
-    if (row < rows_ && col < cols_ && CellAt(row, col).text == provisional)
-        CellAt(row, col).text = original;
+    if (row < rows_ && col < cols_ && cells_.Text(row, col) == provisional)
+        cells_.SetText(row, col, original);
 }
 
 void Grid::EndEdit() {
@@ -45,8 +45,8 @@ int Grid::CommitEdit() {
     const int col = editCol_;
     const QString edited = editText_;
     dropDownOpen_ = false;
-    const QString original = CellAt(row, col).text;
-    CellAt(row, col).text = edited;  // the handler finds the edited text in the cell
+    const QString original = cells_.Text(row, col);
+    cells_.SetText(row, col, edited);  // the handler finds the edited text in the cell
     QString text = edited;
     int cancel = 0;
     if (ValidateEdit) {
@@ -68,9 +68,8 @@ int Grid::CommitEdit() {
     if (editing_ && editRow_ == row && editCol_ == col) EndEdit();
     // The handler may have redrawn the grid: the cell may be gone or rewritten.
     if (row < rows_ && col < cols_) {
-        QString& stored = CellAt(row, col).text;
-        if (text != edited) stored = text;
-        if (row == row_ && stored != original) rowEdited_ = true;
+        if (text != edited) cells_.SetText(row, col, text);
+        if (row == row_ && cells_.Text(row, col) != original) rowEdited_ = true;
     }
     return 0;
 }
@@ -104,7 +103,7 @@ bool Grid::UserBeginEdit() {
     editing_ = true;
     editRow_ = row_;
     editCol_ = col_;
-    editText_ = CellAt(row_, col_).text;
+    editText_ = cells_.Text(row_, col_);
     dropDownOpen_ = false;
     return true;
 }
@@ -137,9 +136,9 @@ bool Grid::UserPressCellButton() {
     const int row = editRow_;
     const int col = editCol_;
     // The handler finds the text typed so far in the cell, as in ValidateEdit.
-    const QString original = CellAt(row, col).text;
+    const QString original = cells_.Text(row, col);
     const QString typed = editText_;
-    CellAt(row, col).text = typed;
+    cells_.SetText(row, col, typed);
     QString text = typed;
     if (CellButtonClick) {
         try {

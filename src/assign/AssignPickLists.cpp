@@ -1,19 +1,13 @@
 #include "assign/AssignPickLists.h"
 
 #include "assign/AssignSql.h"
+#include "common/Conditions.h"
 #include "common/Helpers.h"
 #include "common/host/LoginSession.h"
 
 namespace tessarin::assign {
 
 namespace {
-std::unique_ptr<ReferenceSelector> NewSelector(LoginSession& login) {
-    auto selector = login.NewReferenceSelector();
-    Assert(selector != nullptr, QStringLiteral("不能创建参照对象"));
-    selector->InitSelector(login.AccountInfo());
-    return selector;
-}
-
 std::optional<PickedRow> ShowAndRead(ReferenceSelector& selector, const QString& codeField,
                                      const QString& nameField) {
     selector.Show();
@@ -25,7 +19,7 @@ std::optional<PickedRow> ShowAndRead(ReferenceSelector& selector, const QString&
 
 std::optional<PickedRow> PickBySql(LoginSession& login, const QString& sql, const QString& captions,
                                    const QString& codeField, const QString& nameField) {
-    auto selector = NewSelector(login);
+    auto selector = NewReferenceSelector(login);
     if (!selector->Prepare(1, 0)) return std::nullopt;
     if (!selector->SetupBySql(sql, captions)) return std::nullopt;
     return ShowAndRead(*selector, codeField, nameField);
@@ -48,7 +42,7 @@ std::optional<PickedRow> PickInventory(LoginSession& login, const QString& typed
 }
 
 std::optional<PickedRow> PickInventoryClass(LoginSession& login, const QString& typed) {
-    auto selector = NewSelector(login);
+    auto selector = NewReferenceSelector(login);
     if (!selector->SetupByKind(QStringLiteral("inventoryclass"), ClassPickCondition(typed)))
         return std::nullopt;
     return ShowAndRead(*selector, QStringLiteral("cInvCCode"), QStringLiteral("cInvCName"));

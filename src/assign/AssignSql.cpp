@@ -3,6 +3,7 @@
 #include <QRegularExpression>
 #include <QStringList>
 
+#include "common/Conditions.h"
 #include "common/Helpers.h"
 
 namespace tessarin::assign {
@@ -13,15 +14,6 @@ QString BeginsWith(const QString& typed) {
 }
 QString Contains(const QString& typed) {
     return SqlLiteral(u'%' + typed.trimmed() + u'%');
-}
-
-// Adds one condition in parentheses; a blank condition adds nothing.
-void AddCondition(QString& filter, const QString& condition) {
-    if (condition.trimmed().isEmpty()) return;
-    if (filter.isEmpty())
-        filter = u'(' + condition + u')';
-    else
-        filter += QStringLiteral(" and (") + condition + u')';
 }
 }  // namespace
 

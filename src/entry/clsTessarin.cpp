@@ -1,6 +1,7 @@
 #include "entry/clsTessarin.h"
 
 #include "assign/frmRuleAssign.h"
+#include "barcodes/frmInventoryBarCodeList.h"
 #include "common/HelpFile.h"
 #include "common/Helpers.h"
 #include "common/host/LoginSession.h"
@@ -40,7 +41,12 @@ void clsTessarin::RunGuarded(LoginSession& login, const QString& authCode, const
 }
 
 void clsTessarin::ShowBarCodeManageWindow(LoginSession& login) {
-    RunGuarded(login, QStringLiteral("ST050301"), QStringLiteral("您没有查询条码的权限."), [] {});
+    RunGuarded(login, QStringLiteral("ST050301"), QStringLiteral("您没有查询条码的权限."),
+               [&login] {
+                   frmInventoryBarCodeList window;
+                   window.InitForm(login, false);
+                   window.ShowModal();
+               });
 }
 
 std::vector<std::shared_ptr<ormalind::BarCodeSet>> clsTessarin::ShowBarCodeRefWindow(

@@ -298,9 +298,9 @@ TEST_P(RuleAssignWindow, WithoutTheEditRightEveryCellIsReadOnlyAndChangesAreRefu
         g.SendKey(keys::Delete);
         PressKey(w, keys::F5);
         // A row that is somehow unsaved cannot be stored either.
-        g.SetTextMatrix(1, frmRuleAssign::kColState, QStringLiteral("2"));
+        w.assignments.at(0).state = assign::RowState::Modified;
         PressKey(w, keys::F6);
-        g.SetTextMatrix(1, frmRuleAssign::kColState, QStringLiteral("1"));
+        w.assignments.at(0).state = assign::RowState::Saved;
     });
     EXPECT_EQ(BoxesOf(ui),
               (QStringList{OkBox("您没有删除规则分配的权限."), OkBox("您没有增加规则分配的权限."),
@@ -353,7 +353,7 @@ TEST_P(RuleAssignWindow, OpensTheRuleOfAStoredRowReadOnly) {
     Run(kUserDemo, [&](frmRuleAssign& w) {
         ASSERT_TRUE(w.sgAssigns.UserMoveTo(1, 2));
         ui.OnShow<frmRuleItemSetting>([](frmRuleItemSetting& editor) {
-            EXPECT_EQ(editor.mode, 3);
+            EXPECT_EQ(editor.mode, EditMode::View);
             ASSERT_NE(editor.resultRule, nullptr);
             EXPECT_EQ(editor.resultRule->ruleId, "R02");
             editor.DispatchButton(QStringLiteral("tlbExit"));

@@ -26,7 +26,7 @@ const Operation kGuarded[] = {
     {"assign", [](clsTessarin& c, LoginSession& l) { c.ShowRuleAssignWindow(l); },
      QStringLiteral("ST050201"), QStringLiteral("您没有查询条码规则分配的权限."), true},
     {"barcodes", [](clsTessarin& c, LoginSession& l) { c.ShowBarCodeManageWindow(l); },
-     QStringLiteral("ST050301"), QStringLiteral("您没有查询条码的权限."), false},
+     QStringLiteral("ST050301"), QStringLiteral("您没有查询条码的权限."), true},
 };
 
 const QString kHelpFile = QStringLiteral("/opt/host/Help/库存管理.chm");

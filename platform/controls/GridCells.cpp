@@ -1,0 +1,169 @@
+#include "controls/GridCells.h"
+
+#include <algorithm>
+
+namespace tessarin::controls {
+
+GridCells::GridCells(int defaultRowHeight) : defaultRowHeight_(defaultRowHeight) {}
+
+GridCells::~GridCells() = default;
+
+const GridCells::OwnRow* GridCells::OwnOf(RowRef ref) const {
+    return ref.kind == RowRef::Kind::Own ? &own_[ref.index] : nullptr;
+}
+
+int GridCells::HeightOf(RowRef ref) const {
+    const OwnRow* own = OwnOf(ref);
+    return own ? own->height : defaultRowHeight_;
+}
+
+void GridCells::Release(RowRef ref) {
+    totalHeight_ -= HeightOf(ref);
+    switch (ref.kind) {
+        case RowRef::Kind::Own:
+            own_[ref.index] = OwnRow{};
+            freeOwn_.push_back(ref.index);
+            break;
+        case RowRef::Kind::Loaded: {
+            Loaded& loaded = loaded_[ref.source];
+            if (--loaded.shownRows == 0) loaded = Loaded{};
+            break;
+        }
+        case RowRef::Kind::Empty:
+            break;
+    }
+}
+
+GridCells::OwnRow& GridCells::MakeOwn(int row) {
+    const RowRef ref = rows_.At(row);
+    if (ref.kind == RowRef::Kind::Own) return own_[ref.index];
+    OwnRow own{std::vector<Cell>(cols_), defaultRowHeight_, false, true};
+    if (ref.kind == RowRef::Kind::Loaded)
+        for (int c = 0; c < cols_; ++c) own.cells[c].text = Text(row, c);
+    Release(ref);
+    totalHeight_ += own.height;
+    std::uint32_t slot;
+    if (!freeOwn_.empty()) {
+        slot = freeOwn_.back();
+        freeOwn_.pop_back();
+        own_[slot] = std::move(own);
+    } else {
+        slot = std::uint32_t(own_.size());
+        own_.push_back(std::move(own));
+    }
+    rows_.Set(row, {RowRef::Kind::Own, 0, slot});
+    return own_[slot];
+}
+
+void GridCells::SetCols(int cols) {
+    cols_ = cols;
+    for (OwnRow& own : own_)
+        if (own.used) own.cells.resize(cols);
+    // Columns cut off show nothing of a source when they are added again.
+    for (Loaded& loaded : loaded_)
+        if (loaded.columnMap.size() > std::size_t(cols)) loaded.columnMap.resize(cols);
+}
+
+void GridCells::SetRows(int rows) {
+    const std::size_t size = std::size_t(rows);
+    if (size < rows_.Size())
+        rows_.Visit(size, [this](RowRef ref) {
+            Release(ref);
+            return true;
+        });
+    totalHeight_ += (long long)std::max<std::ptrdiff_t>(0, rows - Rows()) * defaultRowHeight_;
+    rows_.Resize(size);
+}
+
+void GridCells::InsertEmpty(int row) {
+    rows_.Insert(row, {});
+    totalHeight_ += defaultRowHeight_;
+}
+
+void GridCells::RemoveRow(int row) {
+    Release(rows_.Erase(row));
+}
+
+void GridCells::Clear() {
+    for (int row = 0; row < Rows(); ++row) {
+        const RowRef ref = rows_.At(row);
+        if (ref.kind == RowRef::Kind::Empty) continue;
+        OwnRow* own = ref.kind == RowRef::Kind::Own ? &own_[ref.index] : nullptr;
+        if (own && (own->height != defaultRowHeight_ || own->merge)) {
+            for (Cell& cell : own->cells) cell = Cell{};
+            continue;
+        }
+        Release(ref);
+        totalHeight_ += defaultRowHeight_;
+        rows_.Set(row, {});
+    }
+}
+
+void GridCells::Load(std::shared_ptr<const GridRowSource> source, std::vector<int> columnMap) {
+    const int count = source->RowCount();
+    if (count <= 0) return;
+    if (columnMap.size() > std::size_t(cols_)) columnMap.resize(cols_);
+    auto slot = std::find_if(loaded_.begin(), loaded_.end(),
+                             [](const Loaded& loaded) { return !loaded.source; });
+    if (slot == loaded_.end()) slot = loaded_.insert(loaded_.end(), Loaded{});
+    *slot = Loaded{std::move(source), std::move(columnMap), std::size_t(count)};
+    const auto id = std::uint32_t(slot - loaded_.begin());
+    for (int i = 0; i < count; ++i) rows_.Append({RowRef::Kind::Loaded, id, std::uint32_t(i)});
+    totalHeight_ += (long long)count * defaultRowHeight_;
+}
+
+QString GridCells::Text(int row, int col) const {
+    const RowRef ref = rows_.At(row);
+    switch (ref.kind) {
+        case RowRef::Kind::Own:
+            return own_[ref.index].cells[col].text;
+        case RowRef::Kind::Loaded: {
+            const Loaded& loaded = loaded_[ref.source];
+            const int field =
+                std::size_t(col) < loaded.columnMap.size() ? loaded.columnMap[col] : kNoField;
+            return field < 0 ? QString() : loaded.source->Text(int(ref.index), field);
+        }
+        case RowRef::Kind::Empty:
+            break;
+    }
+    return {};
+}
+
+void GridCells::SetText(int row, int col, const QString& text) {
+    const RowRef ref = rows_.At(row);
+    if (ref.kind == RowRef::Kind::Empty && text.isEmpty()) return;
+    MakeOwn(row).cells[col].text = text;
+}
+
+int GridCells::Alignment(int row, int col) const {
+    const OwnRow* own = OwnOf(rows_.At(row));
+    return own ? own->cells[col].alignment : 0;
+}
+
+void GridCells::SetAlignment(int row, int col, int alignment) {
+    if (alignment == Alignment(row, col)) return;
+    MakeOwn(row).cells[col].alignment = static_cast<std::int8_t>(alignment);
+}
+
+int GridCells::Height(int row) const {
+    return HeightOf(rows_.At(row));
+}
+
+void GridCells::SetHeight(int row, int height) {
+    if (height == Height(row)) return;
+    OwnRow& own = MakeOwn(row);
+    totalHeight_ += height - own.height;
+    own.height = height;
+}
+
+bool GridCells::Merge(int row) const {
+    const OwnRow* own = OwnOf(rows_.At(row));
+    return own && own->merge;
+}
+
+void GridCells::SetMerge(int row, bool merge) {
+    if (merge == Merge(row)) return;
+    MakeOwn(row).merge = merge;
+}
+
+}  // namespace tessarin::controls

@@ -1,0 +1,276 @@
+#include "controls/RowSequence.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "core/Assert.h"
+
+namespace tessarin::controls {
+
+namespace {
+constexpr int kLeafCapacity = 128;
+constexpr int kInnerCapacity = 64;
+// A leaf this small after an erase is merged into a neighbour that has room for it.
+constexpr int kLeafMergeBelow = kLeafCapacity / 4;
+}  // namespace
+
+struct RowSequence::Node {
+    explicit Node(bool leaf) : isLeaf(leaf) {}
+    bool isLeaf;
+    int count = 0;  // rows of a leaf, children of an inner node
+};
+
+struct RowSequence::Leaf : Node {
+    Leaf() : Node(true) {}
+    RowRef rows[kLeafCapacity];
+};
+
+struct RowSequence::Inner : Node {
+    Inner() : Node(false) {}
+    std::size_t sizes[kInnerCapacity];  // rows under each child
+    Node* children[kInnerCapacity];
+
+    void InsertChild(int at, Node* child, std::size_t size) {
+        std::memmove(children + at + 1, children + at, sizeof(Node*) * (count - at));
+        std::memmove(sizes + at + 1, sizes + at, sizeof(std::size_t) * (count - at));
+        children[at] = child;
+        sizes[at] = size;
+        ++count;
+    }
+    void RemoveChild(int at) {
+        std::memmove(children + at, children + at + 1, sizeof(Node*) * (count - at - 1));
+        std::memmove(sizes + at, sizes + at + 1, sizeof(std::size_t) * (count - at - 1));
+        --count;
+    }
+    // The child holding `position` (made relative to it). With `atEnd`, a position just past a
+    // child's last row stays in that child, so that appending never opens a new branch.
+    int ChildAt(std::size_t& position, bool atEnd) const {
+        int k = 0;
+        while (k + 1 < count && (position > sizes[k] || (!atEnd && position == sizes[k]))) {
+            position -= sizes[k];
+            ++k;
+        }
+        return k;
+    }
+};
+
+RowSequence::RowSequence() : root_(new Leaf) {}
+
+RowSequence::~RowSequence() {
+    Free(root_);
+}
+
+void RowSequence::Free(Node* node) {
+    if (!node->isLeaf) {
+        auto* inner = static_cast<Inner*>(node);
+        for (int k = 0; k < inner->count; ++k) Free(inner->children[k]);
+        delete inner;
+    } else {
+        delete static_cast<Leaf*>(node);
+    }
+}
+
+std::size_t RowSequence::CountOf(const Node* node) {
+    if (node->isLeaf) return node->count;
+    const auto* inner = static_cast<const Inner*>(node);
+    std::size_t total = 0;
+    for (int k = 0; k < inner->count; ++k) total += inner->sizes[k];
+    return total;
+}
+
+const RowSequence::Leaf* RowSequence::FindLeaf(std::size_t& position) const {
+    if (position >= size_) RaiseError(QStringLiteral("表格没有第%1行").arg(position));
+    const Node* node = root_;
+    while (!node->isLeaf) {
+        const auto* inner = static_cast<const Inner*>(node);
+        node = inner->children[inner->ChildAt(position, false)];
+    }
+    return static_cast<const Leaf*>(node);
+}
+
+RowRef RowSequence::At(std::size_t position) const {
+    const Leaf* leaf = FindLeaf(position);
+    return leaf->rows[position];
+}
+
+void RowSequence::Set(std::size_t position, RowRef row) {
+    const Leaf* leaf = FindLeaf(position);
+    const_cast<Leaf*>(leaf)->rows[position] = row;
+}
+
+RowSequence::Node* RowSequence::InsertInto(Node* node, std::size_t position, RowRef row) {
+    if (node->isLeaf) {
+        auto* leaf = static_cast<Leaf*>(node);
+        if (leaf->count < kLeafCapacity) {
+            std::memmove(leaf->rows + position + 1, leaf->rows + position,
+                         sizeof(RowRef) * (leaf->count - position));
+            leaf->rows[position] = row;
+            ++leaf->count;
+            return nullptr;
+        }
+        auto* right = new Leaf;
+        if (position == std::size_t(kLeafCapacity)) {  // appending: the full leaf stays full
+            right->rows[0] = row;
+            right->count = 1;
+            return right;
+        }
+        const int half = kLeafCapacity / 2;
+        std::memcpy(right->rows, leaf->rows + half, sizeof(RowRef) * (kLeafCapacity - half));
+        right->count = kLeafCapacity - half;
+        leaf->count = half;
+        if (position <= std::size_t(half))
+            InsertInto(leaf, position, row);
+        else
+            InsertInto(right, position - half, row);
+        return right;
+    }
+    auto* inner = static_cast<Inner*>(node);
+    std::size_t within = position;
+    const int k = inner->ChildAt(within, true);
+    Node* split = InsertInto(inner->children[k], within, row);
+    ++inner->sizes[k];
+    if (!split) return nullptr;
+    const std::size_t splitSize = CountOf(split);
+    inner->sizes[k] -= splitSize;
+    if (inner->count < kInnerCapacity) {
+        inner->InsertChild(k + 1, split, splitSize);
+        return nullptr;
+    }
+    auto* right = new Inner;
+    if (k + 1 == kInnerCapacity) {  // appending: the full node stays full
+        right->InsertChild(0, split, splitSize);
+        return right;
+    }
+    const int half = kInnerCapacity / 2;
+    right->count = kInnerCapacity - half;
+    std::memcpy(right->children, inner->children + half, sizeof(Node*) * right->count);
+    std::memcpy(right->sizes, inner->sizes + half, sizeof(std::size_t) * right->count);
+    inner->count = half;
+    if (k + 1 <= half)
+        inner->InsertChild(k + 1, split, splitSize);
+    else
+        right->InsertChild(k + 1 - half, split, splitSize);
+    return right;
+}
+
+void RowSequence::Insert(std::size_t position, RowRef row) {
+    if (position > size_) RaiseError(QStringLiteral("表格没有第%1行").arg(position));
+    Node* split = InsertInto(root_, position, row);
+    ++size_;
+    if (!split) return;
+    auto* root = new Inner;
+    const std::size_t splitSize = CountOf(split);
+    root->InsertChild(0, root_, size_ - splitSize);
+    root->InsertChild(1, split, splitSize);
+    root_ = root;
+}
+
+RowRef RowSequence::EraseFrom(Node* node, std::size_t position) {
+    if (node->isLeaf) {
+        auto* leaf = static_cast<Leaf*>(node);
+        const RowRef erased = leaf->rows[position];
+        std::memmove(leaf->rows + position, leaf->rows + position + 1,
+                     sizeof(RowRef) * (leaf->count - position - 1));
+        --leaf->count;
+        return erased;
+    }
+    auto* inner = static_cast<Inner*>(node);
+    std::size_t within = position;
+    const int k = inner->ChildAt(within, false);
+    Node* child = inner->children[k];
+    const RowRef erased = EraseFrom(child, within);
+    --inner->sizes[k];
+    if (inner->sizes[k] == 0) {
+        Free(child);
+        inner->RemoveChild(k);
+    } else if (child->isLeaf && child->count < kLeafMergeBelow && inner->count > 1) {
+        // Merge the small leaf with a neighbour when both fit in three quarters of a leaf.
+        const int left = k > 0 ? k - 1 : k;
+        auto* a = static_cast<Leaf*>(inner->children[left]);
+        auto* b = static_cast<Leaf*>(inner->children[left + 1]);
+        if (a->count + b->count <= kLeafCapacity * 3 / 4) {
+            std::memcpy(a->rows + a->count, b->rows, sizeof(RowRef) * b->count);
+            a->count += b->count;
+            inner->sizes[left] += inner->sizes[left + 1];
+            Free(b);
+            inner->RemoveChild(left + 1);
+        }
+    }
+    return erased;
+}
+
+RowRef RowSequence::Erase(std::size_t position) {
+    if (position >= size_) RaiseError(QStringLiteral("表格没有第%1行").arg(position));
+    const RowRef erased = EraseFrom(root_, position);
+    --size_;
+    // A root with one child gives way to it.
+    while (!root_->isLeaf && root_->count <= 1) {
+        auto* inner = static_cast<Inner*>(root_);
+        root_ = inner->count == 1 ? inner->children[0] : new Leaf;
+        inner->count = 0;
+        delete inner;
+    }
+    return erased;
+}
+
+void RowSequence::Rebuild(const std::vector<RowRef>& rows) {
+    Free(root_);
+    root_ = new Leaf;
+    size_ = 0;
+    for (const RowRef& row : rows) Append(row);
+}
+
+void RowSequence::Resize(std::size_t size, RowRef fill) {
+    if (size >= size_) {
+        while (size_ < size) Append(fill);
+        return;
+    }
+    // A short cut: erase row by row; a long one: build the kept rows anew.
+    if (size_ - size <= kLeafCapacity) {
+        while (size_ > size) Erase(size_ - 1);
+        return;
+    }
+    std::vector<RowRef> kept;
+    kept.reserve(size);
+    Visit(0, [&](RowRef row) {
+        if (kept.size() == size) return false;
+        kept.push_back(row);
+        return true;
+    });
+    Rebuild(kept);
+}
+
+void RowSequence::Visit(std::size_t first, const std::function<bool(RowRef)>& visit) const {
+    if (first >= size_) return;
+    // Depth-first over the leaves, starting at the one that holds `first`.
+    struct Frame {
+        const Inner* node;
+        int next;
+    };
+    std::vector<Frame> path;
+    const Node* node = root_;
+    std::size_t position = first;
+    while (!node->isLeaf) {
+        const auto* inner = static_cast<const Inner*>(node);
+        const int k = inner->ChildAt(position, false);
+        path.push_back({inner, k + 1});
+        node = inner->children[k];
+    }
+    for (;;) {
+        const auto* leaf = static_cast<const Leaf*>(node);
+        for (int i = int(position); i < leaf->count; ++i)
+            if (!visit(leaf->rows[i])) return;
+        position = 0;
+        while (!path.empty() && path.back().next >= path.back().node->count) path.pop_back();
+        if (path.empty()) return;
+        Frame& top = path.back();
+        node = top.node->children[top.next++];
+        while (!node->isLeaf) {
+            const auto* inner = static_cast<const Inner*>(node);
+            path.push_back({inner, 1});
+            node = inner->children[0];
+        }
+    }
+}
+
+}  // namespace tessarin::controls

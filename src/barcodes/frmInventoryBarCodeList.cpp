@@ -1,0 +1,426 @@
+#include "barcodes/frmInventoryBarCodeList.h"
+
+#include "barcodes/frmBarCodeFilter.h"
+#include "barcodes/frmInventoryBarCode.h"
+#include "barcodeserver/BarCodeSetManager.h"
+#include "barcodeserver/ServiceRoot.h"
+#include "common/Helpers.h"
+#include "common/ListTableRows.h"
+#include "common/Ui.h"
+#include "common/host/LoginSession.h"
+#include "core/Keys.h"
+#include "frame/ColumnSpec.h"
+#include "rules/frmRuleItemSetting.h"
+
+namespace tessarin {
+
+using namespace barcodes;
+
+namespace {
+const QString kEditRight = QStringLiteral("ST050302");
+
+// Shows a window modally after its InitForm (run by init); its ExitForm runs whatever happens.
+template <typename Window, typename Init>
+void ShowWindow(Window& window, Init init) {
+    try {
+        init();
+        window.ShowModal();
+    } catch (...) {
+        window.ExitForm();
+        throw;
+    }
+    window.ExitForm();
+}
+
+void RunEntryWindow(LoginSession& login, EditMode mode,
+                    std::shared_ptr<ormalind::BarCodeSet> set = nullptr) {
+    frmInventoryBarCode entry;
+    ShowWindow(entry, [&] { entry.InitForm(login, mode, std::move(set)); });
+}
+}  // namespace
+
+frmInventoryBarCodeList::frmInventoryBarCodeList()
+    : FramedForm(QStringLiteral("frmInventoryBarCodeList"), false) {
+    SetToolbar({
+        PrintButton(),
+        PreviewButton(),
+        OutputButton(),
+        Separator("tlb1"),
+        {"tlbRule", u"规则", 150, {}, [this] { ShowRule(); }},
+        Separator("tlb11"),
+        {"tlbNew", u"生成", 301, {}, [this] { GenerateBarCodes(); }},
+        {"tlbAdd", u"增加", 323, {keys::F5}, [this] { AddRow(); }},
+        {"tlbModify", u"修改", 324, {keys::F8}, [this] { EditBarCode(); }},
+        {"tlbDelete", u"删除", 326, {}, [this] { DeleteBarCode(); }},
+        // Storing a row entered in the grid comes with in-list entry.
+        {"tlbSave", u"保存", 1145, {keys::F6}, {}},
+        Separator("tlb8"),
+        {"tlbAbandon", u"封存", 327, {}, [this] { AbandonBarCode(); }},
+        {"tlbReuse", u"重用", 316, {}, [this] { ReuseBarCode(); }},
+        Separator("tlb2"),
+        {"tlbRefresh", u"刷新", 154, {}, [this] { RefreshList(); }},
+        // The column chooser and the find dialog open from here once they exist.
+        {"tlbField", u"栏目", 217, {}, {}},
+        {"tlbLocate", u"定位", 309, {keys::F3, keys::CtrlMask}, {}},
+        {"tlbSearch", u"查询", 331, {keys::F3, kAnyShift}, [this] { FilterList(); }},
+        Separator("tlb3"),
+        HelpButton(),
+        // Handing the marks back belongs to pick mode.
+        {"tlbReturn", u"返回", 137, {}, {}},
+        ExitButton(),
+    });
+    LayoutDesign();
+    SetGrid(sgBarCodes);
+    Register(sgBarCodes);
+
+    sgBarCodes.EnterCell = [this] { OnEnterCell(); };
+    sgBarCodes.KeyDown = [this](int& keyCode, int shift) { OnGridKeyDown(keyCode, shift); };
+    sgBarCodes.DblClick = [this] {
+        if (!bRef && editRight) DispatchButton(QStringLiteral("tlbModify"));
+    };
+}
+
+frmInventoryBarCodeList::~frmInventoryBarCodeList() = default;
+
+void frmInventoryBarCodeList::LayoutDesign() {
+    Width = 12000;
+    Height = 8400;
+    Toolbar1.Height = windowBar.Height = 570;
+    Toolbar1.Width = windowBar.Width = Width;
+    Picture1.Top = 570;
+    Picture1.Width = Width;
+    Picture1.Height = 660;
+    Picture1.BorderStyle = 0;
+    Label1.Width = 3600;
+    Label1.Height = 420;
+    Label1.Top = 120;
+    Label1.Alignment = 2;
+    Label1.font.Size = 18;
+    Label1.font.Bold = true;
+    sgBarCodes.Left = 0;
+    sgBarCodes.Top = Picture1.Top + Picture1.Height;
+    sgBarCodes.Width = Width;
+    sgBarCodes.Height = 6600;
+}
+
+ormalind::BarCodeSetManager& frmInventoryBarCodeList::BarCodes() const {
+    Assert(serviceRoot != nullptr, QStringLiteral("窗口尚未初始化"));
+    return *serviceRoot->GetBarCodeSetManager();
+}
+
+// ---- opening and closing ----
+
+void frmInventoryBarCodeList::InitForm(LoginSession& login, bool pickMode, const QString& cFilter) {
+    bRef = pickMode;
+    if (bRef) {
+        colOffset = 1;
+        selectedBarCodeSets =
+            std::make_unique<std::vector<std::shared_ptr<ormalind::BarCodeSet>>>();
+        condition = cFilter;
+    } else {
+        colOffset = 0;
+        condition.clear();
+    }
+    InitFormCommon(login);
+    recordset = std::make_shared<const ormalind::BarCodeTable>(BarCodes().ListTable(condition));
+    editRight = login.RequestRight(kEditRight, kRightAsk);
+    columnSet = BuildListColumns(bRef, *serviceRoot->GetDataSourceTypes());
+    lastRow = 0;
+}
+
+void frmInventoryBarCodeList::LoadWindow() {
+    Caption = bRef ? QStringLiteral("条形码参照") : QStringLiteral("条形码设置");
+    Label1.Caption = bRef ? QStringLiteral("条 形 码 参 照") : QStringLiteral("条 形 码 设 置");
+    SetupGridColumns();
+    LoadGrid();
+    UpdateToolbar();
+}
+
+void frmInventoryBarCodeList::BindPrint() {
+    Printer().BindControls(&Label1, &sgBarCodes, prt.get(), nullptr);
+}
+
+void frmInventoryBarCodeList::ReleaseCollections() {
+    editSet.reset();
+    editRule.reset();
+    editAssignment.reset();
+    recordset.reset();
+    columnSet.reset();
+}
+
+void frmInventoryBarCodeList::Form_Unload(int&) {
+    ExitForm();
+}
+
+// ---- the grid ----
+
+void frmInventoryBarCodeList::SetupGridColumns() {
+    clsColumns& columns = columnSet->Columns();
+    sgBarCodes.SetFixedCols(1);
+    sgBarCodes.SetFixedRows(1);
+    sgBarCodes.SetCols(columns.Count());
+    for (int i = 1; i <= columns.Count(); ++i) {
+        const clsColumn& c = *columns.Item(i);
+        const int at = i - 1;
+        sgBarCodes.SetTextMatrix(0, at, c.caption);
+        sgBarCodes.SetColAlignment(at, c.align);
+        sgBarCodes.SetColumnStyle(at, c.width, c.referenceType, c.editType);
+        sgBarCodes.SetColMaxLength(at, c.length);
+        sgBarCodes.SetColData(at, c.Index);
+        sgBarCodes.SetColWidth(at, c.visible ? c.width : 0);
+    }
+    CentreCaptions(sgBarCodes);
+}
+
+void frmInventoryBarCodeList::LoadGrid() {
+    const int previousRow = sgBarCodes.Row();
+    toolbarRow = 0;
+    sgBarCodes.SetRows(1);
+    // The rows are shown from the fetched table itself; a cell is copied only when written.
+    auto rows = std::make_shared<ListTableRows>(recordset);
+    std::vector<int> map(std::size_t(sgBarCodes.Cols()), controls::kNoField);
+    map[0] = rows->AddRowNumber();
+    if (bRef) map[kPickColumn] = rows->AddConstant(QString());  // no marks after a reload
+    for (const RecordField& f : std::span(kRecordFields, kRecordFieldCount))
+        map[std::size_t(Col(f.column))] = rows->Field(QString::fromLatin1(f.field));
+    map[std::size_t(Col(kColAbandon))] =
+        rows->AddMapped(rows->Field(QStringLiteral("bAbandon")),
+                        [](const QString& v) { return AbandonText(v == u"1"); });
+    map[std::size_t(Col(kColState))] =
+        rows->AddConstant(QString::number(int(RowStateKind::Stored)));
+    sgBarCodes.LoadRows(rows, map);
+    // The cursor stays on the row it was on, as far as the list reaches.
+    if (sgBarCodes.Rows() > 1) {
+        if (sgBarCodes.Col() < sgBarCodes.FixedCols()) sgBarCodes.SetCol(Col(kColBarCode));
+        sgBarCodes.SetRow(std::clamp(previousRow, 1, sgBarCodes.Rows() - 1));
+    }
+    UpdateCellEditing();
+}
+
+void frmInventoryBarCodeList::FillRowFromRecord(int row, int record) {
+    const ormalind::BarCodeTable& table = *recordset;
+    auto field = [&](const char* name) {
+        return table.Text(record, table.IndexOf(QString::fromLatin1(name))).trimmed();
+    };
+    sgBarCodes.SetTextMatrix(row, 0, QString::number(row));
+    if (bRef) {
+        sgBarCodes.SetTextMatrix(row, kPickColumn, QString());
+        if (IsPicked(field("cbarcode"))) sgBarCodes.SetTextMatrix(row, kPickColumn, u"√"_qs);
+    }
+    for (const RecordField& f : std::span(kRecordFields, kRecordFieldCount))
+        sgBarCodes.SetTextMatrix(row, Col(f.column), field(f.field));
+    sgBarCodes.SetTextMatrix(row, Col(kColAbandon), AbandonText(field("bAbandon") == u"1"));
+    sgBarCodes.SetTextMatrix(row, Col(kColState), QString::number(int(RowStateKind::Stored)));
+}
+
+void frmInventoryBarCodeList::FillRowFromBarCodeSet(int row, const ormalind::BarCodeSet& set,
+                                                    RowStateKind state) {
+    const ormalind::BarCodeData& d = *set.Data;
+    const std::pair<ListColumn, QString> cells[] = {
+        {kColBarCode, set.barCode},
+        {kColInvCode, d.cInvCode},
+        {kColInvName, d.cInvName},
+        {kColInvCCode, d.cInvCCode},
+        {kColInvCName, d.cInvCName},
+        {kColInvStd, d.cInvStd},
+        {kColAssUnit, d.cAssUnit},
+        {kColBatch, d.cBatch},
+        {kColMadeDate, d.dMDate},
+        {kColValidDate, d.dVDate},
+        {kColMassDays, QString::number(d.iMassDate)},
+        {kColVenCode, d.cVenCode},
+        {kColWhCode, d.cWhCode},
+        {kColPosCode, d.cPostion},
+        {kColUnitCost, d.fUnitCost},
+        {kColCreateDate, set.createDate},
+        {kColAbandon, AbandonText(set.abandoned)},
+        {kColState, QString::number(int(state))},
+        {kColRuleId, set.ruleId},
+        {kColAssignId, set.assignmentId},
+    };
+    sgBarCodes.SetTextMatrix(row, 0, QString::number(row));
+    if (bRef) sgBarCodes.SetTextMatrix(row, kPickColumn, IsPicked(set.barCode) ? u"√"_qs : "");
+    for (const auto& [column, text] : cells) sgBarCodes.SetTextMatrix(row, Col(column), text);
+    for (int k = 0; k < 10; ++k)
+        sgBarCodes.SetTextMatrix(row, Col(ListColumn(kColFree1 + k)), d.cFree[std::size_t(k)]);
+}
+
+RowStateKind frmInventoryBarCodeList::RowState(int row) const {
+    Assert(row > 0 && row < sgBarCodes.Rows(), QStringLiteral("行越界"));
+    return VarToLng(sgBarCodes.TextMatrix(row, Col(kColState))) == int(RowStateKind::Stored)
+               ? RowStateKind::Stored
+               : RowStateKind::Unsaved;
+}
+
+int frmInventoryBarCodeList::CurrentDataRow() const {
+    const int row = sgBarCodes.Row();
+    return row > 0 && row < sgBarCodes.Rows() ? row : 0;
+}
+
+bool frmInventoryBarCodeList::IsStoredRow(int row) const {
+    return row > 0 && RowState(row) == RowStateKind::Stored;
+}
+
+void frmInventoryBarCodeList::UpdateCellEditing() {
+    const int row = CurrentDataRow();
+    if (row == 0) return;
+    const bool pending = RowState(row) != RowStateKind::Stored;
+    const int col = sgBarCodes.Col();
+    sgBarCodes.ReadOnly = true;
+    if (col == Col(kColBarCode)) {
+        sgBarCodes.ReadOnly = !pending;
+        if (pending) {
+            const bool ruleKnown =
+                editRule && editSet && !editSet->Data->cInvCode.trimmed().isEmpty();
+            sgBarCodes.SetColMaxLength(col, ruleKnown ? editRule->length : 200);
+        }
+    } else if (col == Col(kColInvCode)) {
+        sgBarCodes.ReadOnly = !pending;
+    }
+}
+
+void frmInventoryBarCodeList::OnEnterCell() {
+    try {
+        if (sgBarCodes.Row() != toolbarRow) UpdateToolbar();
+        UpdateCellEditing();
+    } catch (const std::exception& e) {
+        ShowActionError(e);
+    }
+}
+
+void frmInventoryBarCodeList::OnGridKeyDown(int& keyCode, int) {
+    if (keyCode != keys::Delete) return;
+    keyCode = 0;
+    DispatchButton(QStringLiteral("tlbDelete"));
+}
+
+// ---- toolbar ----
+
+void frmInventoryBarCodeList::UpdateToolbar() {
+    const int r = CurrentDataRow();
+    const bool stored = IsStoredRow(r);
+    const bool hasRows = sgBarCodes.Rows() > 1;
+    for (const char* key : {"tlbPrint", "tlbPreview", "tlbOutput"}) EnableButton(key, hasRows);
+    EnableButton("tlbDelete", r > 0 && editRight);
+    EnableButton("tlbAdd", (r == 0 || stored) && editRight);
+    EnableButton("tlbNew", (r == 0 || stored) && editRight);
+    EnableButton("tlbModify", stored && editRight);
+    EnableButton("tlbSave", r > 0 && !stored);
+    EnableButton("tlbRule", stored);
+    for (const char* key : {"tlbSearch", "tlbField", "tlbLocate", "tlbRefresh"})
+        EnableButton(key, r == 0 || stored);
+    const QString abandon = r > 0 ? sgBarCodes.TextMatrix(r, Col(kColAbandon)) : QString();
+    EnableButton("tlbAbandon", stored && editRight && abandon == kNotAbandonedText);
+    EnableButton("tlbReuse", stored && editRight && abandon == kAbandonedText);
+    EnableButton("tlbReturn", stored && bRef);
+    toolbarRow = r;
+    FinishUpdateToolbar();
+    NotifyChanged();
+}
+
+// ---- actions ----
+
+void frmInventoryBarCodeList::RefreshList() {
+    if (!IsButtonEnabled("tlbRefresh")) return;
+    // Fetched first: a list the database refuses leaves the grid as it was.
+    auto fetched = std::make_shared<const ormalind::BarCodeTable>(BarCodes().ListTable(condition));
+    recordset = std::move(fetched);
+    picked.clear();
+    LoadGrid();
+    UpdateToolbar();
+}
+
+void frmInventoryBarCodeList::GenerateBarCodes() {
+    if (!IsButtonEnabled("tlbNew")) return;
+    Assert(editRight, QStringLiteral("您没有生成条码的权限."));
+    RunEntryWindow(*login, EditMode::New);
+    RefreshList();
+}
+
+void frmInventoryBarCodeList::EditBarCode() {
+    const int r = CurrentDataRow();
+    if (r == 0) return;
+    Assert(editRight, QStringLiteral("您没有修改条码的权限."));
+    if (RowState(r) != RowStateKind::Stored) return;
+    const QString b = sgBarCodes.TextMatrix(r, Col(kColBarCode));
+    if (BarCodes().IsUsed(b))
+        RaiseError(QStringLiteral("条码'") + b + QStringLiteral("'已经被使用，不能修改."));
+    picked.remove(b.trimmed());
+    auto set = BarCodes().Load(b);
+    if (!set) RaiseError(QStringLiteral("条码'") + b + QStringLiteral("'不存在"));
+    RunEntryWindow(*login, EditMode::Modify, std::move(set));
+    UpdateToolbar();
+    RefreshList();
+}
+
+void frmInventoryBarCodeList::DeleteBarCode() {
+    const int r = CurrentDataRow();
+    if (r == 0) return;
+    Assert(editRight, QStringLiteral("您没有删除条码的权限."));
+    if (RowState(r) == RowStateKind::Stored) {
+        const QString b = sgBarCodes.TextMatrix(r, Col(kColBarCode)).trimmed();
+        const QString question = QStringLiteral("确实要删除条形码'") + b + QStringLiteral("'?");
+        if (Ui::Current().MsgBox(question, MsgButtons::YesNo, Caption) == MsgAnswer::Yes) {
+            BarCodes().Delete(b);
+            sgBarCodes.RemoveItem(r);
+            picked.remove(b);
+        }
+    } else {
+        // A row entered in the grid and never stored: the server knows nothing of it.
+        sgBarCodes.RemoveItem(r);
+    }
+    UpdateToolbar();
+    RefreshList();
+}
+
+void frmInventoryBarCodeList::SetAbandoned(bool abandoned, const QString& refusal) {
+    if (!IsButtonEnabled(abandoned ? "tlbAbandon" : "tlbReuse")) return;
+    Assert(editRight, refusal);
+    const int r = CurrentDataRow();
+    if (r == 0) return;
+    const QString b = sgBarCodes.TextMatrix(r, Col(kColBarCode));
+    if (abandoned)
+        BarCodes().Abandon(b);
+    else
+        BarCodes().Reuse(b);
+    sgBarCodes.SetTextMatrix(r, Col(kColAbandon), AbandonText(abandoned));
+    UpdateToolbar();
+    UpdateCellEditing();
+}
+
+void frmInventoryBarCodeList::AbandonBarCode() {
+    SetAbandoned(true, QStringLiteral("您没有废弃条码的权限."));
+}
+
+void frmInventoryBarCodeList::ReuseBarCode() {
+    SetAbandoned(false, QStringLiteral("您没有重用条码的权限."));
+}
+
+void frmInventoryBarCodeList::ShowRule() {
+    if (!IsButtonEnabled("tlbRule")) return;
+    const int r = CurrentDataRow();
+    if (!IsStoredRow(r)) return;
+    auto rule = serviceRoot->GetRuleManager()->LoadRule(
+        sgBarCodes.TextMatrix(r, Col(kColRuleId)).trimmed());
+    frmRuleItemSetting editor;
+    ShowWindow(editor, [&] { editor.InitForm(*login, EditMode::View, std::move(rule)); });
+}
+
+void frmInventoryBarCodeList::FilterList() {
+    if (!IsButtonEnabled("tlbSearch")) return;
+    frmBarCodeFilter& filter = frmBarCodeFilter::Instance();
+    ShowWindow(filter, [&] { filter.InitForm(*login); });
+    // The new condition stays even when the database refuses it, until the next search.
+    if (filter.bFiltered) {
+        condition = filter.Filter;
+        RefreshList();
+    }
+}
+
+void frmInventoryBarCodeList::AddRow() {
+    if (sgBarCodes.CommitEdit() == 1) return;
+    Assert(editRight, QStringLiteral("您没有生成条码的权限."));
+    // The new row for entering a barcode in the grid comes with in-list entry.
+}
+
+}  // namespace tessarin

@@ -1,0 +1,107 @@
+#pragma once
+
+#include <QSet>
+#include <QString>
+#include <memory>
+#include <vector>
+
+#include "barcodes/BarCodeListColumns.h"
+#include "barcodeserver/BarCodeSet.h"
+#include "barcodeserver/BarCodeTable.h"
+#include "controls/Grid.h"
+#include "frame/FramedForm.h"
+#include "locate/clsColumnSet.h"
+
+namespace tessarin {
+
+namespace ormalind {
+class BarCodeRule;
+class BarCodeSetManager;
+class RuleAssignment;
+}  // namespace ormalind
+
+// The states of a list row, kept in its hidden state column.
+enum class RowStateKind : int {
+    Unsaved = 0,  // entered in the grid and not yet stored
+    Stored = 1,
+};
+
+// The barcode list "条形码设置": the stored barcodes of the account in a read-only grid,
+// filtered through the barcode filter, where barcodes are generated and modified (in the
+// barcode entry window), deleted, retired and reused, their rule shown, and the list printed,
+// previewed and exported. The same window serves pick mode ("条形码参照", bRef), where the
+// user marks barcodes for the host. It calls ExitForm itself when it unloads.
+class frmInventoryBarCodeList : public FramedForm {
+public:
+    frmInventoryBarCodeList();
+    ~frmInventoryBarCodeList() override;
+
+    // Keeps the login and the mode, opens the server library, lists the barcodes, asks the
+    // edit right once and builds the column set. cFilter is used in pick mode only. Errors
+    // reach the caller.
+    void InitForm(LoginSession& login, bool bRef, const QString& cFilter = {});
+
+    controls::Grid sgBarCodes{QStringLiteral("sgBarCodes")};
+
+    // The last list fetched; the grid shows its rows.
+    std::shared_ptr<const ormalind::BarCodeTable> recordset;
+    bool bRef = false;
+    int colOffset = 0;  // 1 in pick mode: the check column takes grid column 1
+    QString condition;  // the list condition handed to List; empty for every barcode
+    bool editRight = false;
+    int lastRow = 0;     // the row being entered in the grid; 0 when none
+    int toolbarRow = 0;  // the row UpdateToolbar last ran for; 0 after every reload
+    // The record being entered in the grid, its rule and assignment.
+    std::shared_ptr<ormalind::BarCodeSet> editSet;
+    std::shared_ptr<ormalind::BarCodeRule> editRule;
+    std::shared_ptr<ormalind::RuleAssignment> editAssignment;
+    QSet<QString> picked;  // pick mode: the marked barcodes, trimmed
+    std::shared_ptr<clsColumnSet> columnSet;
+    // Pick mode only: what the window hands back to the host.
+    std::unique_ptr<std::vector<std::shared_ptr<ormalind::BarCodeSet>>> selectedBarCodeSets;
+
+    // The grid position of a column of the list.
+    int Col(barcodes::ListColumn column) const {
+        return column == barcodes::kColIndex ? 0 : column + colOffset;
+    }
+
+    void SetupGridColumns();
+    void LoadGrid();
+    // One grid row from record `record` of recordset.
+    void FillRowFromRecord(int row, int record);
+    void FillRowFromBarCodeSet(int row, const ormalind::BarCodeSet& set, RowStateKind state);
+    // The state of a data row; refused with "行越界" for any other row.
+    RowStateKind RowState(int row) const;
+    void UpdateToolbar();
+    void UpdateCellEditing();
+    void RefreshList();
+    bool IsPicked(const QString& barCode) const { return picked.contains(barCode.trimmed()); }
+
+    // Toolbar actions.
+    void GenerateBarCodes();
+    void EditBarCode();
+    void DeleteBarCode();
+    void AbandonBarCode();
+    void ReuseBarCode();
+    void ShowRule();
+    void FilterList();
+    void AddRow();
+
+protected:
+    void LoadWindow() override;
+    void BindPrint() override;
+    void ReleaseCollections() override;
+    void Form_Unload(int& cancel) override;
+
+private:
+    void LayoutDesign();
+    void OnEnterCell();
+    void OnGridKeyDown(int& keyCode, int shift);
+    // The current row when it is a data row, else 0.
+    int CurrentDataRow() const;
+    bool IsStoredRow(int row) const;
+    void SetAbandoned(bool abandoned, const QString& refusal);
+    ormalind::BarCodeSetManager& BarCodes() const;
+};
+
+}  // namespace tessarin

@@ -1,0 +1,289 @@
+// The barcode filter: the condition text it builds, its pick lists and its life as the one
+// instance of the component, on both backends with the demo account's barcodes.
+#include <gtest/gtest.h>
+
+#include "barcodes/BarCodeFilterSql.h"
+#include "barcodes/EntrySql.h"
+#include "barcodes/frmBarCodeFilter.h"
+#include "barcodeserver/BarCodeSetManager.h"
+#include "barcodeserver/ServiceRoot.h"
+#include "db/DemoAccount.h"
+#include "support/DemoAccount.h"
+#include "support/ScriptedUi.h"
+
+namespace tessarin::test {
+
+namespace {
+
+using barcodes::ContainsCondition;
+using Item = frmBarCodeFilter::Item;
+
+TEST(BarCodeFilterValues, DatesNumbersAndTextBecomeSafeLiterals) {
+    const std::pair<QString, QString> cases[] = {
+        {barcodes::DateLiteral(QStringLiteral("2026-1-5")), QStringLiteral("'2026-01-05'")},
+        {barcodes::DateLiteral(QStringLiteral("2026/01/05")), QStringLiteral("'2026-01-05'")},
+        {barcodes::DateLiteral(QStringLiteral("20260105")), QStringLiteral("'2026-01-05'")},
+        {barcodes::DateLiteral(QStringLiteral("2026-13-45")), QStringLiteral("'2026-13-45'")},
+        {barcodes::DateLiteral(QStringLiteral("x' or '1'='1")),
+         QStringLiteral("'x'' or ''1''=''1'")},
+        {barcodes::DecimalLiteral(QStringLiteral("abc")), QStringLiteral("0")},
+        {barcodes::DecimalLiteral(QStringLiteral("12.50")), QStringLiteral("12.5")},
+        {barcodes::DecimalLiteral(QStringLiteral("0.000001")), QStringLiteral("0.000001")},
+        {barcodes::DecimalLiteral(QStringLiteral("1e400")), QStringLiteral("0")},
+        {barcodes::WholeNumberLiteral(QStringLiteral("12.6")), QStringLiteral("13")},
+        {barcodes::WholeNumberLiteral(QStringLiteral("days")), QStringLiteral("0")},
+        {ContainsCondition(QStringLiteral("c"), QStringLiteral("5%_!'")),
+         QStringLiteral("c LIKE '%5!%!_!!''%' ESCAPE '!'")},
+    };
+    for (const auto& [built, expected] : cases) EXPECT_EQ(built, expected);
+}
+
+class BarCodeFilter : public DemoAccountTest {
+protected:
+    int DemoBarcodeCount() const override { return 120; }
+
+    void SetUp() override {
+        DemoAccountTest::SetUp();
+        ui.SetFailureHandler([](const QString& text) { ADD_FAILURE() << text.toStdString(); });
+    }
+
+    // Shows the dialog once (InitForm, modal show, ExitForm) with the script as the user.
+    void Show(const std::function<void(frmBarCodeFilter&)>& script) {
+        ui.OnShow<frmBarCodeFilter>(script);
+        filter.InitForm(Login());
+        filter.ShowModal();
+        filter.ExitForm();
+    }
+
+    // The barcodes List gives for a condition.
+    QStringList Listed(const QString& condition) {
+        ormalind::ServiceRoot root;
+        root.Init(DemoLoginDate(), Db());
+        auto rs = root.GetBarCodeSetManager()->List(condition);
+        QStringList texts;
+        for (; !rs->Eof(); rs->MoveNext())
+            texts << rs->Field(QStringLiteral("cbarcode")).toString();
+        return texts;
+    }
+
+    ScriptedUi ui;
+    ScopedUi scope{ui};
+    frmBarCodeFilter filter;
+};
+
+TEST_P(BarCodeFilter, OkBuildsTheConditionInItsOrderAndCancelKeepsItAndTheFields) {
+    EXPECT_EQ(filter.Caption, QStringLiteral("条形码过滤"));
+    Show([](frmBarCodeFilter& f) {
+        EXPECT_TRUE(f.Option3.Value());  // 全部 at first
+        EXPECT_FALSE(f.bFiltered);
+        f.btnOk.UserClick();
+    });
+    EXPECT_TRUE(filter.bFiltered);
+    EXPECT_EQ(filter.Filter, QString());
+
+    Show([](frmBarCodeFilter& f) {
+        f.Option1.UserClick();
+        f.btnOk.UserClick();
+    });
+    EXPECT_EQ(filter.Filter, QStringLiteral("(InventoryBarCodeSet.bAbandon=1)"));
+
+    Show([](frmBarCodeFilter& f) {
+        f.headItems.UserType(Item::kInventory, QStringLiteral(" A01 "));
+        f.Option2.UserClick();
+        f.btnOk.UserClick();
+    });
+    EXPECT_EQ(filter.Filter,
+              QStringLiteral("(InventoryBarCodeSet.cInvCode LIKE '%A01%' ESCAPE '!' or "
+                             "Inventory.cInvName LIKE '%A01%' ESCAPE '!') and "
+                             "((InventoryBarCodeSet.bAbandon is null or "
+                             "InventoryBarCodeSet.bAbandon <>1))"));
+    const QString kept = filter.Filter;
+
+    Show([](frmBarCodeFilter& f) {
+        EXPECT_EQ(f.headItems.ItemText(Item::kInventory), QStringLiteral(" A01 "));
+        EXPECT_TRUE(f.Option2.Value());
+        f.headItems.UserType(Item::kBatch, QStringLiteral("P"));
+        f.btnCancel.UserClick();
+    });
+    EXPECT_FALSE(filter.bFiltered);
+    EXPECT_EQ(filter.Filter, kept);
+    Show([](frmBarCodeFilter& f) {
+        EXPECT_EQ(f.headItems.ItemText(Item::kBatch), QStringLiteral("P"));
+        f.btnCancel.UserClick();
+    });
+}
+
+TEST_P(BarCodeFilter, EveryFieldInTheDialogsOrderMakesOneConditionTheDatabaseRuns) {
+    Show([](frmBarCodeFilter& f) {
+        const std::pair<int, const char*> typed[] = {
+            {Item::kRule, "DM"},
+            {Item::kCreateDateFrom, "2020-1-1"},
+            {Item::kCreateDateTo, "2030/12/31"},
+            {Item::kInventory, "0"},
+            {Item::kInventoryClass, "0"},
+            {Item::kVendor, "V"},
+            {Item::kInvStd, "x"},
+            {Item::kWarehouse, "W"},
+            {Item::kPosition, "P"},
+            {Item::kUnit, "u"},
+            {Item::kBatch, "P"},
+            {Item::kUnitCostFrom, "0.5"},
+            {Item::kUnitCostTo, "99999"},
+            {Item::kMadeDateFrom, "2000-01-01"},
+            {Item::kMadeDateTo, "2099-01-01"},
+            {Item::kValidDateFrom, "2000-01-01"},
+            {Item::kValidDateTo, "2099-01-01"},
+            {Item::kMassDaysFrom, "1"},
+            {Item::kMassDaysTo, "9999"},
+            {Item::kFreeItem1, "红"},
+            {Item::kFreeItem1 + 9, "口"},
+        };
+        for (auto [index, text] : typed)
+            EXPECT_TRUE(f.headItems.UserType(index, QString::fromUtf8(text))) << index;
+        f.txtBarCode.UserType(QStringLiteral("0"));
+        f.Option3.UserClick();
+        f.btnOk.UserClick();
+    });
+    const QString expected = QStringLiteral(
+        "(InventoryBarCodeSet.cRuleId LIKE '%DM%' ESCAPE '!')"
+        " and (InventoryBarCodeSet.cBarCode LIKE '%0%' ESCAPE '!')"
+        " and (InventoryBarCodeSet.dCreateDate >= '2020-01-01')"
+        " and (InventoryBarCodeSet.dCreateDate <= '2030-12-31')"
+        " and (InventoryBarCodeSet.cInvCode LIKE '%0%' ESCAPE '!' or Inventory.cInvName LIKE "
+        "'%0%' ESCAPE '!')"
+        " and (InventoryBarCodeSet.cInvCCode LIKE '%0%' ESCAPE '!' or "
+        "InventoryBarCodeSet.cInvCName LIKE '%0%' ESCAPE '!')"
+        " and (InventoryBarCodeSet.cVenCode LIKE '%V%' ESCAPE '!')"
+        " and (InventoryBarCodeSet.cInvStd LIKE '%x%' ESCAPE '!')"
+        " and (InventoryBarCodeSet.cWhCode LIKE '%W%' ESCAPE '!')"
+        " and (InventoryBarCodeSet.cPostion LIKE '%P%' ESCAPE '!')"
+        " and (InventoryBarCodeSet.cAssUnit LIKE '%u%' ESCAPE '!')"
+        " and (InventoryBarCodeSet.cBatch LIKE '%P%' ESCAPE '!')"
+        " and (InventoryBarCodeSet.fUnitCost >= 0.5)"
+        " and (InventoryBarCodeSet.fUnitCost <= 99999)"
+        " and (InventoryBarCodeSet.dMDate >= '2000-01-01')"
+        " and (InventoryBarCodeSet.dMDate <= '2099-01-01')"
+        " and (InventoryBarCodeSet.dVDate >= '2000-01-01')"
+        " and (InventoryBarCodeSet.dVDate <= '2099-01-01')"
+        " and (InventoryBarCodeSet.iMassDate >= 1)"
+        " and (InventoryBarCodeSet.iMassDate <= 9999)"
+        " and (InventoryBarCodeSet.cFree1 LIKE '%红%' ESCAPE '!')"
+        " and (InventoryBarCodeSet.cFree10 LIKE '%口%' ESCAPE '!')");
+    EXPECT_EQ(filter.Filter, expected);
+    EXPECT_NO_THROW(Listed(filter.Filter));  // one valid condition on this backend
+}
+
+TEST_P(BarCodeFilter, ApostropheAndPercentAreSearchedForLiterally) {
+    const QStringList all = Listed(QString());
+    ASSERT_GE(all.size(), 3);
+    Db().Execute(QStringLiteral("UPDATE InventoryBarCodeSet SET cBatch = ? WHERE cBarCode = ?"),
+                 {QStringLiteral("a'5%"), all[0]});
+    Db().Execute(QStringLiteral("UPDATE InventoryBarCodeSet SET cBatch = ? WHERE cBarCode = ?"),
+                 {QStringLiteral("a'5x"), all[1]});
+    Show([](frmBarCodeFilter& f) {
+        f.headItems.UserType(Item::kBatch, QStringLiteral("'5%"));
+        f.btnOk.UserClick();
+    });
+    EXPECT_EQ(Listed(filter.Filter), QStringList{all[0]});
+}
+
+TEST_P(BarCodeFilter, FreeItemsTakeTheCaptionsAndListsOfTheAccountWhenFirstLoaded) {
+    EXPECT_EQ(filter.headItems.Item(Item::kFreeItem1).caption.trimmed(), QStringLiteral("自由项1"));
+    Show([](frmBarCodeFilter& f) {
+        EXPECT_EQ(f.headItems.Item(Item::kFreeItem1).caption, QStringLiteral("颜色"));
+        EXPECT_EQ(f.headItems.Item(Item::kFreeItem1 + 9).caption, QStringLiteral("备注类别"));
+        EXPECT_EQ(f.headItems.Item(Item::kFreeItem1).Tag, QStringLiteral("1"));
+        EXPECT_EQ(f.headItems.Item(Item::kFreeItem1 + 9).Tag, QStringLiteral("10"));
+        f.btnCancel.UserClick();
+    });
+    // The captions are read once: a renamed list shows on the next load only.
+    Db().Execute(QStringLiteral("UPDATE UserDefineSet SET cCaption = ? WHERE cID = '1'"),
+                 {QStringLiteral("色彩")});
+    Show([](frmBarCodeFilter& f) {
+        EXPECT_EQ(f.headItems.Item(Item::kFreeItem1).caption, QStringLiteral("颜色"));
+        f.UserClose();  // the close box unloads it
+    });
+    Show([](frmBarCodeFilter& f) {
+        EXPECT_EQ(f.headItems.Item(Item::kFreeItem1).caption, QStringLiteral("色彩"));
+        EXPECT_TRUE(f.Option3.Value());
+        f.btnCancel.UserClick();
+    });
+}
+
+TEST_P(BarCodeFilter, PickListsShowTheirRowsAndWriteTheChosenFieldBack) {
+    struct Pick {
+        int index;
+        const char* typed;
+        const char* field;
+        const char* value;  // chosen row's value of field
+        const char* captionsStart;
+    };
+    // Codes of the demo account's reference data, found by query.
+    auto first = [&](const char* sql) {
+        auto rs = Db().Query(QString::fromUtf8(sql));
+        return rs->Value(0).toString();
+    };
+    const QString invName = first(
+        "SELECT cInvName FROM Inventory WHERE bBarCode = 1 "
+        "ORDER BY cInvCode");
+    const QString classCode = first("SELECT cInvCCode FROM InventoryClass ORDER BY cInvCCode");
+    const QString vendor = first("SELECT cVenCode FROM Vendor ORDER BY cVenCode");
+    const QString warehouse = first("SELECT cWhCode FROM Warehouse ORDER BY cWhCode");
+    const QString position = first("SELECT cPosCode FROM Position ORDER BY cPosCode");
+    const QString unit = first("SELECT cComunitCode FROM ComputationUnit ORDER BY cComunitCode");
+    const std::tuple<int, QString, QString> picks[] = {
+        {Item::kRule, QStringLiteral("ruleId"), QStringLiteral("DM02")},
+        {Item::kInventory, QStringLiteral("cInvName"), invName},
+        {Item::kInventoryClass, QStringLiteral("cInvCCode"), classCode},
+        {Item::kVendor, QStringLiteral("cVenCode"), vendor},
+        {Item::kWarehouse, QStringLiteral("cWhCode"), warehouse},
+        {Item::kPosition, QStringLiteral("cPosCode"), position},
+        {Item::kUnit, QStringLiteral("cComunitCode"), unit},
+        {Item::kFreeItem1 + 2, QStringLiteral("cValue"), QStringLiteral("不锈钢")},
+    };
+    Show([&](frmBarCodeFilter& f) {
+        for (const auto& [index, field, value] : picks) {
+            ui.AnswerPickWhere(field, value);
+            EXPECT_TRUE(f.headItems.UserPressButton(index));
+            EXPECT_EQ(f.headItems.ItemText(index), value) << index;
+        }
+        // Closing a list without choosing changes nothing.
+        ui.AnswerPickNone();
+        f.headItems.UserPressButton(Item::kVendor);
+        EXPECT_EQ(f.headItems.ItemText(Item::kVendor), vendor);
+        // A free item's list holds only the values of its own list that contain the text.
+        ui.AnswerPickNone();
+        f.headItems.UserType(Item::kFreeItem1, QStringLiteral("灰"));
+        f.headItems.UserPressButton(Item::kFreeItem1);
+        f.btnCancel.UserClick();
+    });
+    const auto& lists = ui.PickLists();
+    ASSERT_EQ(lists.size(), 10u);
+    EXPECT_EQ(lists[0].captions.join(u','), QStringLiteral("规则编号,规则名称,条码类型,条码长度"));
+    EXPECT_EQ(lists[1].captions.join(u','), barcodes::kInventoryPickCaptions);
+    EXPECT_EQ(lists[7].captions.join(u',').remove(u' '), QStringLiteral("材质,别名,条码"));
+    const PickList& colours = lists[9];
+    EXPECT_EQ(colours.captions.first(), QStringLiteral("颜色"));
+    ASSERT_EQ(colours.rows.size(), 1u);  // of 红色 .. 银灰色 only the one holding 灰
+    EXPECT_EQ(colours.rows[0].first(), QStringLiteral("银灰色"));
+}
+
+TEST_P(BarCodeFilter, StockPickErrorIsShownInTheBoxAndKeepsTheText) {
+    // The stock list's query fails when its lookup table is gone.
+    Db().Execute(QStringLiteral("ALTER TABLE InventoryClass RENAME TO InventoryClassGone"));
+    Show([&](frmBarCodeFilter& f) {
+        f.headItems.UserType(Item::kInventory, QStringLiteral("0"));
+        EXPECT_TRUE(f.headItems.UserPressButton(Item::kInventory));
+        EXPECT_EQ(f.headItems.ItemText(Item::kInventory), QStringLiteral("0"));
+        f.btnCancel.UserClick();
+    });
+    ASSERT_EQ(ui.Boxes().size(), 1u);
+    EXPECT_EQ(ui.Boxes()[0].title, QStringLiteral("条码管理"));
+    EXPECT_EQ(ui.Boxes()[0].buttons, MsgButtons::Ok);
+}
+
+TESSARIN_INSTANTIATE_BACKENDS(BarCodeFilter);
+
+}  // namespace
+
+}  // namespace tessarin::test
