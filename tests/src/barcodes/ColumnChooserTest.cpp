@@ -1,7 +1,7 @@
 // "栏目" on a small grid: what the chooser offers, hiding and showing columns, "关闭", and F1.
 #include <gtest/gtest.h>
 
-#include "barcodes/ChooseColumns.h"
+#include "barcodes/ShownColumns.h"
 #include "barcodes/frmTitle.h"
 #include "controls/Grid.h"
 #include "core/Keys.h"
@@ -48,7 +48,7 @@ protected:
             for (int entry : clicks) f.lstTitle.UserClick(entry);
             (accept ? f.cmdOK : f.cmdCancel).UserClick();
         });
-        ChooseColumns(set, grid);
+        ChooseShownColumns(set, grid);
     }
 
     ScriptedUi ui;

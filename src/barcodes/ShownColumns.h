@@ -9,6 +9,6 @@ namespace tessarin {
 // shown; on "确定" hides (width 0) the columns deselected and shows again, at their earlier
 // width (500 when that was below 50), the columns selected. The choice lives in the column set
 // and the grid, so reloading the list keeps it.
-void ChooseColumns(clsColumnSet& columnSet, controls::Grid& grid);
+void ChooseShownColumns(clsColumnSet& columnSet, controls::Grid& grid);
 
 }  // namespace tessarin

@@ -1,4 +1,4 @@
-#include "barcodes/ChooseColumns.h"
+#include "barcodes/ShownColumns.h"
 
 #include "barcodes/frmTitle.h"
 
@@ -9,7 +9,7 @@ constexpr int kNarrowestShownWidth = 50;  // a column shown again is at least th
 constexpr int kRestoredWidth = 500;       // ... or else this wide
 }  // namespace
 
-void ChooseColumns(clsColumnSet& columnSet, controls::Grid& grid) {
+void ChooseShownColumns(clsColumnSet& columnSet, controls::Grid& grid) {
     frmTitle& dialog = frmTitle::Instance();
     dialog.lstTitle.Clear();
     for (const auto& column : columnSet.Columns()) {
