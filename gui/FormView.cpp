@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 
 #include "Fonts.h"
 #include "GridView.h"
@@ -140,6 +141,46 @@ GridView* FormView::GridOf(const QString& controlName) const {
 void FormView::Act(const std::function<void()>& action) {
     RunUserAction(action);
     Refresh();
+    RefreshOwners();
+}
+
+void FormView::RefreshOwners() {
+    // A dialog's action may change its owner's controls (the find dialog moves the list's
+    // current cell): the windows behind it redraw too, and the dialog moves off the owner's
+    // current cell where the screen has room.
+    for (QWidget* w = parentWidget(); w != nullptr; w = w->parentWidget()) {
+        auto* owner = qobject_cast<FormView*>(w);
+        if (owner == nullptr) continue;
+        owner->Refresh();
+        for (GridView* grid : owner->findChildren<GridView*>()) {
+            const controls::Grid& model = grid->Model();
+            if (model.Row() < model.FixedRows()) continue;
+            const QRect cell = grid->CellRect(model.Row(), model.Col());
+            if (cell.isEmpty()) continue;
+            MoveOffCell(QRect(grid->viewport()->mapToGlobal(cell.topLeft()), cell.size()));
+        }
+    }
+}
+
+void FormView::MoveOffCell(const QRect& cell) {
+    const QRect frame = frameGeometry();
+    if (!frame.intersects(cell)) return;
+    const QScreen* screen = this->screen();
+    const QRect room = screen ? screen->availableGeometry() : QRect();
+    const int gap = 8;
+    const QPoint candidates[] = {
+        {frame.x(), cell.bottom() + gap},                // below the cell
+        {frame.x(), cell.top() - gap - frame.height()},  // above it
+        {cell.right() + gap, frame.y()},                 // to its right
+        {cell.left() - gap - frame.width(), frame.y()},  // to its left
+    };
+    for (const QPoint& place : candidates) {
+        const QRect moved(place, frame.size());
+        if (room.isEmpty() || room.contains(moved)) {
+            move(place);
+            return;
+        }
+    }
 }
 
 void FormView::ApplyFormSize() {

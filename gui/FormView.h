@@ -48,6 +48,9 @@ protected:
 
 private:
     void Act(const std::function<void()>& action);
+    void RefreshOwners();
+    // Moves the window off a rectangle of the screen (global coordinates) where there is room.
+    void MoveOffCell(const QRect& cell);
     void Build();
     void Apply(ControlBinding& binding);
     void ApplyFormSize();

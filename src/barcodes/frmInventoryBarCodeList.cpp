@@ -1,5 +1,6 @@
 #include "barcodes/frmInventoryBarCodeList.h"
 
+#include "barcodes/ShownColumns.h"
 #include "barcodes/frmBarCodeFilter.h"
 #include "barcodes/frmInventoryBarCode.h"
 #include "barcodeserver/BarCodeSetManager.h"
@@ -10,6 +11,8 @@
 #include "common/host/LoginSession.h"
 #include "core/Keys.h"
 #include "frame/ColumnSpec.h"
+#include "locate/clsGridLocator.h"
+#include "locate/frmLocator.h"
 #include "rules/frmRuleItemSetting.h"
 
 namespace tessarin {
@@ -60,8 +63,8 @@ frmInventoryBarCodeList::frmInventoryBarCodeList()
         Separator("tlb2"),
         {"tlbRefresh", u"刷新", 154, {}, [this] { RefreshList(); }},
         // The column chooser and the find dialog open from here once they exist.
-        {"tlbField", u"栏目", 217, {}, {}},
-        {"tlbLocate", u"定位", 309, {keys::F3, keys::CtrlMask}, {}},
+        {"tlbField", u"栏目", 217, {}, [this] { ChooseColumns(); }},
+        {"tlbLocate", u"定位", 309, {keys::F3, keys::CtrlMask}, [this] { LocateInGrid(); }},
         {"tlbSearch", u"查询", 331, {keys::F3, kAnyShift}, [this] { FilterList(); }},
         Separator("tlb3"),
         HelpButton(),
@@ -415,6 +418,20 @@ void frmInventoryBarCodeList::FilterList() {
         condition = filter.Filter;
         RefreshList();
     }
+}
+
+void frmInventoryBarCodeList::ChooseColumns() {
+    if (!IsButtonEnabled("tlbField")) return;
+    ChooseShownColumns(*columnSet, sgBarCodes);
+}
+
+void frmInventoryBarCodeList::LocateInGrid() {
+    if (!IsButtonEnabled("tlbLocate")) return;
+    auto locator = std::make_shared<clsGridLocator>();
+    locator->InitGridLocator(sgBarCodes);
+    frmLocator& dialog = frmLocator::Instance();
+    dialog.InitForm(this, locator, columnSet);
+    dialog.ShowModal();
 }
 
 void frmInventoryBarCodeList::AddRow() {

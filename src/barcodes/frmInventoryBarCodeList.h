@@ -86,6 +86,10 @@ public:
     void ShowRule();
     void FilterList();
     void AddRow();
+    // "栏目": which columns the grid shows, chosen in the column title chooser.
+    void ChooseColumns();
+    // "定位": the find dialog over the grid, with a new locator each time.
+    void LocateInGrid();
 
 protected:
     void LoadWindow() override;

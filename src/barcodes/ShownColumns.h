@@ -1,0 +1,14 @@
+#pragma once
+
+#include "controls/Grid.h"
+#include "locate/clsColumnSet.h"
+
+namespace tessarin {
+
+// "栏目": offers the row-number and data columns of the set in frmTitle, each selected when
+// shown; on "确定" hides (width 0) the columns deselected and shows again, at their earlier
+// width (500 when that was below 50), the columns selected. The choice lives in the column set
+// and the grid, so reloading the list keeps it.
+void ChooseShownColumns(clsColumnSet& columnSet, controls::Grid& grid);
+
+}  // namespace tessarin
