@@ -129,7 +129,7 @@ void frmLocator::StartClick() {
 void frmLocator::NextClick() {
     if (!searchActive) return;
     if (locator_ && locator_->LocateNext()) return;
-    Ui::Current().MsgBox(QStringLiteral("已到达搜索的终点"), MsgButtons::Ok, Caption);
+    Ui::Current().Notify(QStringLiteral("已到达搜索的终点"), Caption);
     searchActive = false;
     UpdateButtons();
 }
