@@ -92,18 +92,18 @@ void Grid::SetTextMatrix(int row, int col, const QString& text) {
 void Grid::AddItem(const QString& tabSeparatedCells, int beforeRow) {
     if (beforeRow == -1) beforeRow = rows_;
     if (beforeRow < 0 || beforeRow > rows_) Refuse(QStringLiteral("表格没有第%1行").arg(beforeRow));
-    cells_.InsertEmpty(beforeRow);
+    std::vector<QString> texts;
+    for (QStringView field : QStringView(tabSeparatedCells).tokenize(u'\t')) {
+        if (int(texts.size()) >= cols_) break;
+        texts.push_back(field.toString());
+    }
+    cells_.Insert(beforeRow, texts);
     if (beforeRow < rows_) {
         if (editing_ && editRow_ >= beforeRow) ++editRow_;
         if (row_ >= beforeRow) ++row_;
         if (rowSel_ >= beforeRow) ++rowSel_;
     }
     ++rows_;
-    int c = 0;
-    for (QStringView field : QStringView(tabSeparatedCells).tokenize(u'\t')) {
-        if (c >= cols_) break;
-        cells_.SetText(beforeRow, c++, field.toString());
-    }
 }
 
 void Grid::LoadRows(std::shared_ptr<const GridRowSource> source, std::vector<int> columnMap) {
