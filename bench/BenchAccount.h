@@ -2,15 +2,19 @@
 
 // Demo accounts for the benchmark programs. Header-only: each bench_*.cpp is its own program.
 
+#include <sqlite3.h>
+
 #include <QCoreApplication>
 #include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QUuid>
+#include <chrono>
 #include <cstdio>
 #include <memory>
 
+#include "barcodeserver/BarCodeSetManager.h"
 #include "barcodeserver/DemoBarcodes.h"
 #include "db/Connection.h"
 #include "db/DemoAccount.h"
@@ -20,6 +24,15 @@ namespace tessarin::bench {
 
 // The work date the benchmarks' server roots are opened with.
 inline const QDate kWorkDate(2024, 6, 15);
+
+inline double Seconds(std::chrono::steady_clock::duration d) {
+    return std::chrono::duration<double>(d).count();
+}
+
+// The statement of the barcode list over all barcodes, for the plain loops.
+inline QByteArray ListSql() {
+    return ormalind::BarCodeSetManager::ListStatement({}).toUtf8();
+}
 
 // A whole number from the environment, or the fallback.
 inline int EnvCount(const char* name, int fallback) {
@@ -66,6 +79,16 @@ struct BenchAccount {
         }
         connection = db::Connection::Open(file, db::OpenMode::CreateIfMissing);
         FillDemoAccount(*connection, barcodes);
+    }
+
+    // The account file opened read-only through the sqlite3 C API, or nullptr.
+    sqlite3* OpenPlain() const {
+        sqlite3* handle = nullptr;
+        if (sqlite3_open_v2(file.toUtf8().constData(), &handle, SQLITE_OPEN_READONLY, nullptr) ==
+            SQLITE_OK)
+            return handle;
+        sqlite3_close(handle);
+        return nullptr;
     }
 };
 

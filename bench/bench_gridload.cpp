@@ -45,10 +45,6 @@ ServerBenchAccount& ServerAccount() {
     return account;
 }
 
-double Seconds(std::chrono::steady_clock::duration d) {
-    return std::chrono::duration<double>(d).count();
-}
-
 // The process's resident memory at its peak since the last ResetPeak(), and now, in bytes.
 qint64 StatusBytes(const char* field) {
     QFile status(QStringLiteral("/proc/self/status"));
@@ -109,13 +105,12 @@ void ReportRatios(benchmark::State& state, double seconds, double peak, const Ba
 
 // The plain loop: prepare, step, column_text, the bytes copied out.
 void BM_RawSqliteLoop(benchmark::State& state) {
-    sqlite3* handle = nullptr;
-    if (sqlite3_open_v2(Account().file.toUtf8().constData(), &handle, SQLITE_OPEN_READONLY,
-                        nullptr) != SQLITE_OK) {
+    sqlite3* handle = Account().OpenPlain();
+    if (!handle) {
         state.SkipWithError("cannot open the account file");
         return;
     }
-    const QByteArray sql = ormalind::BarCodeSetManager::ListStatement({}).toUtf8();
+    const QByteArray sql = ListSql();
     qint64 rows = 0;
     const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
@@ -141,9 +136,10 @@ void BM_RawSqliteLoop(benchmark::State& state) {
 }
 BENCHMARK(BM_RawSqliteLoop)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
-void BM_OpenListIntoGridSqlite(benchmark::State& state) {
+// List and LoadGrid, timed, then once more for the peak memory.
+void MeasureOpenList(benchmark::State& state, db::Connection& connection, const Baseline& base) {
     ormalind::ServiceRoot root;
-    root.Init(kWorkDate, *Account().connection);
+    root.Init(kWorkDate, connection);
     auto barCodes = root.GetBarCodeSetManager();
     const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
@@ -155,7 +151,11 @@ void BM_OpenListIntoGridSqlite(benchmark::State& state) {
     controls::Grid grid;
     const double peak = PeakOf([&] { OpenList(*barCodes, grid); });
     state.counters["rows"] = grid.Rows() - 1;
-    ReportRatios(state, seconds, peak, sqliteBaseline);
+    ReportRatios(state, seconds, peak, base);
+}
+
+void BM_OpenListIntoGridSqlite(benchmark::State& state) {
+    MeasureOpenList(state, *Account().connection, sqliteBaseline);
 }
 BENCHMARK(BM_OpenListIntoGridSqlite)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
@@ -171,7 +171,7 @@ void BM_RawLibpqLoop(benchmark::State& state) {
         PQfinish(conn);
         return;
     }
-    const QByteArray sql = ormalind::BarCodeSetManager::ListStatement({}).toUtf8();
+    const QByteArray sql = ListSql();
     qint64 rows = 0;
     const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
@@ -199,20 +199,7 @@ void BM_OpenListIntoGridPostgreSQL(benchmark::State& state) {
         state.SkipWithError("no PostgreSQL server (TESSARIN_PG_SOCKET_DIR)");
         return;
     }
-    ormalind::ServiceRoot root;
-    root.Init(kWorkDate, *ServerAccount().connection);
-    auto barCodes = root.GetBarCodeSetManager();
-    const auto start = std::chrono::steady_clock::now();
-    for (auto _ : state) {
-        controls::Grid grid;
-        OpenList(*barCodes, grid);
-        benchmark::DoNotOptimize(grid.Rows());
-    }
-    const double seconds = Seconds(std::chrono::steady_clock::now() - start) / state.iterations();
-    controls::Grid grid;
-    const double peak = PeakOf([&] { OpenList(*barCodes, grid); });
-    state.counters["rows"] = grid.Rows() - 1;
-    ReportRatios(state, seconds, peak, serverBaseline);
+    MeasureOpenList(state, *ServerAccount().connection, serverBaseline);
 }
 BENCHMARK(BM_OpenListIntoGridPostgreSQL)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
