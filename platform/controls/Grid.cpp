@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <utility>
 
 #include "core/ComponentError.h"
 
@@ -53,8 +54,13 @@ void Grid::SetRows(int rows) {
     if (rows < 0) Refuse(QStringLiteral("表格行数不能为负数: %1").arg(rows));
     if (editing_ && editRow_ >= rows) EndEdit();
     cells_.SetRows(rows);
+    if (rows > rows_) changes_.Rows({RowsChange::Kind::Inserted, rows_, rows - rows_});
+    if (rows < rows_) changes_.Rows({RowsChange::Kind::Removed, rows, rows_ - rows});
     rows_ = rows;
-    fixedRows_ = std::min(fixedRows_, rows_);
+    if (fixedRows_ > rows_) {
+        fixedRows_ = rows_;
+        changes_.reshaped = true;
+    }
     ClampCurrent();
 }
 
@@ -63,20 +69,25 @@ void Grid::SetCols(int cols) {
     if (cols == cols_) return;
     if (editing_ && editCol_ >= cols) EndEdit();
     cells_.SetCols(cols);
+    changes_.reshaped = true;
     columns_.resize(cols);
     cols_ = cols;
-    fixedCols_ = std::min(fixedCols_, cols_);
+    fixedCols_ = std::min(fixedCols_, cols_);  // columns changed: reshaped anyway
     ClampCurrent();
 }
 
 void Grid::SetFixedRows(int n) {
     if (n < 0) Refuse(QStringLiteral("表格固定行数不能为负数: %1").arg(n));
-    fixedRows_ = std::min(n, rows_);
+    const int fixed = std::min(n, rows_);
+    if (fixed != fixedRows_) changes_.reshaped = true;
+    fixedRows_ = fixed;
 }
 
 void Grid::SetFixedCols(int n) {
     if (n < 0) Refuse(QStringLiteral("表格固定列数不能为负数: %1").arg(n));
-    fixedCols_ = std::min(n, cols_);
+    const int fixed = std::min(n, cols_);
+    if (fixed != fixedCols_) changes_.reshaped = true;
+    fixedCols_ = fixed;
 }
 
 QString Grid::TextMatrix(int row, int col) const {
@@ -86,7 +97,16 @@ QString Grid::TextMatrix(int row, int col) const {
 
 void Grid::SetTextMatrix(int row, int col, const QString& text) {
     CheckCell(row, col);
+    WriteCell(row, col, text);
+}
+
+void Grid::WriteCell(int row, int col, const QString& text) {
     cells_.SetText(row, col, text);
+    changes_.Cell(row, col);
+}
+
+GridChanges Grid::TakeChanges() {
+    return std::exchange(changes_, GridChanges{});
 }
 
 void Grid::AddItem(const QString& tabSeparatedCells, int beforeRow) {
@@ -98,6 +118,7 @@ void Grid::AddItem(const QString& tabSeparatedCells, int beforeRow) {
         texts.push_back(field.toString());
     }
     cells_.Insert(beforeRow, texts);
+    changes_.Rows({RowsChange::Kind::Inserted, beforeRow, 1});
     if (beforeRow < rows_) {
         if (editing_ && editRow_ >= beforeRow) ++editRow_;
         if (row_ >= beforeRow) ++row_;
@@ -109,6 +130,7 @@ void Grid::AddItem(const QString& tabSeparatedCells, int beforeRow) {
 void Grid::LoadRows(std::shared_ptr<const GridRowSource> source, std::vector<int> columnMap) {
     if (!source) return;
     cells_.Load(std::move(source), std::move(columnMap));
+    changes_.Rows({RowsChange::Kind::Inserted, rows_, cells_.Rows() - rows_});
     rows_ = cells_.Rows();
 }
 
@@ -121,8 +143,12 @@ void Grid::RemoveItem(int row) {
             --editRow_;
     }
     cells_.RemoveRow(row);
+    changes_.Rows({RowsChange::Kind::Removed, row, 1});
     --rows_;
-    fixedRows_ = std::min(fixedRows_, rows_);
+    if (fixedRows_ > rows_) {
+        fixedRows_ = rows_;
+        changes_.reshaped = true;
+    }
     if (row == row_) rowEdited_ = false;
     if (row < row_) --row_;
     if (row < rowSel_) --rowSel_;
@@ -131,6 +157,7 @@ void Grid::RemoveItem(int row) {
 
 void Grid::Clear() {
     cells_.Clear();
+    changes_.AllCells(rows_, cols_);
 }
 
 void Grid::ClampCurrent() {
@@ -186,6 +213,7 @@ int Grid::ColWidth(int col) const {
 
 void Grid::SetColWidth(int col, int width) {
     CheckCol(col);
+    changes_.settings = true;
     columns_[col].width = width < 0 ? -1 : width;
 }
 
@@ -201,6 +229,7 @@ int Grid::ColAlignment(int col) const {
 
 void Grid::SetColAlignment(int col, int alignment) {
     CheckCol(col);
+    changes_.settings = true;
     columns_[col].alignment = alignment;
 }
 
@@ -211,6 +240,7 @@ int Grid::ColData(int col) const {
 
 void Grid::SetColData(int col, int data) {
     CheckCol(col);
+    changes_.settings = true;
     columns_[col].data = data;
 }
 
@@ -221,6 +251,7 @@ int Grid::ColMaxLength(int col) const {
 
 void Grid::SetColMaxLength(int col, int length) {
     CheckCol(col);
+    changes_.settings = true;
     columns_[col].maxLength = std::max(length, 0);
 }
 
@@ -231,11 +262,13 @@ int Grid::ColDecimals(int col) const {
 
 void Grid::SetColDecimals(int col, int decimals) {
     CheckCol(col);
+    changes_.settings = true;
     columns_[col].decimals = std::max(decimals, -1);
 }
 
 void Grid::SetColumnStyle(int col, int size, int referenceKind, int inputKind) {
     CheckCol(col);
+    changes_.settings = true;
     Column& column = columns_[col];
     column.styleSize = size;
     column.referenceType = referenceKind;
@@ -254,6 +287,7 @@ int Grid::ColReferenceType(int col) const {
 
 void Grid::SetColReferenceType(int col, int referenceKind) {
     CheckCol(col);
+    changes_.settings = true;
     columns_[col].referenceType = referenceKind;
 }
 
@@ -264,6 +298,7 @@ int Grid::ColEditType(int col) const {
 
 void Grid::SetColEditType(int col, int inputKind) {
     CheckCol(col);
+    changes_.settings = true;
     columns_[col].editType = inputKind;
 }
 
@@ -274,6 +309,7 @@ bool Grid::MergeCol(int col) const {
 
 void Grid::SetMergeCol(int col, bool merge) {
     CheckCol(col);
+    changes_.settings = true;
     columns_[col].merge = merge;
 }
 
@@ -284,6 +320,7 @@ int Grid::RowHeight(int row) const {
 
 void Grid::SetRowHeight(int row, int height) {
     CheckRow(row);
+    changes_.settings = true;
     cells_.SetHeight(row, height < 0 ? kDefaultRowHeight : height);
 }
 
@@ -294,6 +331,7 @@ bool Grid::MergeRow(int row) const {
 
 void Grid::SetMergeRow(int row, bool merge) {
     CheckRow(row);
+    changes_.settings = true;
     cells_.SetMerge(row, merge);
 }
 
@@ -304,6 +342,7 @@ int Grid::CellAlignment() const {
 void Grid::SetCellAlignment(int alignment) {
     CheckCell(row_, col_);
     cells_.SetAlignment(row_, col_, alignment);
+    changes_.Cell(row_, col_);
 }
 
 int Grid::CellAlignmentAt(int row, int col) const {
@@ -313,6 +352,10 @@ int Grid::CellAlignmentAt(int row, int col) const {
 }
 
 CellRange Grid::MergedRange(int row, int col) const {
+    return MergedRangeWithin(row, col, 0, rows_ - 1);
+}
+
+CellRange Grid::MergedRangeWithin(int row, int col, int firstRow, int lastRow) const {
     CheckCell(row, col);
     CellRange range{row, col, row, col};
     if (!MergeCells) return range;
@@ -320,8 +363,8 @@ CellRange Grid::MergedRange(int row, int col) const {
     // A block stays on its side of the fixed rows and columns: a header never merges with data.
     const int firstCol = col < fixedCols_ ? 0 : fixedCols_;
     const int endCol = col < fixedCols_ ? fixedCols_ : cols_;
-    const int firstRow = row < fixedRows_ ? 0 : fixedRows_;
-    const int endRow = row < fixedRows_ ? fixedRows_ : rows_;
+    firstRow = std::max(firstRow, row < fixedRows_ ? 0 : fixedRows_);
+    const int endRow = std::min(lastRow + 1, row < fixedRows_ ? fixedRows_ : rows_);
     const auto same = [&](int r, int c) { return cells_.Text(r, c) == text; };
     if (cells_.Merge(row)) {
         while (range.Col1 > firstCol && same(row, range.Col1 - 1)) --range.Col1;
