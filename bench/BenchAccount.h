@@ -44,9 +44,12 @@ inline int EnvCount(const char* name, int fallback) {
 inline void FillDemoAccount(db::Connection& connection, int barcodes) {
     db::Migrate(connection);
     db::CreateDemoReferenceData(connection);
-    ormalind::CreateDemoBarcodes(connection, barcodes, [](qint64 done, qint64 total) {
-        std::fprintf(stderr, "\rdemo account: %lld of %lld barcodes", done, total);
-        if (done == total) std::fprintf(stderr, "\n");
+    qint64 shown = -1;  // tenths of the barcodes made, as last shown
+    ormalind::CreateDemoBarcodes(connection, barcodes, [&shown](qint64 done, qint64 total) {
+        const qint64 tenths = total > 0 ? done * 10 / total : 10;
+        if (tenths == shown) return;
+        shown = tenths;
+        std::fprintf(stderr, "demo account: %lld of %lld barcodes\n", done, total);
     });
 }
 
