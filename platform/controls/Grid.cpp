@@ -57,11 +57,14 @@ void Grid::SetRows(int rows) {
     if (rows > rows_) changes_.Rows({RowsChange::Kind::Inserted, rows_, rows - rows_});
     if (rows < rows_) changes_.Rows({RowsChange::Kind::Removed, rows, rows_ - rows});
     rows_ = rows;
-    if (fixedRows_ > rows_) {
-        fixedRows_ = rows_;
-        changes_.reshaped = true;
-    }
+    ClampFixedRows();
     ClampCurrent();
+}
+
+void Grid::ClampFixedRows() {
+    if (fixedRows_ <= rows_) return;
+    fixedRows_ = rows_;
+    changes_.reshaped = true;
 }
 
 void Grid::SetCols(int cols) {
@@ -145,10 +148,7 @@ void Grid::RemoveItem(int row) {
     cells_.RemoveRow(row);
     changes_.Rows({RowsChange::Kind::Removed, row, 1});
     --rows_;
-    if (fixedRows_ > rows_) {
-        fixedRows_ = rows_;
-        changes_.reshaped = true;
-    }
+    ClampFixedRows();
     if (row == row_) rowEdited_ = false;
     if (row < row_) --row_;
     if (row < rowSel_) --rowSel_;

@@ -210,11 +210,11 @@ private:
     };
     void CheckCell(int row, int col) const;
     void WriteCell(int row, int col, const QString& text);  // noted as a change
-    GridChanges changes_;
     void CheckRow(int row) const;
     void CheckCol(int col) const;
     void MoveCurrent(int row, int col);  // raises EnterCell when the cell changes
     void ClampCurrent();                 // after counts shrink; raises nothing
+    void ClampFixedRows();               // after rows are taken away
     void EndEdit();
     // Puts back a cell's stored text after an event saw it provisionally, unless rewritten.
     void RestoreProvisional(int row, int col, const QString& original, const QString& provisional);
@@ -228,6 +228,7 @@ private:
     int fixedCols_ = 0;
     GridCells cells_{kDefaultRowHeight};
     std::vector<Column> columns_;
+    GridChanges changes_;  // since a view last took them
 
     int row_ = 0;
     int col_ = 0;
