@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QPushButton>
 
 #include "Fonts.h"
@@ -56,6 +57,8 @@ FormView::FormView(Form& form, QWidget* parent) : QDialog(parent), form_(form) {
     ApplyFormSize();
     Refresh();
     qApp->installEventFilter(this);
+    connect(qApp, &QApplication::focusChanged, this,
+            [this](QWidget*, QWidget* now) { FocusChanged(now); });
 }
 
 FormView::~FormView() {
@@ -83,6 +86,7 @@ void FormView::Build() {
         if (!binding) continue;
         binding->Widget()->setObjectName(control->Name);
         byControl_[control] = binding.get();
+        byWidget_[binding->Widget()] = binding.get();
         bindings_.push_back(std::move(binding));
     }
     // Children go into their containers once every container exists.
@@ -96,6 +100,33 @@ void FormView::Build() {
 ControlBinding* FormView::BindingOf(const Control* control) const {
     const auto found = byControl_.find(control);
     return found == byControl_.end() ? nullptr : found->second;
+}
+
+ControlBinding* FormView::BindingHolding(const QWidget* widget) const {
+    for (; widget && widget != this; widget = widget->parentWidget()) {
+        const auto found = byWidget_.find(widget);
+        if (found != byWidget_.end()) return found->second;
+    }
+    return nullptr;
+}
+
+void FormView::FocusChanged(QWidget* now) {
+    if (closing_ || !now || now->window() != this) return;
+    if (ControlBinding* binding = BindingHolding(now)) {
+        form_.ActiveControl = &binding->Model();
+        shownActive_ = form_.ActiveControl;
+    }
+}
+
+// A control that the form made active gets the focus.
+void FormView::ShowActiveControl() {
+    if (form_.ActiveControl == shownActive_) return;
+    shownActive_ = form_.ActiveControl;
+    ControlBinding* binding = BindingOf(form_.ActiveControl);
+    if (!binding) return;
+    QWidget* widget = binding->Widget();
+    if (widget->isVisible() && widget->isEnabled() && !widget->isAncestorOf(focusWidget()))
+        widget->setFocus(Qt::OtherFocusReason);
 }
 
 QWidget* FormView::WidgetOf(const QString& controlName) const {
@@ -178,6 +209,7 @@ void FormView::Refresh() {
         setWindowTitle(form_.Caption);
         if (!resizing_) ApplyFormSize();
         for (auto& binding : bindings_) Apply(*binding);
+        ShowActiveControl();
     } while (refreshAgain_ && ++rounds < 3);
     refreshing_ = false;
     // The layout depends on the grids' scroll bars, which the grids know only once drawn.
@@ -207,43 +239,34 @@ void FormView::closeEvent(QCloseEvent* event) {
 }
 
 bool FormView::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() != QEvent::KeyPress) return false;
+    if (event->type() != QEvent::KeyPress || event == routedKey_) return false;
     auto* widget = qobject_cast<QWidget*>(watched);
     if (!widget || widget->window() != this) return false;
-    // A key that no widget accepted climbs to the parents: the form has seen it already. Events
-    // may reuse an address, so the key, its modifiers and its time must match too.
     auto* key = static_cast<QKeyEvent*>(event);
-    const KeySeen seen{key, key->key(), int(key->modifiers()), key->timestamp()};
-    if (seen == lastKey_ && lastKeyReceiver_ && widget != lastKeyReceiver_ &&
-        widget->isAncestorOf(lastKeyReceiver_))
-        return false;
-    lastKey_ = seen;
-    lastKeyReceiver_ = widget;
     const int code = HostKeyCode(key->key());
     if (code == 0) return false;
     int left = code;
     Act([&] { form_.UserKeyDown(left, HostShift(key->modifiers())); });
-    return left == 0;
+    if (left != 0) {
+        // What the form left goes to the widget, and to its parents while they pass it on,
+        // once: the deliveries inside this call are not handed to the form again.
+        QPointer<QWidget> receiver(widget);
+        routedKey_ = event;
+        if (receiver) QCoreApplication::sendEvent(receiver, event);
+        routedKey_ = nullptr;
+    }
+    key->accept();
+    return true;
 }
 
 void FormView::keyPressEvent(QKeyEvent* event) {
-    // Keys no control took: Enter presses the Default button, Escape the Cancel button.
+    // Enter and Escape have been the form's (its Default and Cancel buttons); the dialog's
+    // own buttons must not answer them again.
     const int key = event->key();
-    if (key == Qt::Key_Return || key == Qt::Key_Enter)
-        ClickButton(true);
-    else if (key == Qt::Key_Escape)
-        ClickButton(false);
+    if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape)
+        event->accept();
     else
         QDialog::keyPressEvent(event);
-}
-
-void FormView::ClickButton(bool defaultButton) {
-    for (Control* control : form_.Controls())
-        if (auto* button = dynamic_cast<CommandButton*>(control))
-            if (defaultButton ? button->Default : button->Cancel) {
-                Act([&] { button->UserClick(); });
-                return;
-            }
 }
 
 void FormView::PostHostKey(int keyCode, int shift) {

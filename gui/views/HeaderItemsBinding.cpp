@@ -70,12 +70,7 @@ private:
                     if (context_.redrawing() || items_.Focused() == i) return;
                     context_.run([&] { items_.UserFocus(i); });
                 },
-                [this, i] { Leave(i); },
-                [this, i](int code, int shift) {
-                    int left = code;
-                    context_.run([&] { left = items_.UserKeyDown(i, code, shift); });
-                    return left == 0;
-                });
+                [this, i] { Leave(i); });
             w.button = new QToolButton(widget_);
             w.button->setObjectName(QStringLiteral("%1_%2_button").arg(items_.Name).arg(i));
             w.button->setFocusPolicy(Qt::NoFocus);

@@ -87,11 +87,6 @@ public:
                 bool left = true;
                 context_.run([&] { left = box_.UserLeave(); });
                 if (!left) KeepFocus(widget_);
-            },
-            [this](int code, int shift) {
-                int left = code;
-                context_.run([&] { left = box_.UserKeyDown(code, shift); });
-                return left == 0;
             });
     }
     QWidget* Widget() const override { return widget_; }

@@ -1,10 +1,8 @@
 #include "barcodeserver/BarCodeRowWriter.h"
 
-#include <QSqlError>
 #include <QStringList>
 
 #include "barcodeserver/BarCodeRows.h"
-#include "barcodeserver/Refusal.h"
 #include "db/Connection.h"
 
 namespace tessarin::ormalind {
@@ -30,21 +28,13 @@ QString InsertText(const QString& head, int columns, int rows) {
     return head + all.join(u',');
 }
 
-[[noreturn]] void Fail(const QSqlQuery& query) {
-    Refuse(QStringLiteral("条码写入失败：") + query.lastError().text());
-}
-
 }  // namespace
 
-BarCodeRowWriter::BarCodeRowWriter(db::Connection& connection)
-    : connection_(connection),
-      fullBarCodes_(connection.Database()),
-      fullUsages_(connection.Database()) {}
+BarCodeRowWriter::BarCodeRowWriter(db::Connection& connection) : connection_(connection) {}
 
 void BarCodeRowWriter::Add(const BarCodeSet& set) {
     barCodes_.push_back(BarCodeRowValues(set));
-    if (barCodes_.size() >= kRowsPerStatement)
-        Write(barCodes_, kBarCodeColumnCount, BarCodeHead(), fullBarCodes_, barCodesPrepared_);
+    if (barCodes_.size() >= kRowsPerStatement) Write(barCodes_, kBarCodeColumnCount, BarCodeHead());
 }
 
 void BarCodeRowWriter::AddUsage(const QString& storedText, const QString& voucherCode,
@@ -57,24 +47,16 @@ void BarCodeRowWriter::Flush() {
     static const QString usageHead = QStringLiteral(
         "INSERT INTO BarCodeUsage (cBarCode, cVouchType, cVouchCode, dDate) VALUES ");
     // Barcodes first: a use names a barcode already written.
-    Write(barCodes_, kBarCodeColumnCount, BarCodeHead(), fullBarCodes_, barCodesPrepared_);
-    Write(usages_, kUsageColumnCount, usageHead, fullUsages_, usagesPrepared_);
+    Write(barCodes_, kBarCodeColumnCount, BarCodeHead());
+    Write(usages_, kUsageColumnCount, usageHead);
 }
 
-void BarCodeRowWriter::Write(std::vector<QVariantList>& rows, int columns, const QString& head,
-                             QSqlQuery& full, bool& fullPrepared) {
+void BarCodeRowWriter::Write(std::vector<QVariantList>& rows, int columns, const QString& head) {
     if (rows.empty()) return;
-    const bool isFull = rows.size() == static_cast<size_t>(kRowsPerStatement);
-    QSqlQuery partial(connection_.Database());
-    QSqlQuery& query = isFull ? full : partial;
-    if (!isFull || !fullPrepared) {
-        if (!query.prepare(InsertText(head, columns, static_cast<int>(rows.size())))) Fail(query);
-        if (isFull) fullPrepared = true;
-    }
-    int position = 0;
-    for (const QVariantList& row : rows)
-        for (const QVariant& value : row) query.bindValue(position++, value);
-    if (!query.exec()) Fail(query);
+    QVariantList values;
+    values.reserve(static_cast<qsizetype>(rows.size()) * columns);
+    for (const QVariantList& row : rows) values += row;
+    connection_.Execute(InsertText(head, columns, static_cast<int>(rows.size())), values);
     rows.clear();
 }
 

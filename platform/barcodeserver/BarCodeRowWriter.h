@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QSqlQuery>
 #include <QVariantList>
 #include <vector>
 
@@ -12,8 +11,9 @@ class Connection;
 
 namespace tessarin::ormalind {
 
-// Writes many barcode rows fast: multi-row INSERT statements prepared once and bound per
-// batch, for loading demo data and benchmarks. The caller holds the transaction.
+// Writes many barcode rows fast: multi-row INSERT statements (the connection prepares each
+// text once) bound per batch, for loading demo data and benchmarks. The caller holds the
+// transaction.
 class BarCodeRowWriter {
 public:
     explicit BarCodeRowWriter(db::Connection& connection);
@@ -25,16 +25,11 @@ public:
     void Flush();
 
 private:
-    void Write(std::vector<QVariantList>& rows, int columns, const QString& head, QSqlQuery& full,
-               bool& fullPrepared);
+    void Write(std::vector<QVariantList>& rows, int columns, const QString& head);
 
     db::Connection& connection_;
     std::vector<QVariantList> barCodes_;
     std::vector<QVariantList> usages_;
-    QSqlQuery fullBarCodes_;
-    QSqlQuery fullUsages_;
-    bool barCodesPrepared_ = false;
-    bool usagesPrepared_ = false;
 };
 
 }  // namespace tessarin::ormalind

@@ -340,9 +340,13 @@ int Grid::CellAlignment() const {
 }
 
 void Grid::SetCellAlignment(int alignment) {
-    CheckCell(row_, col_);
-    cells_.SetAlignment(row_, col_, alignment);
-    changes_.Cell(row_, col_);
+    SetCellAlignmentAt(row_, col_, alignment);
+}
+
+void Grid::SetCellAlignmentAt(int row, int col, int alignment) {
+    CheckCell(row, col);
+    cells_.SetAlignment(row, col, alignment);
+    changes_.Cell(row, col);
 }
 
 int Grid::CellAlignmentAt(int row, int col) const {

@@ -44,11 +44,16 @@ public:
     bool IsShown() const { return shown_; }
 
     // The user's actions on the form as a whole.
-    void UserKeyDown(int& keyCode, int shift);  // the form sees keys before its controls
+    // A key, the one route of every key: the form's own handling (Form_KeyDown, F1 for help)
+    // runs first, then the control that had the focus when the key came (ActiveControl) gets
+    // what is left, then Enter and Escape press the Default and Cancel buttons. A used key is
+    // set to 0; what is left is for the window system (a text box's own editing).
+    void UserKeyDown(int& keyCode, int shift);
     void UserResize(int width, int height);
     bool UserClose() { return Unload(kUnloadFromCloseBox); }
 
-    // Focus: the control that has it, and moving it.
+    // Focus: the control that has it, and moving it. The front end keeps ActiveControl current
+    // as the user moves the focus, and gives the focus to the control a form sets.
     controls::Control* ActiveControl = nullptr;
     void SetFocus(controls::Control& control) { ActiveControl = &control; }
 
@@ -77,6 +82,7 @@ protected:
 
 private:
     void EndModal();
+    bool PressButton(bool defaultButton);  // the Default or the Cancel button
 
     QString name_;
     bool loaded_ = false;

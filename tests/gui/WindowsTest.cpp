@@ -18,6 +18,7 @@
 #include "gui/QtPrintControl.h"
 #include "gui/QtUi.h"
 #include "host/StandInLogin.h"
+#include "rules/frmRuleItemSetting.h"
 #include "support/gui/GuiTestSupport.h"
 
 namespace tessarin::test {
@@ -108,6 +109,46 @@ void EnterNewRule(gui::FormView& editor) {
     AnswerBox(QStringLiteral("否"), &question);  // only asked when the save failed
     QTest::keyClick(items, Qt::Key_F4, Qt::ControlModifier);
     EXPECT_TRUE(question.isEmpty()) << question.toStdString();
+}
+
+// The rule editor of a new rule, opened from the rule list by its F5; the script runs in it.
+void InNewRuleEditor(DemoSession& session, std::function<void(gui::FormView&)> script) {
+    WhenFormShown(QStringLiteral("frmRuleSetting"), [&](gui::FormView& list) {
+        WhenFormShown(QStringLiteral("frmRuleItemSetting"), [&](gui::FormView& editor) {
+            script(editor);
+            AnswerBox(QStringLiteral("否"));  // the new rule is not kept
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_F4, Qt::ControlModifier);
+        });
+        gui::GridView* rules = list.GridOf(QStringLiteral("sgRules"));
+        QTest::keyClick(rules, Qt::Key_F5);
+        QTest::keyClick(rules, Qt::Key_F4, Qt::ControlModifier);
+    });
+    clsTessarin().ShowRuleWindow(session.Login());
+}
+
+TEST_F(WindowsTest, EnterInARuleEditorTextBoxMovesToTheNextField) {
+    QStringList focusedAfterEnter;
+    QString storedId, storedName;
+    InNewRuleEditor(session, [&](gui::FormView& editor) {
+        auto focusedName = [&] {
+            QWidget* w = QApplication::focusWidget();
+            return w ? w->objectName() : QString();
+        };
+        QTest::mouseClick(Field(editor, "txtId"), Qt::LeftButton);
+        TypeText(QApplication::focusWidget(), QStringLiteral("ENT01"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        focusedAfterEnter << focusedName();
+        TypeText(QApplication::focusWidget(), QStringLiteral("回车规则"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        focusedAfterEnter << focusedName();
+        auto& rule = *dynamic_cast<frmRuleItemSetting&>(editor.Model()).editRule;
+        storedId = rule.ruleId;
+        storedName = rule.ruleName;
+    });
+    // The field's check ran as the focus left it: what was typed is the rule's.
+    EXPECT_EQ(focusedAfterEnter, (QStringList{"txtName", "cbType"}));
+    EXPECT_EQ(storedId, QStringLiteral("ENT01"));
+    EXPECT_EQ(storedName, QStringLiteral("回车规则"));
 }
 
 TEST_F(WindowsTest, ScriptedRunCreatesPrintsExportsAndAssignsARule) {

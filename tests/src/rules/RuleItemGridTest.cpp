@@ -22,7 +22,7 @@ public:
         items.InitItemGrid();
     }
 
-    int Mode() const override { return mode; }
+    EditMode Mode() const override { return mode; }
     ormalind::BarCodeRule& EditRule() override { return rule; }
     int TypedTotalLength() const override { return totalLength; }
     void CollectControls() override { items.CollectItems(rule); }
@@ -50,7 +50,7 @@ public:
     ormalind::BarCodeRule rule;
     Grid grid{QStringLiteral("sgRuleItems")};
     RuleItemGrid items;
-    int mode = kModeModify;
+    EditMode mode = EditMode::Modify;
     int totalLength = 20;
     bool dirty = false;
     QStringList errors;
@@ -214,7 +214,7 @@ TEST(RuleItemGrid, DeletingARowRenumbersAndKeepsTheOtherRows) {
 
 TEST(RuleItemGrid, ViewModeAllowsNoChange) {
     EditorStandIn e;
-    e.mode = kModeView;
+    e.mode = EditMode::View;
     e.AddItem(4, 11);
     e.ShowRule();
     for (int col = kItemColStart; col <= kItemColRelated; ++col) {

@@ -73,6 +73,44 @@ TEST_F(FrameFixture, LoadingBuildsTheToolbarAndBindsThePrintObject) {
     EXPECT_TRUE(w->printer->Data().contains(QStringLiteral("<标题>测 试 列 表</标题>")));
 }
 
+TEST_F(FrameFixture, TheToolbarTableGivesTheButtonsInOrder) {
+    auto w = OpenWindow();
+    QStringList keys, captions;
+    for (const controls::ToolbarButton& b : w->Toolbar1.Buttons()) {
+        keys << b.Key;
+        captions << (b.Style == controls::kButtonStyleSeparator ? QStringLiteral("|") : b.Caption);
+    }
+    EXPECT_EQ(keys, (QStringList{"tlbPrint", "tlbPreview", "tlbOutput", "", "tlbSave", "tlbFail",
+                                 "tlbGated", "tlbHelp", "tlbExit"}));
+    EXPECT_EQ(captions,
+              (QStringList{"打印", "预览", "输出", "|", "保存", "失败", "受限", "帮助", "退出"}));
+    EXPECT_EQ(w->windowBar.Mirror().size(), w->Toolbar1.Buttons().size());
+}
+
+TEST_F(FrameFixture, ShortcutsRunTheirButtonWithTheirShiftAndGate) {
+    struct Case {
+        const char* name;
+        int shift;
+        bool gatedEnabled;
+        QStringList actions;
+    } cases[] = {
+        {"any shift", keys::ShiftMask, true, {QStringLiteral("tlbGated")}},
+        {"no shift", 0, true, {QStringLiteral("tlbGated")}},
+        {"an exact shift wins", keys::CtrlMask, true, {QStringLiteral("tlbFail")}},
+        {"disabled: consumed, not run", 0, false, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ui.ClearBoxes();
+        auto w = OpenWindow();
+        w->Toolbar1.Button(QStringLiteral("tlbGated")).Enabled = c.gatedEnabled;
+        int key = keys::F7;
+        w->UserKeyDown(key, c.shift);
+        EXPECT_EQ(key, 0);
+        EXPECT_EQ(w->actions, c.actions);
+    }
+}
+
 TEST_F(FrameFixture, ToolbarStyleChoosesTheVisibleToolbar) {
     struct Case {
         QString setting;
@@ -122,8 +160,8 @@ TEST_F(FrameFixture, HelpSendsF1AndOtherKeysReachTheWindow) {
     w->DispatchButton(QStringLiteral("tlbHelp"));
     EXPECT_EQ(ui.HelpOpened(), std::vector<QString>{QStringLiteral("/opt/host/Help/库存管理.chm")});
     w->windowBar.UserClick(QStringLiteral("tlbSave"));
-    w->DispatchButton(QStringLiteral("tlbUnknown"));
-    EXPECT_EQ(w->actions, (QStringList{QStringLiteral("tlbSave"), QStringLiteral("tlbUnknown")}));
+    w->DispatchButton(QStringLiteral("tlbUnknown"));  // a key without an action does nothing
+    EXPECT_EQ(w->actions, QStringList{QStringLiteral("tlbSave")});
     EXPECT_TRUE(w->IsLoaded());
 }
 
