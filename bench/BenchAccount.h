@@ -54,8 +54,9 @@ inline void FillDemoAccount(db::Connection& connection, int barcodes) {
 }
 
 // A demo account in an SQLite file. With TESSARIN_BENCH_CACHE naming a folder, the file is kept
-// there and used again by later runs asking for as many barcodes (a million take minutes to
-// make); otherwise it lives in a temporary folder.
+// there and used again by later runs asking for as many barcodes on the same schema (a million
+// take minutes to make; empty the folder when the demo data changes); otherwise it lives in a
+// temporary folder.
 struct BenchAccount {
     QTemporaryDir folder;
     QString file;
@@ -67,7 +68,11 @@ struct BenchAccount {
             file = folder.filePath(QStringLiteral("bench.sqlite"));
         } else {
             QDir().mkpath(cache);
-            file = QDir(cache).filePath(QStringLiteral("bench-%1.sqlite").arg(barcodes));
+            // Named by the schema too, so that a migrated schema makes a new account.
+            file = QDir(cache).filePath(QStringLiteral("bench-%1-v%2.%3.sqlite")
+                                            .arg(barcodes)
+                                            .arg(db::LatestVersion(db::SchemaPart::Account))
+                                            .arg(db::LatestVersion(db::SchemaPart::System)));
             const QString done = file + QStringLiteral(".complete");
             if (QFile::exists(done)) {
                 connection = db::Connection::Open(file, db::OpenMode::Existing);

@@ -88,12 +88,14 @@ std::vector<int> ListColumns(ListTableRows& rows) {
     return map;
 }
 
-// What the barcode list does to open: List, then LoadGrid.
-void OpenList(ormalind::BarCodeSetManager& barCodes, controls::Grid& grid) {
+// What the barcode list does to open: List, then LoadGrid. Answers the seconds LoadGrid took.
+double OpenList(ormalind::BarCodeSetManager& barCodes, controls::Grid& grid) {
     grid.SetCols(kGridCols);
     grid.SetRows(1);
     auto rows = std::make_shared<ListTableRows>(barCodes.ListTable());
+    const auto start = std::chrono::steady_clock::now();
     grid.LoadRows(rows, ListColumns(*rows));
+    return Seconds(std::chrono::steady_clock::now() - start);
 }
 
 void ReportRatios(benchmark::State& state, double seconds, double peak, const Baseline& base) {
@@ -141,13 +143,15 @@ void MeasureOpenList(benchmark::State& state, db::Connection& connection, const 
     ormalind::ServiceRoot root;
     root.Init(kWorkDate, connection);
     auto barCodes = root.GetBarCodeSetManager();
+    double loadSeconds = 0;
     const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
         controls::Grid grid;
-        OpenList(*barCodes, grid);
+        loadSeconds += OpenList(*barCodes, grid);
         benchmark::DoNotOptimize(grid.Rows());
     }
     const double seconds = Seconds(std::chrono::steady_clock::now() - start) / state.iterations();
+    state.counters["load_into_grid_ms"] = loadSeconds * 1000 / state.iterations();
     controls::Grid grid;
     const double peak = PeakOf([&] { OpenList(*barCodes, grid); });
     state.counters["rows"] = grid.Rows() - 1;

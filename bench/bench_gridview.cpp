@@ -14,7 +14,9 @@
 #include <map>
 #include <memory>
 
+#include "common/Form.h"
 #include "controls/Grid.h"
+#include "gui/FormView.h"
 #include "gui/GridView.h"
 
 namespace tessarin::bench {
@@ -35,6 +37,7 @@ public:
 controls::Grid& BigGrid() {
     static controls::Grid grid;
     static bool loaded = [] {
+        grid.Name = QStringLiteral("sgBench");
         grid.SetCols(kCols);
         grid.SetRows(1);
         std::vector<int> map(kCols);
@@ -73,11 +76,31 @@ private:
 
 enum class View { Plain, Grid };
 
+constexpr int kViewWidth = 1200;  // pixels
+constexpr int kViewHeight = 800;
+
+// A form holding only the big grid: keys reach a grid through its form.
+class GridForm : public Form {
+public:
+    GridForm() : Form(QStringLiteral("frmBench")) {
+        controls::Grid& grid = BigGrid();
+        grid.Width = kViewWidth * 15;
+        grid.Height = kViewHeight * 15;
+        Width = grid.Width + 120;
+        Height = grid.Height + 525;
+        Register(grid);
+    }
+};
+
 // A shown view of either kind over the big grid, painted once.
 struct Shown {
     explicit Shown(View kind) {
         if (kind == View::Grid) {
-            view = std::make_unique<gui::GridView>(BigGrid());
+            form = std::make_unique<GridForm>();
+            form->Load();
+            window = std::make_unique<gui::FormView>(*form);
+            view = window->GridOf(BigGrid().Name);
+            window->show();
         } else {
             auto plain = std::make_unique<QTableView>();
             model = std::make_unique<PlainModel>(BigGrid());
@@ -86,10 +109,11 @@ struct Shown {
             plain->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
             plain->verticalHeader()->setDefaultSectionSize(19);
             plain->setEditTriggers(QAbstractItemView::AnyKeyPressed);
-            view = std::move(plain);
+            plain->resize(kViewWidth, kViewHeight);
+            plain->show();
+            plainView = std::move(plain);
+            view = plainView.get();
         }
-        view->resize(1200, 800);
-        view->show();
         Paint();
     }
     void Paint() { QCoreApplication::processEvents(); }
@@ -98,7 +122,10 @@ struct Shown {
     }
 
     std::unique_ptr<PlainModel> model;
-    std::unique_ptr<QTableView> view;
+    std::unique_ptr<QTableView> plainView;
+    std::unique_ptr<GridForm> form;
+    std::unique_ptr<gui::FormView> window;
+    QTableView* view = nullptr;
 };
 
 std::map<std::string, double> plainSeconds;
@@ -129,15 +156,18 @@ void Click(Shown& shown, int step) {
 }
 
 void Key(Shown& shown, int step) {
-    QTest::keyClick(shown.view.get(), step % 2 ? Qt::Key_Up : Qt::Key_Down);
+    if (step == 0) Click(shown, 0);
+    const int before = shown.view->currentIndex().row();
+    QTest::keyClick(shown.view, step % 2 ? Qt::Key_Up : Qt::Key_Down);
+    if (step == 0 && shown.view->currentIndex().row() == before) qFatal("the key did not move");
 }
 
 // Types a letter into the current cell and ends the edit with Enter.
 void Edit(Shown& shown, int step) {
     if (step == 0) Click(shown, 0);
-    QTest::keyClick(shown.view.get(), Qt::Key_A);
+    QTest::keyClick(shown.view, Qt::Key_A);
     QWidget* editor = QApplication::focusWidget();
-    QTest::keyClick(editor ? editor : shown.view.get(), Qt::Key_Return);
+    QTest::keyClick(editor ? editor : shown.view, Qt::Key_Return);
 }
 
 void ScrollToEnd(Shown& shown, int step) {
