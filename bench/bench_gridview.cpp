@@ -69,6 +69,10 @@ public:
     Qt::ItemFlags flags(const QModelIndex& index) const override {
         return QAbstractTableModel::flags(index) | Qt::ItemIsEditable;
     }
+    void Reset() {
+        beginResetModel();
+        endResetModel();
+    }
 
 private:
     controls::Grid& grid_;
@@ -177,6 +181,22 @@ void ScrollToEnd(Shown& shown, int step) {
         shown.view->scrollToBottom();
 }
 
+// Reloading the million rows, as a list's refresh does: all rows dropped and loaded again
+// (the plain model announces a reset).
+void Reload(Shown& shown, int) {
+    controls::Grid& grid = BigGrid();
+    auto source = std::make_shared<NumberedRows>();
+    grid.SetRows(1);
+    std::vector<int> map(kCols);
+    for (int c = 0; c < kCols; ++c) map[c] = c;
+    grid.LoadRows(source, map);
+    if (shown.model) {
+        shown.model->Reset();
+    } else {
+        shown.window->Refresh();
+    }
+}
+
 #define TESSARIN_VIEW_BENCH(Name, Action)                                   \
     void BM_Plain##Name(benchmark::State& state) {                          \
         Measure(state, #Name, View::Plain, Action);                         \
@@ -191,6 +211,7 @@ TESSARIN_VIEW_BENCH(Click, Click)
 TESSARIN_VIEW_BENCH(Key, Key)
 TESSARIN_VIEW_BENCH(Edit, Edit)
 TESSARIN_VIEW_BENCH(ScrollToEnd, ScrollToEnd)
+TESSARIN_VIEW_BENCH(Reload, Reload)
 
 // Showing a view of the million rows: created, shown, the first rows painted.
 void BM_PlainShow(benchmark::State& state) {
