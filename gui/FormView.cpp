@@ -15,6 +15,7 @@
 #include "controls/PlainControls.h"
 #include "controls/WindowToolbar.h"
 #include "core/Keys.h"
+#include "core/Twips.h"
 #include "views/ControlBinding.h"
 
 namespace tessarin::gui {
@@ -22,10 +23,7 @@ namespace tessarin::gui {
 using namespace controls;
 
 namespace {
-constexpr int kTwips = 15;
-// The outer size of a form is its inner size plus its border and caption (see Form).
-constexpr int kFrameWidthTwips = 120;
-constexpr int kFrameHeightTwips = 120 + 405;
+using twips::ToPixels;
 
 const QEvent::Type kHostKeyEvent = QEvent::Type(QEvent::registerEventType());
 
@@ -145,7 +143,7 @@ void FormView::Act(const std::function<void()>& action) {
 }
 
 void FormView::ApplyFormSize() {
-    const QSize wanted(form_.ScaleWidth() / kTwips, form_.ScaleHeight() / kTwips);
+    const QSize wanted(ToPixels(form_.ScaleWidth()), ToPixels(form_.ScaleHeight()));
     if (size() != wanted) resize(wanted);
 }
 
@@ -160,13 +158,13 @@ void FormView::Apply(ControlBinding& binding) {
             for (Control* other : form_.Controls())
                 if (auto* bar = dynamic_cast<WindowToolbar*>(other))
                     if (bar->Visible && bar->BoundToolbar() == &c) visible = false;
-        const int height = c.Height > 0 ? c.Height / kTwips : w->sizeHint().height();
-        w->setGeometry(c.Left / kTwips, c.Top / kTwips, width() - c.Left / kTwips, height);
+        const int height = c.Height > 0 ? ToPixels(c.Height) : w->sizeHint().height();
+        w->setGeometry(ToPixels(c.Left), ToPixels(c.Top), width() - ToPixels(c.Left), height);
     } else {
         QPoint offset;
         if (ControlBinding* holder = BindingOf(c.Container)) offset = holder->ChildOffset();
-        w->setGeometry(offset.x() + c.Left / kTwips, offset.y() + c.Top / kTwips, c.Width / kTwips,
-                       c.Height / kTwips);
+        w->setGeometry(offset.x() + ToPixels(c.Left), offset.y() + ToPixels(c.Top),
+                       ToPixels(c.Width), ToPixels(c.Height));
     }
     const QFont font = ScreenFont(c.font);
     auto cached = fonts_.find(&c);
@@ -219,8 +217,8 @@ void FormView::Refresh() {
 
 void FormView::resizeEvent(QResizeEvent* event) {
     QDialog::resizeEvent(event);
-    const int width = event->size().width() * kTwips + kFrameWidthTwips;
-    const int height = event->size().height() * kTwips + kFrameHeightTwips;
+    const int width = twips::FromPixels(event->size().width()) + Form::kFrameWidthTwips;
+    const int height = twips::FromPixels(event->size().height()) + Form::kFrameHeightTwips;
     if (refreshing_ || (width == form_.Width && height == form_.Height)) return;
     resizing_ = true;
     RunUserAction([&] { form_.UserResize(width, height); });

@@ -13,22 +13,22 @@
 #include <QToolButton>
 #include <QWidgetAction>
 
+#include "CaptionFit.h"
 #include "Fonts.h"
 #include "GridTableModel.h"
 #include "KeyMap.h"
 #include "MergedHeaderView.h"
 #include "UserAction.h"
 #include "core/Keys.h"
+#include "core/Twips.h"
 
 namespace tessarin::gui {
 
 using namespace controls;
 
 namespace {
-constexpr int kTwipsPerPixel = 15;
-
-int Pixels(int twips) {
-    return twips / kTwipsPerPixel;
+int Pixels(int length) {
+    return twips::ToPixels(length);
 }
 
 // What a user may type into a cell of the input kind; the model filters again.
@@ -124,8 +124,10 @@ void GridView::Act(const std::function<void()>& action) {
 void GridView::Refresh() {
     const GridChanges changes = grid_.TakeChanges();
     const bool reset = table_->Apply(changes);
+    // Captions (the fixed rows' cells) size the columns too.
+    const bool captions = changes.cells && changes.block.Row1 < grid_.FixedRows();
     const bool relayout = !laidOut_ || reset || changes.settings || !changes.rows.empty() ||
-                          !(grid_.font == laidOutFont_);
+                          captions || !(grid_.font == laidOutFont_);
     if (relayout) {
         SyncLayout();
         viewport()->update();
@@ -149,7 +151,8 @@ std::pair<int, int> GridView::DrawnRows() const {
     const int top = std::max(rowAt(0), 0);
     int bottom = rowAt(viewport()->height() - 1);
     if (bottom < 0) bottom = count - 1;
-    return {table_->GridRow(top), table_->GridRow(bottom)};
+    // The grid may have lost rows that the table still shows until the next refresh.
+    return {table_->GridRow(top), std::min(table_->GridRow(bottom), grid_.Rows() - 1)};
 }
 
 void GridView::RepaintCells(const CellRange& block) {
@@ -191,13 +194,17 @@ void GridView::SyncLayout() {
     laidOutFont_ = grid_.font;
     const QFont screenFont = ScreenFont(grid_.font);
     if (font() != screenFont) setFont(screenFont);
+    std::vector<int> widths(std::size_t(table_->columnCount()), 0);
     for (int j = 0; j < table_->columnCount(); ++j) {
         const int col = table_->GridCol(j);
         const bool hidden = grid_.IsColHidden(col);
         if (isColumnHidden(j) != hidden) setColumnHidden(j, hidden);
-        const int width = Pixels(grid_.EffectiveColWidth(col));
-        if (!hidden && columnWidth(j) != width) setColumnWidth(j, width);
+        if (!hidden) widths[std::size_t(j)] = Pixels(grid_.EffectiveColWidth(col));
     }
+    FitHeaderCaptions(*horizontalHeader(), font(), widths);  // no caption is cut
+    for (int j = 0; j < table_->columnCount(); ++j)
+        if (!isColumnHidden(j) && columnWidth(j) != widths[std::size_t(j)])
+            setColumnWidth(j, widths[std::size_t(j)]);
     const int fixedRows = grid_.FixedRows();
     horizontalHeader()->setVisible(fixedRows > 0);
     int headerHeight = 0;
@@ -365,7 +372,7 @@ void GridView::ReportScrollRanges() {
     updateGeometries();
     auto range = [](const QScrollBar* bar) {
         const int span = bar->maximum() - bar->minimum();
-        return span > 0 ? ScrollRange{0, span * kTwipsPerPixel} : ScrollRange{};
+        return span > 0 ? ScrollRange{0, twips::FromPixels(span)} : ScrollRange{};
     };
     grid_.SetScrollRanges(range(horizontalScrollBar()), range(verticalScrollBar()));
 }

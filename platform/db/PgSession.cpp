@@ -219,9 +219,18 @@ ComponentError ConnectFailure(const ServerLocation& loc, const QString& text) {
         return ComponentError(
             kDatabaseErrorSource,
             QStringLiteral("数据库服务器'%1'上没有用户'%2'").arg(loc.ServerName(), loc.user));
-    return ComponentError(kDatabaseErrorSource,
-                          QStringLiteral("不能连接数据库服务器'%1'的数据库'%2'\n%3")
-                              .arg(loc.ServerName(), loc.database, text));
+    // What failed in Chinese; the server's own words below it.
+    const bool unreachable =
+        text.contains(u"could not connect") || text.contains(u"Connection refused") ||
+        text.contains(u"No such file or directory") || text.contains(u"timeout expired") ||
+        text.contains(u"could not translate host name") || text.contains(u"No route to host");
+    const QString what =
+        unreachable
+            ? QStringLiteral("不能连接数据库服务器'%1'：服务器没有运行、地址或端口不对，或者网络不通。")
+                  .arg(loc.ServerName())
+            : QStringLiteral("不能连接数据库服务器'%1'的数据库'%2'。")
+                  .arg(loc.ServerName(), loc.database);
+    return ComponentError(kDatabaseErrorSource, what + QStringLiteral("\n服务器的信息：") + text);
 }
 
 }  // namespace

@@ -9,22 +9,16 @@
 
 namespace tessarin {
 
-namespace {
-// Border and caption of a sizeable window, in twips.
-constexpr int kBorderTwips = 120;
-constexpr int kCaptionTwips = 405;
-}  // namespace
-
 Form::Form(QString name) : name_(std::move(name)) {}
 
 Form::~Form() = default;
 
 int Form::ScaleWidth() const {
-    return std::max(0, Width - kBorderTwips);
+    return std::max(0, Width - kFrameWidthTwips);
 }
 
 int Form::ScaleHeight() const {
-    return std::max(0, Height - kBorderTwips - kCaptionTwips);
+    return std::max(0, Height - kFrameHeightTwips);
 }
 
 void Form::Load() {
@@ -80,6 +74,11 @@ void Form::UserKeyDown(int& keyCode, int shift) {
         target->FormKeyDown(keyCode, shift);
     if ((keyCode == keys::Enter || keyCode == keys::Escape) && PressButton(keyCode == keys::Enter))
         keyCode = 0;
+}
+
+bool Form::LeaveActiveControl() {
+    auto* box = dynamic_cast<controls::TextBox*>(ActiveControl);
+    return !box || box->UserLeave();
 }
 
 bool Form::PressButton(bool defaultButton) {

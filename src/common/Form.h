@@ -24,6 +24,11 @@ public:
 
     const QString& Name() const { return name_; }
 
+    // The border and the caption of a sizeable window, in twips: the outer size less these is
+    // the inner size.
+    static constexpr int kFrameWidthTwips = 120;
+    static constexpr int kFrameHeightTwips = 120 + 405;
+
     QString Caption;
     int Width = 9600;  // outer size in twips
     int Height = 7200;
@@ -56,6 +61,9 @@ public:
     // as the user moves the focus, and gives the focus to the control a form sets.
     controls::Control* ActiveControl = nullptr;
     void SetFocus(controls::Control& control) { ActiveControl = &control; }
+    // Leaves the control that has the focus as the user leaves it: a text box's check runs
+    // and may keep the focus there (answers false).
+    bool LeaveActiveControl();
 
     const std::vector<controls::Control*>& Controls() const { return controls_; }
     controls::Control* FindControl(const QString& name) const;

@@ -40,7 +40,7 @@ TEST(DemoHost, FirstRunCreatesTheAccountAndTheLoginListsItsUsers) {
         ASSERT_NE(list, nullptr);
         for (int i = 0; i < list->count(); ++i) users << list->itemData(i).toString();
         EXPECT_EQ(login.UserId(), db::demo::kUserDemo);
-        EXPECT_EQ(login.LoginDate(), QDate::fromString(db::demo::kLoginDate, Qt::ISODate));
+        EXPECT_EQ(login.LoginDate(), QDate::currentDate());
         login.show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&login));
         Screenshot(&login, QStringLiteral("LoginDialog"));
