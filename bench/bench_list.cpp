@@ -27,18 +27,13 @@ BenchAccount& Account() {
 double rawSecondsPerList = 0;
 double rawTextBytes = 0;
 
-double Seconds(std::chrono::steady_clock::duration d) {
-    return std::chrono::duration<double>(d).count();
-}
-
 void BM_ListRawSqlite(benchmark::State& state) {
-    sqlite3* handle = nullptr;
-    if (sqlite3_open_v2(Account().file.toUtf8().constData(), &handle, SQLITE_OPEN_READONLY,
-                        nullptr) != SQLITE_OK) {
+    sqlite3* handle = Account().OpenPlain();
+    if (!handle) {
         state.SkipWithError("cannot open the account file");
         return;
     }
-    const QByteArray sql = ormalind::BarCodeSetManager::ListStatement({}).toUtf8();
+    const QByteArray sql = ListSql();
     sqlite3_stmt* statement = nullptr;
     sqlite3_prepare_v2(handle, sql.constData(), static_cast<int>(sql.size()), &statement, nullptr);
     qint64 rows = 0;

@@ -15,6 +15,7 @@ Qt::Alignment QtAlignmentOf(int gridAlignment) {
 
 GridTableModel::GridTableModel(controls::Grid& grid, QObject* parent)
     : QAbstractTableModel(parent), grid_(grid) {
+    grid_.TakeChanges();  // the table starts from the grid as it is
     rows_ = grid_.Rows();
     cols_ = grid_.Cols();
     fixedRows_ = grid_.FixedRows();
@@ -74,22 +75,40 @@ QVariant GridTableModel::headerData(int section, Qt::Orientation orientation, in
     return parts.join(QLatin1Char(' '));
 }
 
-void GridTableModel::Sync() {
-    const bool reshaped = rows_ != grid_.Rows() || cols_ != grid_.Cols() ||
-                          fixedRows_ != grid_.FixedRows() || fixedCols_ != grid_.FixedCols();
-    if (reshaped) {
-        beginResetModel();
-        rows_ = grid_.Rows();
-        cols_ = grid_.Cols();
-        fixedRows_ = grid_.FixedRows();
-        fixedCols_ = grid_.FixedCols();
-        endResetModel();
-        return;
+bool GridTableModel::Replay(const controls::RowsChange& change) {
+    if (change.first < fixedRows_) return false;
+    const int first = TableRow(change.first);
+    const int last = first + change.count - 1;
+    if (change.kind == controls::RowsChange::Kind::Inserted) {
+        if (first > rowCount()) return false;
+        beginInsertRows({}, first, last);
+        rows_ += change.count;
+        endInsertRows();
+    } else {
+        if (last >= rowCount()) return false;
+        beginRemoveRows({}, first, last);
+        rows_ -= change.count;
+        endRemoveRows();
     }
-    if (rowCount() > 0 && columnCount() > 0)
-        Q_EMIT dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
-    if (columnCount() > 0) Q_EMIT headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
-    if (rowCount() > 0) Q_EMIT headerDataChanged(Qt::Vertical, 0, rowCount() - 1);
+    return true;
+}
+
+bool GridTableModel::Apply(const controls::GridChanges& changes) {
+    const bool sameShape =
+        cols_ == grid_.Cols() && fixedRows_ == grid_.FixedRows() && fixedCols_ == grid_.FixedCols();
+    if (!changes.reshaped && sameShape) {
+        bool replayed = true;
+        for (const controls::RowsChange& change : changes.rows)
+            if (!(replayed = Replay(change))) break;
+        if (replayed && rows_ == grid_.Rows()) return false;
+    }
+    beginResetModel();
+    rows_ = grid_.Rows();
+    cols_ = grid_.Cols();
+    fixedRows_ = grid_.FixedRows();
+    fixedCols_ = grid_.FixedCols();
+    endResetModel();
+    return true;
 }
 
 }  // namespace tessarin::gui

@@ -20,9 +20,11 @@ public:
     QVariant data(const QModelIndex& index, int role) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
-    // Re-reads the grid: a changed shape resets the table, otherwise every cell and header is
-    // announced as changed (Qt redraws only what is visible).
-    void Sync();
+    // Brings the table in step with the grid's changes: rows inserted and removed are
+    // announced as such; a changed shape (columns, fixed counts, row changes that cannot be
+    // replayed) resets the table. Cells are not announced: the view repaints what it shows of
+    // them. Answers whether the table was reset.
+    bool Apply(const controls::GridChanges& changes);
 
     int GridRow(int tableRow) const { return tableRow + fixedRows_; }
     int GridCol(int tableCol) const { return tableCol + fixedCols_; }
@@ -31,6 +33,7 @@ public:
 
 private:
     bool InGrid(int row, int col) const;
+    bool Replay(const controls::RowsChange& change);
 
     controls::Grid& grid_;
     int rows_ = 0;

@@ -122,15 +122,54 @@ void GridView::Act(const std::function<void()>& action) {
 }
 
 void GridView::Refresh() {
-    table_->Sync();
-    SyncLayout();
-    SyncSpans();
+    const GridChanges changes = grid_.TakeChanges();
+    const bool reset = table_->Apply(changes);
+    // Captions (the fixed rows' cells) size the columns too.
+    const bool captions = changes.cells && changes.block.Row1 < grid_.FixedRows();
+    const bool relayout = !laidOut_ || reset || changes.settings || !changes.rows.empty() ||
+                          captions || !(grid_.font == laidOutFont_);
+    if (relayout) {
+        SyncLayout();
+        viewport()->update();
+        horizontalHeader()->viewport()->update();
+        verticalHeader()->viewport()->update();
+    } else if (changes.cells) {
+        RepaintCells(changes.block);
+    }
+    SyncSpans(relayout);
     SyncCurrent();
     SyncEditor();
     SyncCellButton();
     PlaceOverlays();
-    ReportScrollRanges();
-    SyncCorner();
+    if (relayout) ReportScrollRanges();
+    if (relayout || changes.cells) SyncCorner();
+}
+
+std::pair<int, int> GridView::DrawnRows() const {
+    const int count = table_->rowCount();
+    if (count == 0) return {1, 0};
+    const int top = std::max(rowAt(0), 0);
+    int bottom = rowAt(viewport()->height() - 1);
+    if (bottom < 0) bottom = count - 1;
+    // The grid may have lost rows that the table still shows until the next refresh.
+    return {table_->GridRow(top), std::min(table_->GridRow(bottom), grid_.Rows() - 1)};
+}
+
+void GridView::RepaintCells(const CellRange& block) {
+    if (block.Row1 < grid_.FixedRows()) horizontalHeader()->viewport()->update();
+    if (block.Col1 < grid_.FixedCols()) verticalHeader()->viewport()->update();
+    const auto [top, bottom] = DrawnRows();
+    const int first = std::max({block.Row1, top, grid_.FixedRows()});
+    const int last = std::min(block.Row2, bottom);
+    if (first > last || block.Col2 < grid_.FixedCols()) return;
+    if (block.Row1 == block.Row2 && block.Col1 == block.Col2) {
+        viewport()->update(CellRect(block.Row1, block.Col1));
+        return;
+    }
+    // A band of whole rows: it takes in merged blocks and hidden columns alike.
+    const int y1 = rowViewportPosition(table_->TableRow(first));
+    const int y2 = rowViewportPosition(table_->TableRow(last)) + rowHeight(table_->TableRow(last));
+    viewport()->update(QRect(0, y1, viewport()->width(), y2 - y1));
 }
 
 void GridView::SyncCorner() {
@@ -149,47 +188,68 @@ void GridView::SyncCorner() {
     corner_->raise();
 }
 
+// Each setting is applied only when it differs: some cost a pass over every row.
 void GridView::SyncLayout() {
-    setFont(ScreenFont(grid_.font));
+    laidOut_ = true;
+    laidOutFont_ = grid_.font;
+    const QFont screenFont = ScreenFont(grid_.font);
+    if (font() != screenFont) setFont(screenFont);
     std::vector<int> widths(std::size_t(table_->columnCount()), 0);
     for (int j = 0; j < table_->columnCount(); ++j) {
         const int col = table_->GridCol(j);
         const bool hidden = grid_.IsColHidden(col);
-        setColumnHidden(j, hidden);
+        if (isColumnHidden(j) != hidden) setColumnHidden(j, hidden);
         if (!hidden) widths[std::size_t(j)] = Pixels(grid_.EffectiveColWidth(col));
     }
     FitHeaderCaptions(*horizontalHeader(), font(), widths);  // no caption is cut
     for (int j = 0; j < table_->columnCount(); ++j)
-        if (!isColumnHidden(j)) setColumnWidth(j, widths[std::size_t(j)]);
+        if (!isColumnHidden(j) && columnWidth(j) != widths[std::size_t(j)])
+            setColumnWidth(j, widths[std::size_t(j)]);
     const int fixedRows = grid_.FixedRows();
     horizontalHeader()->setVisible(fixedRows > 0);
     int headerHeight = 0;
     for (int r = 0; r < fixedRows; ++r) headerHeight += Pixels(grid_.RowHeight(r));
-    horizontalHeader()->setMinimumHeight(std::max(headerHeight, 20));
+    headerHeight = std::max(headerHeight, 20);
+    if (horizontalHeader()->minimumHeight() != headerHeight)
+        horizontalHeader()->setMinimumHeight(headerHeight);
 
     int rowHeaderWidth = 0;
     for (int c = 0; c < grid_.FixedCols(); ++c)
         if (!grid_.IsColHidden(c)) rowHeaderWidth += Pixels(grid_.EffectiveColWidth(c));
     verticalHeader()->setVisible(rowHeaderWidth > 0);
-    if (rowHeaderWidth > 0) verticalHeader()->setFixedWidth(rowHeaderWidth);
+    if (rowHeaderWidth > 0 && verticalHeader()->width() != rowHeaderWidth)
+        verticalHeader()->setFixedWidth(rowHeaderWidth);
     const int rowHeight = grid_.Rows() > fixedRows ? grid_.RowHeight(fixedRows) : kDefaultRowHeight;
-    verticalHeader()->setDefaultSectionSize(std::max(Pixels(rowHeight), 16));
+    const int sectionSize = std::max(Pixels(rowHeight), 16);
+    if (verticalHeader()->defaultSectionSize() != sectionSize)
+        verticalHeader()->setDefaultSectionSize(sectionSize);
 }
 
-void GridView::SyncSpans() {
-    clearSpans();
-    const long long cells = (long long)table_->rowCount() * table_->columnCount();
-    if (!grid_.MergeCells || cells == 0 || cells > 200000) return;
-    for (int row = grid_.FixedRows(); row < grid_.Rows(); ++row) {
-        for (int col = grid_.FixedCols(); col < grid_.Cols(); ++col) {
-            const CellRange range = grid_.MergedRange(row, col);
-            if (range.Row1 != row || range.Col1 != col) continue;
-            const int rowSpan = range.Row2 - range.Row1 + 1;
-            const int colSpan = range.Col2 - range.Col1 + 1;
-            if (rowSpan > 1 || colSpan > 1)
-                setSpan(table_->TableRow(row), table_->TableCol(col), rowSpan, colSpan);
+void GridView::SyncSpans(bool force) {
+    std::vector<CellRange> spans;
+    if (grid_.MergeCells) {
+        const auto [top, bottom] = DrawnRows();
+        const int cols = grid_.Cols();
+        std::vector<char> covered(std::size_t(std::max(bottom - top + 1, 0)) * cols);
+        for (int row = top; row <= bottom; ++row) {
+            for (int col = grid_.FixedCols(); col < cols; ++col) {
+                if (covered[std::size_t(row - top) * cols + col]) continue;
+                const CellRange range = grid_.MergedRangeWithin(row, col, top, bottom);
+                if (range.Row1 != row || range.Col1 != col) continue;
+                if (range.Row1 == range.Row2 && range.Col1 == range.Col2) continue;
+                for (int r = range.Row1; r <= range.Row2; ++r)
+                    for (int c = range.Col1; c <= range.Col2; ++c)
+                        covered[std::size_t(r - top) * cols + c] = 1;
+                spans.push_back(range);
+            }
         }
     }
+    if (!force && spans == spans_) return;
+    clearSpans();
+    for (const CellRange& range : spans)
+        setSpan(table_->TableRow(range.Row1), table_->TableCol(range.Col1),
+                range.Row2 - range.Row1 + 1, range.Col2 - range.Col1 + 1);
+    spans_ = std::move(spans);
 }
 
 void GridView::SyncCurrent() {
@@ -444,11 +504,13 @@ bool GridView::eventFilter(QObject* watched, QEvent* event) {
 
 void GridView::scrollContentsBy(int dx, int dy) {
     QTableView::scrollContentsBy(dx, dy);
+    SyncSpans();
     PlaceOverlays();
 }
 
 void GridView::resizeEvent(QResizeEvent* event) {
     QTableView::resizeEvent(event);
+    SyncSpans();
     PlaceOverlays();
     SyncCorner();
     ReportScrollRanges();

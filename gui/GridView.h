@@ -3,6 +3,8 @@
 #include <QPointer>
 #include <QTableView>
 #include <functional>
+#include <utility>
+#include <vector>
 
 #include "controls/Grid.h"
 
@@ -26,7 +28,8 @@ public:
 
     controls::Grid& Model() const { return grid_; }
 
-    // Redraws from the model; then tells the model the real scroll-bar ranges.
+    // Redraws what changed in the model (its cells drawn now, its rows, its settings); then
+    // tells the model the real scroll-bar ranges.
     void Refresh();
 
     // Run after every forwarded user action; the form's view redraws the whole form. Without
@@ -58,7 +61,12 @@ private:
     void PressCellButton();
     bool EditorKey(QKeyEvent* event);
     void SyncLayout();
-    void SyncSpans();
+    // Merged blocks, cut to the rows drawn; set again when they differ from those last set, or
+    // always with `force` (after rows moved, Qt's own spans may have moved with them).
+    void SyncSpans(bool force = false);
+    void RepaintCells(const controls::CellRange& block);
+    // The first and last grid rows drawn (first > last when none).
+    std::pair<int, int> DrawnRows() const;
     void SyncCurrent();
     void SyncEditor();
     void SyncCellButton();
@@ -76,6 +84,9 @@ private:
     bool popupPending_ = false;
     QToolButton* cellButton_;
     QLabel* corner_;  // the caption of the fixed cells above the row headers
+    bool laidOut_ = false;
+    controls::Font laidOutFont_;
+    std::vector<controls::CellRange> spans_;
 };
 
 }  // namespace tessarin::gui

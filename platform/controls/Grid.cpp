@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <utility>
 
 #include "core/ComponentError.h"
 
@@ -53,9 +54,17 @@ void Grid::SetRows(int rows) {
     if (rows < 0) Refuse(QStringLiteral("表格行数不能为负数: %1").arg(rows));
     if (editing_ && editRow_ >= rows) EndEdit();
     cells_.SetRows(rows);
+    if (rows > rows_) changes_.Rows({RowsChange::Kind::Inserted, rows_, rows - rows_});
+    if (rows < rows_) changes_.Rows({RowsChange::Kind::Removed, rows, rows_ - rows});
     rows_ = rows;
-    fixedRows_ = std::min(fixedRows_, rows_);
+    ClampFixedRows();
     ClampCurrent();
+}
+
+void Grid::ClampFixedRows() {
+    if (fixedRows_ <= rows_) return;
+    fixedRows_ = rows_;
+    changes_.reshaped = true;
 }
 
 void Grid::SetCols(int cols) {
@@ -63,20 +72,25 @@ void Grid::SetCols(int cols) {
     if (cols == cols_) return;
     if (editing_ && editCol_ >= cols) EndEdit();
     cells_.SetCols(cols);
+    changes_.reshaped = true;
     columns_.resize(cols);
     cols_ = cols;
-    fixedCols_ = std::min(fixedCols_, cols_);
+    fixedCols_ = std::min(fixedCols_, cols_);  // columns changed: reshaped anyway
     ClampCurrent();
 }
 
 void Grid::SetFixedRows(int n) {
     if (n < 0) Refuse(QStringLiteral("表格固定行数不能为负数: %1").arg(n));
-    fixedRows_ = std::min(n, rows_);
+    const int fixed = std::min(n, rows_);
+    if (fixed != fixedRows_) changes_.reshaped = true;
+    fixedRows_ = fixed;
 }
 
 void Grid::SetFixedCols(int n) {
     if (n < 0) Refuse(QStringLiteral("表格固定列数不能为负数: %1").arg(n));
-    fixedCols_ = std::min(n, cols_);
+    const int fixed = std::min(n, cols_);
+    if (fixed != fixedCols_) changes_.reshaped = true;
+    fixedCols_ = fixed;
 }
 
 QString Grid::TextMatrix(int row, int col) const {
@@ -86,29 +100,40 @@ QString Grid::TextMatrix(int row, int col) const {
 
 void Grid::SetTextMatrix(int row, int col, const QString& text) {
     CheckCell(row, col);
+    WriteCell(row, col, text);
+}
+
+void Grid::WriteCell(int row, int col, const QString& text) {
     cells_.SetText(row, col, text);
+    changes_.Cell(row, col);
+}
+
+GridChanges Grid::TakeChanges() {
+    return std::exchange(changes_, GridChanges{});
 }
 
 void Grid::AddItem(const QString& tabSeparatedCells, int beforeRow) {
     if (beforeRow == -1) beforeRow = rows_;
     if (beforeRow < 0 || beforeRow > rows_) Refuse(QStringLiteral("表格没有第%1行").arg(beforeRow));
-    cells_.InsertEmpty(beforeRow);
+    std::vector<QString> texts;
+    for (QStringView field : QStringView(tabSeparatedCells).tokenize(u'\t')) {
+        if (int(texts.size()) >= cols_) break;
+        texts.push_back(field.toString());
+    }
+    cells_.Insert(beforeRow, texts);
+    changes_.Rows({RowsChange::Kind::Inserted, beforeRow, 1});
     if (beforeRow < rows_) {
         if (editing_ && editRow_ >= beforeRow) ++editRow_;
         if (row_ >= beforeRow) ++row_;
         if (rowSel_ >= beforeRow) ++rowSel_;
     }
     ++rows_;
-    int c = 0;
-    for (QStringView field : QStringView(tabSeparatedCells).tokenize(u'\t')) {
-        if (c >= cols_) break;
-        cells_.SetText(beforeRow, c++, field.toString());
-    }
 }
 
 void Grid::LoadRows(std::shared_ptr<const GridRowSource> source, std::vector<int> columnMap) {
     if (!source) return;
     cells_.Load(std::move(source), std::move(columnMap));
+    changes_.Rows({RowsChange::Kind::Inserted, rows_, cells_.Rows() - rows_});
     rows_ = cells_.Rows();
 }
 
@@ -121,8 +146,9 @@ void Grid::RemoveItem(int row) {
             --editRow_;
     }
     cells_.RemoveRow(row);
+    changes_.Rows({RowsChange::Kind::Removed, row, 1});
     --rows_;
-    fixedRows_ = std::min(fixedRows_, rows_);
+    ClampFixedRows();
     if (row == row_) rowEdited_ = false;
     if (row < row_) --row_;
     if (row < rowSel_) --rowSel_;
@@ -131,6 +157,7 @@ void Grid::RemoveItem(int row) {
 
 void Grid::Clear() {
     cells_.Clear();
+    changes_.AllCells(rows_, cols_);
 }
 
 void Grid::ClampCurrent() {
@@ -186,6 +213,7 @@ int Grid::ColWidth(int col) const {
 
 void Grid::SetColWidth(int col, int width) {
     CheckCol(col);
+    changes_.settings = true;
     columns_[col].width = width < 0 ? -1 : width;
 }
 
@@ -201,6 +229,7 @@ int Grid::ColAlignment(int col) const {
 
 void Grid::SetColAlignment(int col, int alignment) {
     CheckCol(col);
+    changes_.settings = true;
     columns_[col].alignment = alignment;
 }
 
@@ -211,6 +240,7 @@ int Grid::ColData(int col) const {
 
 void Grid::SetColData(int col, int data) {
     CheckCol(col);
+    changes_.settings = true;
     columns_[col].data = data;
 }
 
@@ -221,6 +251,7 @@ int Grid::ColMaxLength(int col) const {
 
 void Grid::SetColMaxLength(int col, int length) {
     CheckCol(col);
+    changes_.settings = true;
     columns_[col].maxLength = std::max(length, 0);
 }
 
@@ -231,11 +262,13 @@ int Grid::ColDecimals(int col) const {
 
 void Grid::SetColDecimals(int col, int decimals) {
     CheckCol(col);
+    changes_.settings = true;
     columns_[col].decimals = std::max(decimals, -1);
 }
 
 void Grid::SetColumnStyle(int col, int size, int referenceKind, int inputKind) {
     CheckCol(col);
+    changes_.settings = true;
     Column& column = columns_[col];
     column.styleSize = size;
     column.referenceType = referenceKind;
@@ -254,6 +287,7 @@ int Grid::ColReferenceType(int col) const {
 
 void Grid::SetColReferenceType(int col, int referenceKind) {
     CheckCol(col);
+    changes_.settings = true;
     columns_[col].referenceType = referenceKind;
 }
 
@@ -264,6 +298,7 @@ int Grid::ColEditType(int col) const {
 
 void Grid::SetColEditType(int col, int inputKind) {
     CheckCol(col);
+    changes_.settings = true;
     columns_[col].editType = inputKind;
 }
 
@@ -274,6 +309,7 @@ bool Grid::MergeCol(int col) const {
 
 void Grid::SetMergeCol(int col, bool merge) {
     CheckCol(col);
+    changes_.settings = true;
     columns_[col].merge = merge;
 }
 
@@ -284,6 +320,7 @@ int Grid::RowHeight(int row) const {
 
 void Grid::SetRowHeight(int row, int height) {
     CheckRow(row);
+    changes_.settings = true;
     cells_.SetHeight(row, height < 0 ? kDefaultRowHeight : height);
 }
 
@@ -294,6 +331,7 @@ bool Grid::MergeRow(int row) const {
 
 void Grid::SetMergeRow(int row, bool merge) {
     CheckRow(row);
+    changes_.settings = true;
     cells_.SetMerge(row, merge);
 }
 
@@ -308,6 +346,7 @@ void Grid::SetCellAlignment(int alignment) {
 void Grid::SetCellAlignmentAt(int row, int col, int alignment) {
     CheckCell(row, col);
     cells_.SetAlignment(row, col, alignment);
+    changes_.Cell(row, col);
 }
 
 int Grid::CellAlignmentAt(int row, int col) const {
@@ -317,6 +356,10 @@ int Grid::CellAlignmentAt(int row, int col) const {
 }
 
 CellRange Grid::MergedRange(int row, int col) const {
+    return MergedRangeWithin(row, col, 0, rows_ - 1);
+}
+
+CellRange Grid::MergedRangeWithin(int row, int col, int firstRow, int lastRow) const {
     CheckCell(row, col);
     CellRange range{row, col, row, col};
     if (!MergeCells) return range;
@@ -324,8 +367,8 @@ CellRange Grid::MergedRange(int row, int col) const {
     // A block stays on its side of the fixed rows and columns: a header never merges with data.
     const int firstCol = col < fixedCols_ ? 0 : fixedCols_;
     const int endCol = col < fixedCols_ ? fixedCols_ : cols_;
-    const int firstRow = row < fixedRows_ ? 0 : fixedRows_;
-    const int endRow = row < fixedRows_ ? fixedRows_ : rows_;
+    firstRow = std::max(firstRow, row < fixedRows_ ? 0 : fixedRows_);
+    const int endRow = std::min(lastRow + 1, row < fixedRows_ ? fixedRows_ : rows_);
     const auto same = [&](int r, int c) { return cells_.Text(r, c) == text; };
     if (cells_.Merge(row)) {
         while (range.Col1 > firstCol && same(row, range.Col1 - 1)) --range.Col1;

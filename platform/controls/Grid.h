@@ -9,6 +9,7 @@
 
 #include "controls/Control.h"
 #include "controls/GridCells.h"
+#include "controls/GridChanges.h"
 #include "controls/GridRowSource.h"
 
 namespace tessarin::controls {
@@ -41,15 +42,6 @@ struct ScrollRange {
     int Min = 0;
     int Max = 0;
     bool operator==(const ScrollRange&) const = default;
-};
-
-// A block of cells, corners included.
-struct CellRange {
-    int Row1 = 0;
-    int Col1 = 0;
-    int Row2 = 0;
-    int Col2 = 0;
-    bool operator==(const CellRange&) const = default;
 };
 
 // The host's grid control: a table of text cells with fixed header rows and columns, a current
@@ -140,6 +132,9 @@ public:
     // belongs to (the cell alone when it merges with nothing).
     bool MergeCells = false;
     CellRange MergedRange(int row, int col) const;
+    // The same block cut to rows firstRow..lastRow: what a view draws of it costs only the rows
+    // it draws, however long the block.
+    CellRange MergedRangeWithin(int row, int col, int firstRow, int lastRow) const;
 
     // While true the current cell cannot be edited; windows set it on entering a cell.
     bool ReadOnly = false;
@@ -149,6 +144,10 @@ public:
     ScrollRange VerticalScrollRange() const;
     void SetScrollRanges(ScrollRange horizontal, ScrollRange vertical);
     void ClearScrollRangesOverride();
+
+    // What changed since the last call, for a view to redraw only that (texts, rows, settings;
+    // the current cell, the edit and the public flags a view reads anew every time).
+    GridChanges TakeChanges();
 
     // The edit in progress.
     bool IsEditing() const { return editing_; }
@@ -221,10 +220,12 @@ private:
         QStringList dropDown;
     };
     void CheckCell(int row, int col) const;
+    void WriteCell(int row, int col, const QString& text);  // noted as a change
     void CheckRow(int row) const;
     void CheckCol(int col) const;
     void MoveCurrent(int row, int col);  // raises EnterCell when the cell changes
     void ClampCurrent();                 // after counts shrink; raises nothing
+    void ClampFixedRows();               // after rows are taken away
     void EndEdit();
     // Puts back a cell's stored text after an event saw it provisionally, unless rewritten.
     void RestoreProvisional(int row, int col, const QString& original, const QString& provisional);
@@ -239,6 +240,7 @@ private:
     int fixedCols_ = 0;
     GridCells cells_{kDefaultRowHeight};
     std::vector<Column> columns_;
+    GridChanges changes_;  // since a view last took them
 
     int row_ = 0;
     int col_ = 0;

@@ -41,18 +41,21 @@ GridCells::OwnRow& GridCells::MakeOwn(int row) {
     if (ref.kind == RowRef::Kind::Loaded)
         for (int c = 0; c < cols_; ++c) own.cells[c].text = Text(row, c);
     Release(ref);
-    totalHeight_ += own.height;
-    std::uint32_t slot;
-    if (!freeOwn_.empty()) {
-        slot = freeOwn_.back();
-        freeOwn_.pop_back();
-        own_[slot] = std::move(own);
-    } else {
-        slot = std::uint32_t(own_.size());
-        own_.push_back(std::move(own));
-    }
+    const std::uint32_t slot = StoreOwn(std::move(own));
     rows_.Set(row, {RowRef::Kind::Own, 0, slot});
     return own_[slot];
+}
+
+std::uint32_t GridCells::StoreOwn(OwnRow own) {
+    totalHeight_ += own.height;
+    if (freeOwn_.empty()) {
+        own_.push_back(std::move(own));
+        return std::uint32_t(own_.size() - 1);
+    }
+    const std::uint32_t slot = freeOwn_.back();
+    freeOwn_.pop_back();
+    own_[slot] = std::move(own);
+    return slot;
 }
 
 void GridCells::SetCols(int cols) {
@@ -75,9 +78,18 @@ void GridCells::SetRows(int rows) {
     rows_.Resize(size);
 }
 
-void GridCells::InsertEmpty(int row) {
-    rows_.Insert(row, {});
-    totalHeight_ += defaultRowHeight_;
+void GridCells::Insert(int row, const std::vector<QString>& texts) {
+    const bool empty =
+        std::all_of(texts.begin(), texts.end(), [](const QString& text) { return text.isEmpty(); });
+    if (empty) {
+        rows_.Insert(row, {});
+        totalHeight_ += defaultRowHeight_;
+        return;
+    }
+    OwnRow own{std::vector<Cell>(cols_), defaultRowHeight_, false, true};
+    for (std::size_t c = 0; c < texts.size() && c < std::size_t(cols_); ++c)
+        own.cells[c].text = texts[c];
+    rows_.Insert(row, {RowRef::Kind::Own, 0, StoreOwn(std::move(own))});
 }
 
 void GridCells::RemoveRow(int row) {

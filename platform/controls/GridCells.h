@@ -23,7 +23,8 @@ public:
     int Cols() const { return cols_; }
     void SetCols(int cols);
     void SetRows(int rows);  // drops or appends empty rows at the end
-    void InsertEmpty(int row);
+    // Inserts a row showing the texts in its first columns (an empty row when all are empty).
+    void Insert(int row, const std::vector<QString>& texts);
     void RemoveRow(int row);
     void Clear();  // every row empty; heights and merge flags stay
     // Appends every row of the source; grid column c shows field columnMap[c].
@@ -57,7 +58,8 @@ private:
     };
 
     const OwnRow* OwnOf(RowRef ref) const;
-    OwnRow& MakeOwn(int row);  // answers the row's own storage, copying its texts in
+    OwnRow& MakeOwn(int row);            // answers the row's own storage, copying its texts in
+    std::uint32_t StoreOwn(OwnRow own);  // answers its slot
     void Release(RowRef ref);  // the row is gone: frees its storage or its hold on a source
     int HeightOf(RowRef ref) const;
 

@@ -21,7 +21,7 @@ void Grid::MoveCurrent(int row, int col) {
 void Grid::RestoreProvisional(int row, int col, const QString& original,
                               const QString& provisional) {
     if (row < rows_ && col < cols_ && cells_.Text(row, col) == provisional)
-        cells_.SetText(row, col, original);
+        WriteCell(row, col, original);
 }
 
 void Grid::EndEdit() {
@@ -47,7 +47,7 @@ int Grid::CommitEdit() {
     const QString edited = editText_;
     dropDownOpen_ = false;
     const QString original = cells_.Text(row, col);
-    cells_.SetText(row, col, edited);  // the handler finds the edited text in the cell
+    WriteCell(row, col, edited);  // the handler finds the edited text in the cell
     QString text = edited;
     int cancel = 0;
     if (ValidateEdit) {
@@ -69,7 +69,7 @@ int Grid::CommitEdit() {
     if (editing_ && editRow_ == row && editCol_ == col) EndEdit();
     // The handler may have redrawn the grid: the cell may be gone or rewritten.
     if (row < rows_ && col < cols_) {
-        if (text != edited) cells_.SetText(row, col, text);
+        if (text != edited) WriteCell(row, col, text);
         if (row == row_ && cells_.Text(row, col) != original) rowEdited_ = true;
     }
     return 0;
@@ -140,7 +140,7 @@ bool Grid::UserPressCellButton() {
     // The handler finds the text typed so far in the cell, as in ValidateEdit.
     const QString original = cells_.Text(row, col);
     const QString typed = editText_;
-    cells_.SetText(row, col, typed);
+    WriteCell(row, col, typed);
     QString text = typed;
     if (CellButtonClick) {
         try {

@@ -8,7 +8,7 @@
 namespace tessarin::controls {
 
 namespace {
-constexpr int kLeafCapacity = 128;
+constexpr int kLeafCapacity = 512;
 constexpr int kInnerCapacity = 64;
 // A leaf this small after an erase is merged into a neighbour that has room for it.
 constexpr int kLeafMergeBelow = kLeafCapacity / 4;
@@ -27,29 +27,41 @@ struct RowSequence::Leaf : Node {
 
 struct RowSequence::Inner : Node {
     Inner() : Node(false) {}
-    std::size_t sizes[kInnerCapacity];  // rows under each child
+    // The rows under children 0..k, for each child k: finding a child is a binary search, and
+    // a row added or taken away adds to the entries from its child on.
+    std::size_t ends[kInnerCapacity] = {};
     Node* children[kInnerCapacity];
 
+    std::size_t Begin(int k) const { return k == 0 ? 0 : ends[k - 1]; }
+    std::size_t SizeOf(int k) const { return ends[k] - Begin(k); }
+    std::size_t Total() const { return count == 0 ? 0 : ends[count - 1]; }
+    // Over the whole array, entries past the children included: a loop of fixed length that the
+    // compiler turns into a few vector additions.
+    void AddFrom(int k, std::ptrdiff_t rows) {
+        for (int j = 0; j < kInnerCapacity; ++j) ends[j] += j >= k ? std::size_t(rows) : 0;
+    }
     void InsertChild(int at, Node* child, std::size_t size) {
         std::memmove(children + at + 1, children + at, sizeof(Node*) * (count - at));
-        std::memmove(sizes + at + 1, sizes + at, sizeof(std::size_t) * (count - at));
+        std::memmove(ends + at + 1, ends + at, sizeof(std::size_t) * (count - at));
         children[at] = child;
-        sizes[at] = size;
+        ends[at] = Begin(at);
         ++count;
+        AddFrom(at, std::ptrdiff_t(size));
     }
-    void RemoveChild(int at) {
+    // Drops child `at` from the list; the entries after it keep their ends.
+    void DropSlot(int at) {
         std::memmove(children + at, children + at + 1, sizeof(Node*) * (count - at - 1));
-        std::memmove(sizes + at, sizes + at + 1, sizeof(std::size_t) * (count - at - 1));
+        std::memmove(ends + at, ends + at + 1, sizeof(std::size_t) * (count - at - 1));
         --count;
     }
     // The child holding `position` (made relative to it). With `atEnd`, a position just past a
     // child's last row stays in that child, so that appending never opens a new branch.
     int ChildAt(std::size_t& position, bool atEnd) const {
-        int k = 0;
-        while (k + 1 < count && (position > sizes[k] || (!atEnd && position == sizes[k]))) {
-            position -= sizes[k];
-            ++k;
-        }
+        const std::size_t* last = ends + count - 1;
+        const std::size_t* found =
+            atEnd ? std::lower_bound(ends, last, position) : std::upper_bound(ends, last, position);
+        const int k = int(found - ends);
+        position -= Begin(k);
         return k;
     }
 };
@@ -72,10 +84,7 @@ void RowSequence::Free(Node* node) {
 
 std::size_t RowSequence::CountOf(const Node* node) {
     if (node->isLeaf) return node->count;
-    const auto* inner = static_cast<const Inner*>(node);
-    std::size_t total = 0;
-    for (int k = 0; k < inner->count; ++k) total += inner->sizes[k];
-    return total;
+    return static_cast<const Inner*>(node)->Total();
 }
 
 const RowSequence::Leaf* RowSequence::FindLeaf(std::size_t& position) const {
@@ -128,10 +137,11 @@ RowSequence::Node* RowSequence::InsertInto(Node* node, std::size_t position, Row
     std::size_t within = position;
     const int k = inner->ChildAt(within, true);
     Node* split = InsertInto(inner->children[k], within, row);
-    ++inner->sizes[k];
+    inner->AddFrom(k, 1);
     if (!split) return nullptr;
     const std::size_t splitSize = CountOf(split);
-    inner->sizes[k] -= splitSize;
+    inner->ends[k] -= splitSize;  // the later ends stay: the split child comes next
+    inner->AddFrom(k + 1, -std::ptrdiff_t(splitSize));
     if (inner->count < kInnerCapacity) {
         inner->InsertChild(k + 1, split, splitSize);
         return nullptr;
@@ -144,7 +154,8 @@ RowSequence::Node* RowSequence::InsertInto(Node* node, std::size_t position, Row
     const int half = kInnerCapacity / 2;
     right->count = kInnerCapacity - half;
     std::memcpy(right->children, inner->children + half, sizeof(Node*) * right->count);
-    std::memcpy(right->sizes, inner->sizes + half, sizeof(std::size_t) * right->count);
+    for (int j = 0; j < right->count; ++j)
+        right->ends[j] = inner->ends[half + j] - inner->ends[half - 1];
     inner->count = half;
     if (k + 1 <= half)
         inner->InsertChild(k + 1, split, splitSize);
@@ -179,10 +190,10 @@ RowRef RowSequence::EraseFrom(Node* node, std::size_t position) {
     const int k = inner->ChildAt(within, false);
     Node* child = inner->children[k];
     const RowRef erased = EraseFrom(child, within);
-    --inner->sizes[k];
-    if (inner->sizes[k] == 0) {
+    inner->AddFrom(k, -1);
+    if (inner->SizeOf(k) == 0) {
         Free(child);
-        inner->RemoveChild(k);
+        inner->DropSlot(k);
     } else if (child->isLeaf && child->count < kLeafMergeBelow && inner->count > 1) {
         // Merge the small leaf with a neighbour when both fit in three quarters of a leaf.
         const int left = k > 0 ? k - 1 : k;
@@ -191,9 +202,9 @@ RowRef RowSequence::EraseFrom(Node* node, std::size_t position) {
         if (a->count + b->count <= kLeafCapacity * 3 / 4) {
             std::memcpy(a->rows + a->count, b->rows, sizeof(RowRef) * b->count);
             a->count += b->count;
-            inner->sizes[left] += inner->sizes[left + 1];
+            inner->ends[left] = inner->ends[left + 1];
             Free(b);
-            inner->RemoveChild(left + 1);
+            inner->DropSlot(left + 1);
         }
     }
     return erased;

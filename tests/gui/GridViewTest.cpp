@@ -190,5 +190,71 @@ TEST_F(GridViewTest, ManyRowsAreShownAndTheRealScrollRangesGoBack) {
     Screenshot(view, QStringLiteral("GridView-many-rows"));
 }
 
+TEST_F(GridViewTest, RowsTheModelAddsAndRemovesShowInPlace) {
+    for (int r = 1; r < 4; ++r) grid.SetTextMatrix(r, 1, QStringLiteral("行%1").arg(r));
+    view->Refresh();
+    grid.AddItem(QStringLiteral("9\t新"), 2);
+    grid.RemoveItem(1);
+    view->Refresh();
+    ASSERT_EQ(view->model()->rowCount(), 3);
+    QStringList shown;
+    for (int r = 0; r < 3; ++r) shown << view->model()->index(r, 0).data().toString();
+    EXPECT_EQ(shown,
+              (QStringList{QStringLiteral("新"), QStringLiteral("行2"), QStringLiteral("行3")}));
+    EXPECT_EQ(view->model()->headerData(0, Qt::Vertical).toString(), QStringLiteral("9"));
+    ClickCell(view, 1, 1);
+    EXPECT_EQ(grid.Text(), QStringLiteral("新"));
+}
+
+// Rows of a source: a million of them, shown at once; the last one reached by the keyboard.
+class CountedRows : public GridRowSource {
+public:
+    int RowCount() const override { return 1000000; }
+    QString Text(int row, int) const override { return QStringLiteral("第%1行").arg(row + 1); }
+};
+
+TEST_F(GridViewTest, AMillionLoadedRowsShowAtOnceAndTheLastIsReached) {
+    grid.SetRows(1);
+    grid.LoadRows(std::make_shared<CountedRows>(), {kNoField, 0});
+    view->Refresh();
+    ASSERT_EQ(view->model()->rowCount(), 1000000);
+    EXPECT_EQ(view->model()->index(0, 0).data().toString(), QStringLiteral("第1行"));
+    ClickCell(view, 1, 1);
+    QTest::keyClick(view, Qt::Key_PageUp);
+    grid.SetRow(1000000);  // as a window moves to a row
+    view->Refresh();
+    QTest::keyClick(view, Qt::Key_Up);
+    QTest::keyClick(view, Qt::Key_Down);
+    EXPECT_EQ(grid.Row(), 1000000);
+    const int last = view->rowAt(view->viewport()->height() - 1);
+    EXPECT_EQ(last < 0 ? view->model()->rowCount() - 1 : last, 999999);
+    EXPECT_EQ(view->model()->index(999999, 0).data().toString(), QStringLiteral("第1000000行"));
+}
+
+// A merged run far longer than the rows drawn shows as one block from the top row drawn to the
+// bottom one, wherever the user pages to.
+TEST_F(GridViewTest, ALongMergedRunShowsAsOneBlockWhereverPaged) {
+    grid.SetRows(3001);
+    for (int r = 1; r <= 3000; ++r)
+        grid.SetTextMatrix(r, 1, r <= 2500 ? QStringLiteral("同") : QString::number(r));
+    grid.MergeCells = true;
+    grid.SetMergeCol(1, true);
+    view->Refresh();
+    const auto blockFromTop = [&] {
+        const int top = view->rowAt(0);
+        const int bottom = view->rowAt(view->viewport()->height() - 1);
+        return std::pair{view->rowSpan(top, 0), bottom - top + 1};
+    };
+    auto [span, drawn] = blockFromTop();
+    EXPECT_GT(drawn, 3);
+    EXPECT_EQ(span, drawn);
+    ClickCell(view, 2, 2);
+    for (int i = 0; i < 30; ++i) QTest::keyClick(view, Qt::Key_PageDown);
+    ASSERT_GT(grid.Row(), 100);
+    std::tie(span, drawn) = blockFromTop();
+    EXPECT_EQ(span, drawn);
+    Screenshot(view, QStringLiteral("GridView-merged-run"));
+}
+
 }  // namespace
 }  // namespace tessarin::test
