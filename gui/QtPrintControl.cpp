@@ -14,6 +14,7 @@
 #include "WorkProgress.h"
 #include "common/Ui.h"
 #include "core/ComponentError.h"
+#include "printing/LabelSheet.h"
 #include "printing/PrintPages.h"
 #include "printing/PrintSettings.h"
 #include "printing/PrintedSymbols.h"
@@ -152,19 +153,31 @@ void QtPrintControl::ExportDocument(int, const QString&, const QString&, const Q
     table.rows = document_.rows;
     table.widths = document_.columnWidths;
 
-    const auto path = Ui::Current().ChooseSaveFile(
-        QStringLiteral("输出"),
-        QStringLiteral("Excel 工作簿 (*.xlsx);;CSV 文件（逗号分隔） (*.csv)"),
-        BaseName() + QStringLiteral(".xlsx"));
+    // A list with a barcode column can also become a sheet of barcode labels.
+    const std::vector<BarcodeLabel> labels = LabelsOfList(table.captions, table.rows, typeOf_);
+    QString filter = QStringLiteral("Excel 工作簿 (*.xlsx);;CSV 文件（逗号分隔） (*.csv)");
+    if (!labels.empty()) filter += QStringLiteral(";;条码标签页 (*.pdf)");
+    const auto path = Ui::Current().ChooseSaveFile(QStringLiteral("输出"), filter,
+                                                   BaseName() + QStringLiteral(".xlsx"));
     if (!path || path->isEmpty()) return;
-    WorkProgress progress(QStringLiteral("正在输出……"), int(table.rows.size()), kRowsForProgress);
-    auto rowDone = [&](int done) { progress.Set(done); };
-    const bool csv =
-        QFileInfo(*path).suffix().compare(QStringLiteral("csv"), Qt::CaseInsensitive) == 0;
-    if (csv)
-        WriteFile(*path, CsvText(table, rowDone));
-    else
-        WriteXlsxWorkbook(table, *path, rowDone);
+    const QString suffix = QFileInfo(*path).suffix().toLower();
+    if (suffix == u"pdf" && !labels.empty()) {
+        QSettings settings(kPrintSettingsOrganisation, kPrintSettingsApplication);
+        const LabelSheetLayout layout = LabelSheetLayout::FromSettings(settings);
+        WorkProgress progress(
+            QStringLiteral("正在输出标签……"),
+            int((labels.size() + layout.LabelsPerPage() - 1) / layout.LabelsPerPage()),
+            kPagesForProgress);
+        WriteLabelSheet(*path, labels, layout, [&](int done, int) { progress.Set(done); });
+    } else {
+        WorkProgress progress(QStringLiteral("正在输出……"), int(table.rows.size()),
+                              kRowsForProgress);
+        auto rowDone = [&](int done) { progress.Set(done); };
+        if (suffix == u"csv")
+            WriteFile(*path, CsvText(table, rowDone));
+        else
+            WriteXlsxWorkbook(table, *path, rowDone);
+    }
     LastOutput() = *path;
     Ui::Current().Notify(QStringLiteral("已输出到文件“%1”。")
                              .arg(QDir::toNativeSeparators(QFileInfo(*path).absoluteFilePath())),

@@ -18,19 +18,18 @@ int WriteBarcodeLabels(db::Connection& connection, const QString& condition, con
     const int stockCode = table.IndexOf(QStringLiteral("cInvCode"));
     const int stockName = table.IndexOf(QStringLiteral("cInvName"));
     const int ruleId = table.IndexOf(QStringLiteral("cRuleId"));
-    QHash<QString, gui::Symbology> symbologyOfRule;
+    QHash<QString, QString> typeOfRule;  // a rule that no longer exists: empty
     std::vector<gui::BarcodeLabel> labels;
     labels.reserve(size_t(table.RowCount()));
     for (int row = 0; row < table.RowCount(); ++row) {
         const QString rule = table.Text(row, ruleId);
-        auto known = symbologyOfRule.find(rule);
-        if (known == symbologyOfRule.end()) {
+        auto known = typeOfRule.find(rule);
+        if (known == typeOfRule.end()) {
             const auto loaded = root.GetRuleManager()->LoadRule(rule);
-            known = symbologyOfRule.insert(rule,
-                                           loaded ? gui::SymbologyOfBarCodeType(loaded->barCodeType)
-                                                  : gui::SymbologyOfText(table.Text(row, barCode)));
+            known = typeOfRule.insert(rule, loaded ? loaded->barCodeType : QString());
         }
-        labels.push_back({table.Text(row, barCode), *known, table.Text(row, stockCode),
+        const QString text = table.Text(row, barCode);
+        labels.push_back({text, gui::SymbologyFor(text, *known), table.Text(row, stockCode),
                           table.Text(row, stockName)});
     }
     QSettings settings(gui::kPrintSettingsOrganisation, gui::kPrintSettingsApplication);

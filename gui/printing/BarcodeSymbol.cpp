@@ -155,6 +155,10 @@ Symbology SymbologyOfText(const QString& text) {
     }
 }
 
+Symbology SymbologyFor(const QString& text, const QString& barCodeType) {
+    return barCodeType.isEmpty() ? SymbologyOfText(text) : SymbologyOfBarCodeType(barCodeType);
+}
+
 std::optional<BarcodeSymbol> BarcodeSymbol::Encode(const QString& text, Symbology symbology) {
     const std::optional<QByteArray> input = ZintInput(text, symbology);
     ZintSymbol zint;

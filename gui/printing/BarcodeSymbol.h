@@ -19,6 +19,9 @@ Symbology SymbologyOfBarCodeType(const QString& barCodeType);
 // Without a rule at hand: a digit text of an EAN-13, EAN-8, UPC-A or ITF-14 length whose last
 // digit is its GS1 check digit prints in that symbology, any other text as Code 128.
 Symbology SymbologyOfText(const QString& text);
+// The symbology of a barcode of a rule of the type, or by the text when the type is unknown
+// (empty).
+Symbology SymbologyFor(const QString& text, const QString& barCodeType);
 
 // One encoded barcode symbol: its bars (or, for QR Code, its dark squares) in modules, drawn
 // at any module width. Encoding goes through libzint; a text the symbology cannot hold falls

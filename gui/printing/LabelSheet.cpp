@@ -75,6 +75,29 @@ void DrawLabel(QPainter& painter, const QRectF& area, const BarcodeLabel& label)
 
 }  // namespace
 
+std::vector<BarcodeLabel> LabelsOfList(const QStringList& captions,
+                                       const std::vector<QStringList>& rows,
+                                       const std::function<QString(const QString&)>& typeOf) {
+    auto column = [&](const char16_t* caption) {
+        for (int c = 0; c < captions.size(); ++c)
+            if (captions[c].trimmed() == QStringView(caption)) return c;
+        return -1;
+    };
+    const int barCode = column(u"条形码");
+    const int stockCode = column(u"存货编码");
+    const int stockName = column(u"存货名称");
+    std::vector<BarcodeLabel> labels;
+    if (barCode < 0) return labels;
+    auto cell = [](const QStringList& row, int c) { return c >= 0 ? row.value(c) : QString(); };
+    for (const QStringList& row : rows) {
+        const QString text = cell(row, barCode);
+        if (text.trimmed().isEmpty()) continue;
+        labels.push_back({text, SymbologyFor(text, typeOf ? typeOf(text) : QString()),
+                          cell(row, stockCode), cell(row, stockName)});
+    }
+    return labels;
+}
+
 LabelSheetLayout LabelSheetLayout::FromSettings(QSettings& settings) {
     LabelSheetLayout layout;
     settings.beginGroup(QStringLiteral("Labels"));

@@ -37,6 +37,13 @@ struct LabelSheetLayout {
     void Check() const;
 };
 
+// The labels of a printed list: one per row with a barcode in the column captioned "条形码",
+// with the stock code and name of the columns "存货编码" and "存货名称" where the list has them;
+// typeOf (optional) gives each barcode's rule type. Empty when the list has no barcode column.
+std::vector<BarcodeLabel> LabelsOfList(const QStringList& captions,
+                                       const std::vector<QStringList>& rows,
+                                       const std::function<QString(const QString&)>& typeOf);
+
 // Writes the labels, a page per LabelsPerPage(), into a PDF file; progress (optional) is told
 // each page done and the page count. Refused when the file cannot be written.
 void WriteLabelSheet(const QString& pdfPath, const std::vector<BarcodeLabel>& labels,

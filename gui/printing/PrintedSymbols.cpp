@@ -40,10 +40,8 @@ PrintedSymbols::PrintedSymbols(const PrintLayoutDocument& document, const Barcod
         const QStringList& cells = document.rows[r];
         const QString text = column_ < cells.size() ? cells[column_] : QString();
         if (text.isEmpty()) continue;
-        const QString type = typeOf ? typeOf(text) : QString();
-        const Symbology wanted =
-            type.isEmpty() ? SymbologyOfText(text) : SymbologyOfBarCodeType(type);
-        const auto symbol = BarcodeSymbol::Encode(text, wanted);
+        const auto symbol =
+            BarcodeSymbol::Encode(text, SymbologyFor(text, typeOf ? typeOf(text) : QString()));
         if (!symbol) continue;
         rows_[r] = {symbol->symbology(), symbol->Modules(), symbol->ModuleRows()};
         widestModules = std::max(widestModules, symbol->Modules());

@@ -577,6 +577,9 @@ void frmInventoryBarCode::CancelEdit() {
 
 void frmInventoryBarCode::PreparePrint() {
     FillPrintGrid();
+    // The printed barcode is one of the window's rule: its symbol in the rule's symbology.
+    if (prt && composer.rule)
+        prt->SetBarcodeTypeOf([type = composer.rule->barCodeType](const QString&) { return type; });
 }
 
 void frmInventoryBarCode::FillPrintGrid() {

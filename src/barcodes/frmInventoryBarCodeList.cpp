@@ -1,5 +1,6 @@
 #include "barcodes/frmInventoryBarCodeList.h"
 
+#include "barcodes/PrintedBarcodeTypes.h"
 #include "barcodes/ShownColumns.h"
 #include "barcodes/frmBarCodeFilter.h"
 #include "barcodes/frmInventoryBarCode.h"
@@ -141,6 +142,12 @@ void frmInventoryBarCodeList::LoadWindow() {
 
 void frmInventoryBarCodeList::BindPrint() {
     Printer().BindControls(&Label1, &sgBarCodes, prt.get(), nullptr);
+}
+
+void frmInventoryBarCodeList::PreparePrint() {
+    if (prt)
+        prt->SetBarcodeTypeOf(PrintedBarcodeTypes(sgBarCodes, Col(kColBarCode), Col(kColRuleId),
+                                                  *serviceRoot->GetRuleManager()));
 }
 
 void frmInventoryBarCodeList::ReleaseCollections() {

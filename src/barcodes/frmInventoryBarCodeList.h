@@ -94,6 +94,8 @@ public:
 protected:
     void LoadWindow() override;
     void BindPrint() override;
+    // The print control learns each printed barcode's rule type, for its symbols.
+    void PreparePrint() override;
     void ReleaseCollections() override;
     void Form_Unload(int& cancel) override;
 

@@ -1,0 +1,75 @@
+// The demo account's barcode list printed and put on label sheets as a scanner reads them:
+// every symbol decoded by a reader that is not ours gives back a barcode of the list, each
+// one once, in the symbology of its rule.
+#include <gtest/gtest.h>
+
+#include <QDialog>
+#include <QTest>
+
+#include "common/Ui.h"
+#include "entry/clsTessarin.h"
+#include "gui/FormView.h"
+#include "gui/GridView.h"
+#include "gui/QtPrintControl.h"
+#include "gui/QtUi.h"
+#include "host/StandInLogin.h"
+#include "support/SymbolReader.h"
+#include "support/gui/GuiTestSupport.h"
+
+namespace tessarin::test {
+namespace {
+
+constexpr int kBarCodeCol = 1;
+
+class ListSymbolsTest : public ::testing::Test {
+protected:
+    gui::QtUi ui;
+    ScopedUi scope{ui};
+    DemoSession session;
+};
+
+QStringList Sorted(QStringList texts) {
+    texts.sort();
+    return texts;
+}
+
+TEST_F(ListSymbolsTest, ThePrintedListAndItsLabelSheetScanBackAsTheListsBarcodes) {
+    QStringList shown;
+    QString printed;
+    const QString labels = session.OutputFolder() + QStringLiteral("/labels.pdf");
+    WhenFormShown(QStringLiteral("frmInventoryBarCodeList"), [&](gui::FormView& list) {
+        gui::GridView* grid = list.GridOf(QStringLiteral("sgBarCodes"));
+        ASSERT_NE(grid, nullptr);
+        for (int r = grid->Model().FixedRows(); r < grid->Model().Rows(); ++r)
+            shown << grid->Model().TextMatrix(r, kBarCodeCol);
+        WhenShown(QStringLiteral("PrintPreviewDialog"), [&](QWidget* w) {
+            Screenshot(w, QStringLiteral("PrintPreviewDialog-symbols"));
+            static_cast<QDialog*>(w)->reject();
+        });
+        QWidget* preview = VisibleButton(&list, QStringLiteral("tlbPreview"));
+        ASSERT_NE(preview, nullptr);
+        QTest::mouseClick(preview, Qt::LeftButton);
+        QTest::keyClick(grid, Qt::Key_P, Qt::ControlModifier);  // 打印, headless into a PDF
+        printed = gui::QtPrintControl::LastOutputFile();
+        ExportThroughOutputButton(&list, labels);
+        QTest::keyClick(grid, Qt::Key_F4, Qt::ControlModifier);
+    });
+    clsTessarin().ShowBarCodeManageWindow(session.Login());
+
+    ASSERT_GT(shown.size(), 50);
+    KeepBeside(printed, QStringLiteral("frmInventoryBarCodeList-symbols.pdf"));
+    EXPECT_EQ(Sorted(DecodedSymbols(printed)), Sorted(shown));
+    KeepBeside(labels, QStringLiteral("labels.pdf"));
+    EXPECT_EQ(Sorted(DecodedSymbols(labels)), Sorted(shown));
+    const QString firstPage = CommandOutput(
+        QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("60"),
+                                     QStringLiteral("-png"), QStringLiteral("-f"),
+                                     QStringLiteral("1"), QStringLiteral("-l"),
+                                     QStringLiteral("1"), QStringLiteral("-singlefile"), labels,
+                                     session.OutputFolder() + QStringLiteral("/labels-page")});
+    KeepBeside(session.OutputFolder() + QStringLiteral("/labels-page.png"),
+               QStringLiteral("labels-page.png"));
+}
+
+}  // namespace
+}  // namespace tessarin::test
