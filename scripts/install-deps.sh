@@ -9,7 +9,7 @@ PACKAGES=(
     libgtest-dev libgmock-dev libbenchmark-dev
     libsqlite3-dev sqlite3
     postgresql-15 postgresql-client-15 libpq-dev
-    xvfb xauth fonts-noto-cjk fonts-dejavu-core poppler-utils unzip libqt6svg6 qt6-qpa-plugins
+    xvfb xauth xdotool fonts-noto-cjk fonts-dejavu-core poppler-utils unzip libqt6svg6 qt6-qpa-plugins
 )
 
 missing=()
