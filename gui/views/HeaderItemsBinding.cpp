@@ -14,13 +14,14 @@
 #include "ControlBinding.h"
 #include "FocusWatch.h"
 #include "controls/HeaderItems.h"
+#include "core/Twips.h"
 
 namespace tessarin::gui {
 
 using namespace controls;
 
 namespace {
-constexpr int kTwips = 15;
+constexpr int kTwips = twips::kPerPixel;
 constexpr int kItemHeight = 300;
 constexpr int kCaptionWidth = 1200;
 constexpr int kItemWidth = 3600;
@@ -70,12 +71,7 @@ private:
                     if (context_.redrawing() || items_.Focused() == i) return;
                     context_.run([&] { items_.UserFocus(i); });
                 },
-                [this, i] { Leave(i); },
-                [this, i](int code, int shift) {
-                    int left = code;
-                    context_.run([&] { left = items_.UserKeyDown(i, code, shift); });
-                    return left == 0;
-                });
+                [this, i] { Leave(i); });
             w.button = new QToolButton(widget_);
             w.button->setObjectName(QStringLiteral("%1_%2_button").arg(items_.Name).arg(i));
             w.button->setFocusPolicy(Qt::NoFocus);

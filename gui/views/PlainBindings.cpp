@@ -16,6 +16,7 @@
 #include "ControlBinding.h"
 #include "FocusWatch.h"
 #include "controls/PlainControls.h"
+#include "core/Twips.h"
 
 namespace tessarin::gui {
 
@@ -87,11 +88,6 @@ public:
                 bool left = true;
                 context_.run([&] { left = box_.UserLeave(); });
                 if (!left) KeepFocus(widget_);
-            },
-            [this](int code, int shift) {
-                int left = code;
-                context_.run([&] { left = box_.UserKeyDown(code, shift); });
-                return left == 0;
             });
     }
     QWidget* Widget() const override { return widget_; }
@@ -266,8 +262,9 @@ public:
     QWidget* Widget() const override { return widget_; }
     QWidget* ChildArea() const override { return widget_; }
     QPoint ChildOffset() const override {
-        const int border =
-            panel_.BorderStyle == 1 && panel_.Caption.isEmpty() ? Panel::kBorderTwips / 15 : 0;
+        const int border = panel_.BorderStyle == 1 && panel_.Caption.isEmpty()
+                               ? twips::ToPixels(Panel::kBorderTwips)
+                               : 0;
         return {border, border};
     }
     void Sync() override {

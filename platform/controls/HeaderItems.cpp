@@ -82,6 +82,10 @@ int HeaderItems::UserKeyDown(int index, int keyCode, int shift) {
     return down;
 }
 
+void HeaderItems::FormKeyDown(int& keyCode, int shift) {
+    if (focused_ >= 0) keyCode = UserKeyDown(focused_, keyCode, shift);
+}
+
 bool HeaderItems::UserLeave(int index) {
     CheckIndex(index);
     if (focused_ != index) return true;

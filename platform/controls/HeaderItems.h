@@ -70,6 +70,8 @@ public:
     // then KeyUp; answers the key KeyDown left (0 consumed).
     int UserKeyDown(int index, int keyCode, int shift = 0);
     bool UserLeave(int index);  // Validate; false when cancelled: the focus stays
+    // The item that has the focus takes the key.
+    void FormKeyDown(int& keyCode, int shift) override;
 
 private:
     void CheckIndex(int index) const;

@@ -42,6 +42,7 @@ public:
     bool UserType(const QString& text);
     int UserKeyDown(int keyCode, int shift = 0);  // answers the key KeyDown left
     bool UserLeave();                             // Validate; false when cancelled: the focus stays
+    void FormKeyDown(int& keyCode, int shift) override { keyCode = UserKeyDown(keyCode, shift); }
 
 private:
     bool focused_ = false;

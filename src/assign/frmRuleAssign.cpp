@@ -196,6 +196,9 @@ void frmRuleAssign::ShowAssignments() {
     sgAssigns.SetRows(1);
     sgAssigns.SetRows(int(assignments.size()) + 1);
     for (int i = 1; i <= int(assignments.size()); ++i) ShowAssignmentRow(i);
+    // As the host's grid: the cursor stands on the first data row when there is one, so the
+    // toolbar follows the row that shows as current.
+    if (sgAssigns.Rows() > 1 && sgAssigns.Row() == 0) sgAssigns.SetRow(1);
     SetCellReadOnly();
     lastRow = sgAssigns.Row();
 }

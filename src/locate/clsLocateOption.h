@@ -14,6 +14,19 @@ enum class LocateOrientation : int {
     Up = 2,    // up from the current row ("向上")
 };
 
+// The name under which a direction is offered to the user.
+inline QString OrientationCaption(LocateOrientation orientation) {
+    switch (orientation) {
+        case LocateOrientation::Down:
+            return QStringLiteral("向下");
+        case LocateOrientation::Up:
+            return QStringLiteral("向上");
+        case LocateOrientation::All:
+            break;
+    }
+    return QStringLiteral("全部");
+}
+
 // What to look for, in which column, in which direction.
 struct clsLocateOption {
     LocateOrientation oriention = LocateOrientation::All;

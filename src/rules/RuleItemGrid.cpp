@@ -154,9 +154,10 @@ void RuleItemGrid::AddRuleItem() {
     editor_.CollectControls();
     editor_.EditRule().NewItem(Code::Undefined);
     editor_.ShowRule();
-    grid_.SetRow(grid_.Rows() - 1);  // the user continues on the new item
+    grid_.SetRow(grid_.Rows() - 1);  // the user continues on the new item, with the focus
     editor_.MarkDirty();
     editor_.UpdateToolbar();
+    editor_.FocusItems();
 }
 
 void RuleItemGrid::DeleteRuleItem() {

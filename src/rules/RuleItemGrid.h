@@ -37,6 +37,8 @@ public:
     virtual void UpdateToolbar() = 0;
     // Shows an error in the component's OK box.
     virtual void ShowError(const QString& description) = 0;
+    // Gives the item grid the focus (the field that has it is left first).
+    virtual void FocusItems() = 0;
 };
 
 // The rule items as the grid sgRuleItems shows and edits them: one row per item of the

@@ -339,6 +339,10 @@ bool frmRuleItemSetting::WindowKeyDown(int& keyCode, int) {
     return false;
 }
 
+void frmRuleItemSetting::FocusItems() {
+    if (LeaveActiveControl()) SetFocus(sgRuleItems);
+}
+
 void frmRuleItemSetting::FocusNextField() {
     controls::Control* const order[] = {&txtId,     &txtName, &cbType,
                                         &txtLength, &txtDesc, &sgRuleItems};
@@ -347,11 +351,8 @@ void frmRuleItemSetting::FocusNextField() {
     for (int i = 0; i < count - 1; ++i)
         if (ActiveControl == order[i]) at = i;
     if (at < 0) return;
-    if (auto* box = dynamic_cast<controls::TextBox*>(ActiveControl)) {
-        if (!box->UserLeave()) return;  // the field's check keeps the focus
-    } else if (ActiveControl == &cbType && mode != EditMode::View) {
-        CheckTypeField();
-    }
+    if (ActiveControl == &cbType && mode != EditMode::View) CheckTypeField();
+    if (!LeaveActiveControl()) return;  // the field's check keeps the focus
     for (int i = at + 1; i < count; ++i) {
         controls::Control* next = order[i];
         if (!next->Enabled || !next->Visible) continue;

@@ -75,6 +75,7 @@ private:
     int TypedTotalLength() const override;
     void MarkDirty() override { dirty = true; }
     void ShowError(const QString& description) override;
+    void FocusItems() override;
 
     ormalind::RuleManager& Rules() const;
     void LayoutDesign();

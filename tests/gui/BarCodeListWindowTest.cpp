@@ -31,22 +31,20 @@ QStringList Column(gui::GridView* grid, int col) {
     return texts;
 }
 
-QString WithoutBlanks(QString text) {
-    return text.remove(u' ');
-}
-
 TEST_F(BarCodeListWindowTest, FiltersTheDemoListThroughTheDialogAndPrintsIt) {
     constexpr int kBarCodeCol = 1;
     constexpr int kRuleCol = 29;
     constexpr int kAbandonCol = 27;
     QStringList before, after, rules, retired;
     QString pdf;
+    const QString workbook = session.OutputFolder() + QStringLiteral("/barcodes.xlsx");
     WhenFormShown(QStringLiteral("frmInventoryBarCodeList"), [&](gui::FormView& list) {
         gui::GridView* grid = list.GridOf(QStringLiteral("sgBarCodes"));
         ASSERT_NE(grid, nullptr);
         EXPECT_EQ(list.windowTitle(), QStringLiteral("条形码设置"));
-        EXPECT_EQ(grid->model()->headerData(1, Qt::Horizontal).toString(),
-                  QStringLiteral("条形码"));
+        EXPECT_EQ(
+            grid->model()->headerData(0, Qt::Horizontal).toString(),  // the fixed column aside
+            QStringLiteral("条形码"));
         before = Column(grid, kBarCodeCol);
         Screenshot(&list, QStringLiteral("frmInventoryBarCodeList"));
 
@@ -70,6 +68,8 @@ TEST_F(BarCodeListWindowTest, FiltersTheDemoListThroughTheDialogAndPrintsIt) {
 
         QTest::keyClick(grid, Qt::Key_P, Qt::ControlModifier);  // 打印, headless into a PDF
         pdf = gui::QtPrintControl::LastOutputFile();
+
+        ExportThroughOutputButton(&list, workbook);
         QTest::keyClick(grid, Qt::Key_F4, Qt::ControlModifier);
     });
     clsTessarin().ShowBarCodeManageWindow(session.Login());
@@ -82,11 +82,19 @@ TEST_F(BarCodeListWindowTest, FiltersTheDemoListThroughTheDialogAndPrintsIt) {
     KeepBeside(pdf, QStringLiteral("frmInventoryBarCodeList.pdf"));
     const QString text = PdfText(pdf);
     EXPECT_TRUE(text.contains(QStringLiteral("条形码设置"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("第1页"))) << text.toStdString();
+    // The list's 27 shown columns share the width of an A4 page, too narrow for a whole
+    // barcode there; the exported workbook holds every cell's whole text.
+    const QString sheet =
+        CommandOutput(QStringLiteral("unzip"),
+                      {QStringLiteral("-p"), workbook, QStringLiteral("xl/sharedStrings.xml")}) +
+        CommandOutput(QStringLiteral("unzip"),
+                      {QStringLiteral("-p"), workbook, QStringLiteral("xl/worksheets/sheet1.xml")});
     for (const QString& barCode : after)
-        EXPECT_TRUE(text.contains(WithoutBlanks(barCode))) << barCode.toStdString();
+        EXPECT_TRUE(sheet.contains(barCode)) << barCode.toStdString();
     for (const QString& barCode : before) {
         if (!after.contains(barCode))
-            EXPECT_FALSE(text.contains(WithoutBlanks(barCode))) << barCode.toStdString();
+            EXPECT_FALSE(sheet.contains(barCode)) << barCode.toStdString();
     }
 }
 

@@ -93,7 +93,8 @@ TEST_F(DemoWindowTest, ButtonsOpenTheWindowsAndGiveTheRightsBack) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     const std::pair<const char*, QString> cases[] = {
         {"btnRules", QStringLiteral("frmRuleSetting")},
-        {"btnAssign", QStringLiteral("frmRuleAssign")}};
+        {"btnAssign", QStringLiteral("frmRuleAssign")},
+        {"btnBarcodes", QStringLiteral("frmInventoryBarCodeList")}};
     for (const auto& [name, form] : cases) {
         bool shown = false;
         WhenFormShown(form, [&](gui::FormView& view) {

@@ -152,7 +152,9 @@ TEST_P(RuleAssignTexts, WindowGridToolbarAndFilterShowTheirTexts) {
         });
         PressKey(w, keys::F3);
 
-        w.DispatchButton(QStringLiteral("tlbHelp"));
+        w.DispatchButton(QStringLiteral("tlbHelp"));  // posts F1
+        EXPECT_TRUE(ui.HelpOpened().empty());
+        ui.ProcessPostedKeys();
         ASSERT_EQ(ui.HelpOpened().size(), 1u);
         EXPECT_TRUE(ui.HelpOpened()[0].endsWith("/Help/库存管理.chm"));
 

@@ -133,6 +133,16 @@ TEST_P(RuleAssignWindow, AssignsByTypingAndPickListsSavingEachRowWhenLeft) {
     EXPECT_TRUE(ui.Boxes().empty()) << BoxesOf(ui).join('\n').toStdString();
 }
 
+TEST_P(RuleAssignWindow, OpensOnTheFirstRowWithTheButtonsOfThatRow) {
+    Seed(kItem, QStringLiteral("R01"), item1);
+    Seed(kClass, QStringLiteral("R02"), class1);
+    Run(kUserDemo, [&](frmRuleAssign& w) {
+        EXPECT_EQ(w.sgAssigns.Row(), 1);
+        EXPECT_EQ(w.lastRow, 1);
+        ExpectButtons(w, {{"tlbDelete", true}, {"tlbRule", true}, {"tlbAdd", true}});
+    });
+}
+
 TEST_P(RuleAssignWindow, DeletesANewRowSilentlyAndAStoredOneOnlyAfterYes) {
     Seed(kItem, QStringLiteral("R01"), item1);
     Seed(kClass, QStringLiteral("R02"), class1);

@@ -187,6 +187,60 @@ TEST_P(BarCodeFilter, ApostropheAndPercentAreSearchedForLiterally) {
     EXPECT_EQ(Listed(filter.Filter), QStringList{all[0]});
 }
 
+TEST(BarCodeFilterDesign, ItemsCaptionsButtonsAndInputKinds) {
+    frmBarCodeFilter f;
+    struct Design {
+        int index;
+        const char16_t* caption;
+        int referbutton;
+        int property;
+        int maxlength;
+    };
+    const Design designs[] = {
+        {Item::kRule, u"条码规则", 1, 0, 0},
+        {Item::kCreateDateFrom, u"生成日期", 3, 5, 10},
+        {Item::kCreateDateTo, u"到", 3, 5, 10},
+        {Item::kInventory, u"存货", 1, 0, 0},
+        {Item::kInventoryClass, u"存货分类", 1, 0, 0},
+        {Item::kVendor, u"供应商", 1, 0, 0},
+        {Item::kInvStd, u"规格型号", 0, 0, 0},
+        {Item::kWarehouse, u"仓库", 1, 0, 0},
+        {Item::kPosition, u"货位", 1, 0, 0},
+        {Item::kUnit, u"计量单位", 1, 0, 0},
+        {Item::kBatch, u"批号", 0, 2, 5},
+        {Item::kUnitCostFrom, u"单价", 2, 4, 0},
+        {Item::kUnitCostTo, u"到", 2, 4, 0},
+        {Item::kMadeDateFrom, u"生产日期", 3, 5, 10},
+        {Item::kMadeDateTo, u"到", 3, 5, 10},
+        {Item::kValidDateFrom, u"失效日期", 3, 5, 10},
+        {Item::kValidDateTo, u"到", 3, 5, 10},
+        {Item::kMassDaysFrom, u"保质期", 0, 3, 10},
+        {Item::kMassDaysTo, u"到", 0, 3, 10},
+    };
+    ASSERT_EQ(f.headItems.Count(), 29);
+    for (const Design& d : designs) {
+        const controls::HeaderItem& item = f.headItems.Item(d.index);
+        EXPECT_EQ(item.caption, QString::fromUtf16(d.caption)) << d.index;
+        EXPECT_EQ(item.referbutton, d.referbutton) << d.index;
+        EXPECT_EQ(item.property, d.property) << d.index;
+        EXPECT_EQ(item.maxlength, d.maxlength) << d.index;
+    }
+    EXPECT_EQ(f.headItems.Item(Item::kUnitCostFrom).numpoint, 6);
+    EXPECT_EQ(f.headItems.Item(Item::kBatch).separatorchar, " ");
+    for (int k = 0; k < frmBarCodeFilter::kFreeItemCount; ++k) {
+        const controls::HeaderItem& item = f.headItems.Item(Item::kFreeItem1 + k);
+        EXPECT_EQ(item.caption.trimmed(), QStringLiteral("自由项%1").arg(k + 1));
+        EXPECT_EQ(item.referbutton, 1);
+        EXPECT_EQ(item.maxlength, 10);
+    }
+    EXPECT_EQ(f.lblBarCode.Caption, "条形码");
+    EXPECT_EQ(f.fraAbandon.Caption, "是否封存");
+    EXPECT_EQ(QStringList({f.Option1.Caption, f.Option2.Caption, f.Option3.Caption}),
+              QStringList({"封存", "不封存", "全部"}));
+    EXPECT_EQ(f.btnOk.Caption, "确定");
+    EXPECT_EQ(f.btnCancel.Caption, "取消");
+}
+
 TEST_P(BarCodeFilter, FreeItemsTakeTheCaptionsAndListsOfTheAccountWhenFirstLoaded) {
     EXPECT_EQ(filter.headItems.Item(Item::kFreeItem1).caption.trimmed(), QStringLiteral("自由项1"));
     Show([](frmBarCodeFilter& f) {

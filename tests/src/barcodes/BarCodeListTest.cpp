@@ -7,6 +7,8 @@
 #include "barcodes/frmBarCodeFilter.h"
 #include "barcodes/frmInventoryBarCode.h"
 #include "barcodes/frmInventoryBarCodeList.h"
+#include "barcodeserver/BarCodeSetManager.h"
+#include "barcodeserver/ServiceRoot.h"
 #include "core/ComponentError.h"
 #include "core/Keys.h"
 #include "db/DemoAccount.h"
@@ -489,6 +491,58 @@ TEST_P(BarCodeList, ARefusedListKeepsTheGridAndTheCondition) {
         EXPECT_EQ(w.condition, condition);
         Db().Execute(QStringLiteral("ALTER TABLE RuleAssignGone RENAME TO RuleAssign"));
     });
+}
+
+TEST_P(BarCodeList, RetireAndReuseAreRefusedWhenTheRightIsGoneWhileTheButtonShows) {
+    const QString retired = Stored(QStringLiteral("bAbandon = 1")).first();
+    const QString inUse = Stored(QStringLiteral("bAbandon = 0")).first();
+    Run([&](frmInventoryBarCodeList& w) {
+        for (const auto& [b, key] :
+             {std::pair{inUse, "tlbAbandon"}, std::pair{retired, "tlbReuse"}}) {
+            ASSERT_TRUE(w.sgBarCodes.UserMoveTo(RowOf(w, b), kColBarCode));
+            w.editRight = false;  // the toolbar still shows the button enabled
+            w.DispatchButton(QString::fromLatin1(key));
+            w.editRight = true;
+        }
+        EXPECT_EQ(ui.BoxTexts(), (QStringList{"您没有废弃条码的权限.", "您没有重用条码的权限."}));
+        EXPECT_EQ(StoredField(inUse, "bAbandon"), "0");
+        EXPECT_EQ(StoredField(retired, "bAbandon"), "1");
+    });
+}
+
+TEST_P(BarCodeList, PickModeHasItsCaptionsAndTheCheckColumn) {
+    frmInventoryBarCodeList w;
+    w.InitForm(Login(), true);
+    ui.OnShow<frmInventoryBarCodeList>([&](frmInventoryBarCodeList& shown) {
+        EXPECT_EQ(shown.Caption, "条形码参照");
+        EXPECT_EQ(shown.Label1.Caption, "条 形 码 参 照");
+        EXPECT_EQ(shown.sgBarCodes.TextMatrix(0, kPickColumn), "选择");
+        EXPECT_EQ(shown.sgBarCodes.TextMatrix(0, shown.Col(kColBarCode)), "条形码");
+        EXPECT_EQ(shown.sgBarCodes.Cols(), 32);
+        EXPECT_EQ(shown.columnSet->ColumnByIndex(kPickColumn)->colType, ColumnType::PickMark);
+        EXPECT_EQ(shown.sgBarCodes.TextMatrix(1, shown.Col(kColState)), "1");
+        auto& g = shown.sgBarCodes;
+        const QString b = g.TextMatrix(1, shown.Col(kColBarCode));
+        // A row written from the record and one written from the stored barcode look the same.
+        QStringList fromTable;
+        for (int c = 0; c < g.Cols(); ++c) fromTable << g.TextMatrix(1, c);
+        ormalind::ServiceRoot root;
+        root.Init(DemoLoginDate(), Db());
+        shown.FillRowFromBarCodeSet(1, *root.GetBarCodeSetManager()->Load(b),
+                                    RowStateKind::Unsaved);
+        QStringList fromSet;
+        for (int c = 0; c < g.Cols(); ++c) fromSet << g.TextMatrix(1, c).trimmed();
+        fromTable[shown.Col(kColState)] = "0";
+        EXPECT_EQ(fromSet, fromTable);
+        EXPECT_EQ(shown.RowState(1), RowStateKind::Unsaved);
+        // A marked barcode shows its mark.
+        shown.picked.Add(b);
+        shown.FillRowFromRecord(1, 0);
+        EXPECT_EQ(g.TextMatrix(1, kPickColumn), "√");
+        EXPECT_EQ(shown.RowState(1), RowStateKind::Stored);
+        shown.DispatchButton(QStringLiteral("tlbExit"));
+    });
+    w.ShowModal();
 }
 
 class EmptyBarCodeList : public BarCodeList {

@@ -154,14 +154,23 @@ TEST_F(FrameFixture, PrintButtonsLoadTheDocumentsIntoThePrintControl) {
     EXPECT_TRUE(ui.Boxes().empty());
 }
 
-TEST_F(FrameFixture, HelpSendsF1AndOtherKeysReachTheWindow) {
+TEST_F(FrameFixture, HelpPostsF1AndOtherKeysReachTheWindow) {
     SetHelpFile(QStringLiteral("/opt/host/Help/库存管理.chm"));
     auto w = OpenWindow();
-    w->DispatchButton(QStringLiteral("tlbHelp"));
-    EXPECT_EQ(ui.HelpOpened(), std::vector<QString>{QStringLiteral("/opt/host/Help/库存管理.chm")});
-    w->windowBar.UserClick(QStringLiteral("tlbSave"));
-    w->DispatchButton(QStringLiteral("tlbUnknown"));  // a key without an action does nothing
-    EXPECT_EQ(w->actions, QStringList{QStringLiteral("tlbSave")});
+    ui.OnShow<frmFrameTest>([&](frmFrameTest& f) {
+        f.DispatchButton(QStringLiteral("tlbHelp"));
+        EXPECT_TRUE(ui.HelpOpened().empty());  // the key arrives once the click is handled
+        ui.ProcessPostedKeys();
+        EXPECT_EQ(ui.HelpOpened(),
+                  std::vector<QString>{QStringLiteral("/opt/host/Help/库存管理.chm")});
+        f.windowBar.UserClick(QStringLiteral("tlbSave"));
+        f.DispatchButton(QStringLiteral("tlbUnknown"));  // a key without an action does nothing
+        EXPECT_EQ(f.actions, QStringList{QStringLiteral("tlbSave")});
+        f.DispatchButton(QStringLiteral("tlbHelp"));
+        f.Hide();  // its window goes before the key arrives: nothing opens
+    });
+    w->ShowModal();
+    EXPECT_EQ(ui.HelpOpened().size(), 1u);
     EXPECT_TRUE(w->IsLoaded());
 }
 

@@ -200,6 +200,12 @@ TEST(ColumnSetTest, DefaultsOfANewColumnAndOption) {
     EXPECT_EQ(option.locColumn->Index, 0);
 }
 
+TEST(ColumnSetTest, DirectionsAreOfferedUnderTheirNames) {
+    EXPECT_EQ(OrientationCaption(LocateOrientation::All), QStringLiteral("全部"));
+    EXPECT_EQ(OrientationCaption(LocateOrientation::Down), QStringLiteral("向下"));
+    EXPECT_EQ(OrientationCaption(LocateOrientation::Up), QStringLiteral("向上"));
+}
+
 TEST(ColumnSetTest, PlainLocatorFindsNothing) {
     clsLocator locator;
     locator.InitLocator(nullptr, nullptr);

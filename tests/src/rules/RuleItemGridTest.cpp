@@ -33,6 +33,7 @@ public:
     void MarkDirty() override { dirty = true; }
     void UpdateToolbar() override {}
     void ShowError(const QString& description) override { errors << description; }
+    void FocusItems() override { ++focused; }
 
     void AddItem(int length, int code, const QString& related = {}) {
         auto item = rule.NewItem(code);
@@ -53,6 +54,7 @@ public:
     EditMode mode = EditMode::Modify;
     int totalLength = 20;
     bool dirty = false;
+    int focused = 0;  // how often the grid was given the focus
     QStringList errors;
 };
 
@@ -170,6 +172,7 @@ TEST(RuleItemGrid, EnterOnLastRelatedValueAddsAnItemUntilTheLengthIsFilled) {
     EXPECT_FALSE(e.items.CanAddItem());
     e.items.AddRuleItem();
     EXPECT_EQ(e.grid.Rows(), 3);
+    EXPECT_EQ(e.focused, 1);  // the user goes on in the grid
 
     e.totalLength = 0;  // a blank total length allows no item at all
     e.rule.Items.clear();

@@ -9,6 +9,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QPointer>
@@ -16,6 +17,7 @@
 #include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
+#include <QToolBar>
 
 #include "barcodeserver/DemoBarcodes.h"
 #include "db/Connection.h"
@@ -135,6 +137,20 @@ void ClickCell(QWidget* widget, int row, int col) {
 
 bool WaitUntil(const std::function<bool()>& condition) {
     return QTest::qWaitFor(condition, kGuardMs);
+}
+
+void ExportThroughOutputButton(QWidget* window, const QString& file) {
+    WhenShown(QStringLiteral("SaveFileDialog"), [file](QWidget* w) {
+        auto* dialog = qobject_cast<QFileDialog*>(w);
+        ASSERT_NE(dialog, nullptr);
+        dialog->selectFile(file);
+        QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
+    });
+    QWidget* output = nullptr;
+    for (QToolBar* bar : window->findChildren<QToolBar*>())
+        if (bar->isVisible()) output = bar->findChild<QWidget*>(QStringLiteral("tlbOutput"));
+    ASSERT_NE(output, nullptr);
+    QTest::mouseClick(output, Qt::LeftButton);
 }
 
 QString CommandOutput(const QString& program, const QStringList& arguments) {

@@ -50,6 +50,9 @@ QString PdfText(const QString& pdf);
 // Copies an output file next to the screenshots, for a person to look at.
 void KeepBeside(const QString& file, const QString& name);
 
+// Clicks the visible toolbar's 输出 button of a window and saves the export as the file.
+void ExportThroughOutputButton(QWidget* window, const QString& file);
+
 // The text of a command's standard output (for pdftotext and unzip).
 QString CommandOutput(const QString& program, const QStringList& arguments);
 
