@@ -111,6 +111,9 @@ private:
     void OnEnterKey();
     void OnValidateEdit(QString& text, int& cancel, int row, int col);
     void OnCellButtonClick(QString& text, int row, int col);
+    // The stock item of the row being entered.
+    void TakeStockItem(const QString& code, const QString& name, const QString& classCode,
+                       const QString& className);
     // The barcode of editSet read by the rule of its stock item, once both are known.
     void DecodeEditBarCode(int row, RowStateKind state);
     bool IsPendingRow(int row) const;

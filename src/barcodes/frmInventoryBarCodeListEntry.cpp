@@ -66,6 +66,18 @@ InventoryRecord frmInventoryBarCodeList::LoadInventory(const QString& code) {
     return record;
 }
 
+void frmInventoryBarCodeList::TakeStockItem(const QString& code, const QString& name,
+                                            const QString& classCode, const QString& className) {
+    ormalind::BarCodeData& data = *editSet->Data;
+    // Another item starts from blank values: what the barcode gave under the previous item's
+    // rule is not the new item's, and the barcode is read again by the new rule.
+    if (data.cInvCode.trimmed() != code) data = ormalind::BarCodeData();
+    data.cInvCode = code;
+    data.cInvName = name;
+    data.cInvCCode = classCode;
+    data.cInvCName = className;
+}
+
 void frmInventoryBarCodeList::DecodeEditBarCode(int row, RowStateKind state) {
     if (editSet->Data->cInvCode.trimmed().isEmpty() || !editRule) return;
     BarCodes().DecodeBarCode(editSet->barCode, *editRule, *editSet->Data);
@@ -84,11 +96,7 @@ void frmInventoryBarCodeList::OnValidateEdit(QString& text, int& cancel, int row
         }
         const QString code = text.trimmed();
         const InventoryRecord item = LoadInventory(code);
-        ormalind::BarCodeData& data = *editSet->Data;
-        data.cInvCode = code;
-        data.cInvName = item.name;
-        data.cInvCCode = item.classCode;
-        data.cInvCName = item.className;
+        TakeStockItem(code, item.name, item.classCode, item.className);
         FillRowFromBarCodeSet(row, *editSet, state);
         ormalind::RuleManager& rules = *serviceRoot->GetRuleManager();
         editAssignment = rules.AssignmentOf(code);
@@ -114,11 +122,7 @@ void frmInventoryBarCodeList::OnCellButtonClick(QString& text, int row, int col)
         if (!picked) return;
         // The picked code becomes the cell's edit, whose check then finds the rule.
         text = picked->code;
-        ormalind::BarCodeData& data = *editSet->Data;
-        data.cInvCode = picked->code;
-        data.cInvName = picked->name;
-        data.cInvCCode = picked->classCode;
-        data.cInvCName = picked->className;
+        TakeStockItem(picked->code, picked->name, picked->classCode, picked->className);
         FillRowFromBarCodeSet(row, *editSet, RowState(row));
     } catch (const std::exception& e) {
         ShowActionError(e);

@@ -59,18 +59,26 @@ class InListEntry : public EntryTest {
 protected:
     static inline const QString kRulePadded = QStringLiteral("RPAD");
     static inline const QString kRuleZeros = QStringLiteral("RZERO");
+    // Two rules of one length, reading a batch and a serial.
+    static inline const QString kRuleBatch = QStringLiteral("RBATCH");
+    static inline const QString kRuleSerial = QStringLiteral("RSERIAL");
 
     void SetUp() override {
         EntryTest::SetUp();
         if (IsSkipped()) return;
         CreateRule(kRulePadded, kRulePadded, {{1, 8, u""}, {8, 8, u"yyyymmdd"}, {23, 4, u""}});
         CreateRule(kRuleZeros, kRuleZeros, {{23, 5, u""}, {1, 6, u""}});
+        CreateRule(kRuleBatch, kRuleBatch, {{5, 11, u""}});
+        CreateRule(kRuleSerial, kRuleSerial, {{23, 11, u""}});
         auto rs = Db().Query(QStringLiteral(
             "SELECT cInvCode FROM Inventory WHERE bBarCode = 1 AND cInvCCode = '0102' AND (dEDate "
-            "IS NULL OR dEDate = '' OR dEDate > '2024-06-15') ORDER BY cInvCode LIMIT 2 OFFSET 3"));
-        paddedItem = rs->Value(0).toString();
-        rs->MoveNext();
-        zerosItem = rs->Value(0).toString();
+            "IS NULL OR dEDate = '' OR dEDate > '2024-06-15') ORDER BY cInvCode LIMIT 4 OFFSET 3"));
+        for (QString* code : {&paddedItem, &zerosItem, &batchItem, &serialItem}) {
+            *code = rs->Value(0).toString();
+            rs->MoveNext();
+        }
+        Assign(kRuleBatch, batchItem);
+        Assign(kRuleSerial, serialItem);
         paddedAssignment = Assign(kRulePadded, paddedItem);
         Assign(kRuleZeros, zerosItem);
     }
@@ -100,7 +108,7 @@ protected:
         clsTessarin().ShowBarCodeManageWindow(login ? *login : Login());
     }
 
-    QString paddedItem, zerosItem, paddedAssignment;
+    QString paddedItem, zerosItem, batchItem, serialItem, paddedAssignment;
 };
 
 TEST_P(InListEntry, ABarcodeTypedBeforeItsStockCodeIsReadOnceTheStockCodeIsAccepted) {
@@ -449,6 +457,23 @@ TEST_P(InListEntry, ThePickButtonOfTheStockCellOffersBarcodeItemsAndTheChoiceIsC
     });
     EXPECT_TRUE(ui.Boxes().empty()) << Boxes().join('\n').toStdString();
     EXPECT_EQ(StoredField(Padded("20240601", "0042"), "cInvCode"), paddedItem);
+}
+
+TEST_P(InListEntry, AnotherStockItemTakesNothingThatThePreviousItemsRuleRead) {
+    const QString barCode = QStringLiteral("00000000042");
+    Run([&](frmInventoryBarCodeList& w) {
+        PressKey(w, keys::F5);
+        TypeAndEnter(w, barCode);
+        TypeAndEnter(w, batchItem);
+        EXPECT_EQ(Cell(w, w.lastRow, kColBatch), barCode);
+        ASSERT_TRUE(w.sgBarCodes.UserMoveTo(w.lastRow, w.Col(kColInvCode)));
+        TypeAndEnter(w, serialItem);
+        EXPECT_EQ(Cell(w, w.lastRow, kColBatch), "");
+        PressKey(w, keys::F6);
+    });
+    EXPECT_TRUE(ui.Boxes().empty()) << Boxes().join('\n').toStdString();
+    EXPECT_EQ(StoredField(barCode, "cInvCode"), serialItem);
+    EXPECT_EQ(StoredField(barCode, "cBatch"), "");
 }
 
 TESSARIN_INSTANTIATE_BACKENDS(InListEntry);
