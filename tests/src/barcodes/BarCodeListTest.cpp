@@ -392,14 +392,13 @@ TEST_P(BarCodeList, RetiresAndReusesWithoutAReloadAndDeletesAfterTheQuestion) {
         // Delete: No deletes nothing but reloads; Yes deletes the row.
         const int count = g.Rows();
         ui.Answer(MsgAnswer::No);
-        int deleteKey = keys::Delete;
-        g.SendKey(deleteKey);
+        w.SetFocus(g);  // the grid has the focus: the window passes the key on to it
+        PressKey(w, keys::Delete);
         EXPECT_NE(w.recordset.get(), table) << "reloaded";
         EXPECT_EQ(g.Rows(), count);
         EXPECT_NE(StoredField(b, "cBarCode"), "<none>");
         ui.Answer(MsgAnswer::Yes);
-        int key = keys::Delete;
-        g.SendKey(key);
+        PressKey(w, keys::Delete);
         EXPECT_EQ(g.Rows(), count - 1);
         EXPECT_EQ(StoredField(b, "cBarCode"), "<none>");
         EXPECT_EQ(RowOf(w, b), 0);
@@ -450,8 +449,8 @@ TEST_P(BarCodeList, WithoutTheEditRightSearchesRefreshesAndPrintsButIsRefusedCha
             PressKey(w, keys::F5);
             PressKey(w, keys::F8);
             w.sgBarCodes.UserDblClick(1, kColBarCode);  // opens nothing without the right
-            int key = keys::Delete;
-            w.sgBarCodes.SendKey(key);
+            w.SetFocus(w.sgBarCodes);
+            PressKey(w, keys::Delete);
             EXPECT_EQ(ui.BoxTexts(), (QStringList{"您没有生成条码的权限.", "您没有修改条码的权限.",
                                                   "您没有删除条码的权限."}));
             // A disabled button's action does nothing.
