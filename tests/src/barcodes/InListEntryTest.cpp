@@ -32,9 +32,9 @@ QString Cell(const frmInventoryBarCodeList& w, int row, ListColumn column) {
     return w.sgBarCodes.TextMatrix(row, w.Col(column));
 }
 
-// Enter as the keyboard sends it to the grid.
+// Enter on the window, which passes it on to the grid that has the focus.
 void Enter(frmInventoryBarCodeList& w) {
-    w.sgBarCodes.SendKey(keys::Enter);
+    PressKey(w, keys::Enter);
 }
 
 // Types into the current cell, as a keyboard or scanner does, and presses Enter.
@@ -181,8 +181,7 @@ TEST_P(InListEntry, APaddedFirstSegmentIsOneBarcodeWithOrWithoutItsBlanksAndTwic
         EXPECT_EQ(ui.Boxes()[0].text, "条形码'" + full + "'已经存在");
         EXPECT_EQ(ui.Boxes()[0].title, "条码管理");
         // Deleting the row never stored asks nothing and tells the server nothing.
-        int key = keys::Delete;
-        w.sgBarCodes.SendKey(key);
+        PressKey(w, keys::Delete);
     });
     EXPECT_EQ(BarCodeCount(), before + 1);
     EXPECT_EQ(ui.Boxes().size(), 1u);
@@ -289,8 +288,7 @@ TEST_P(InListEntry, StockCodesWithoutARuleOrThatDoNotExistAreRefusedAndStoringTh
                                         Box("存货'NO'SUCH'不存在或者没有权限."),
                                         Box("找不到条码规则'GONE'"), Box(kCannotStore)}));
         // The row never stored goes without a question.
-        int key = keys::Delete;
-        g.SendKey(key);
+        PressKey(w, keys::Delete);
         EXPECT_EQ(g.Rows(), row);
     });
     EXPECT_EQ(BarCodeCount(), 1);
@@ -342,8 +340,7 @@ TEST_P(InListEntry, LeavingAPendingRowStoresItAndAFailedStoreBringsTheCursorBack
         EXPECT_EQ(Cell(w, 4, kColState), "0");
         EXPECT_EQ(Boxes(), QStringList{Box("条形码'" + first + "'已经存在")});
         ExpectButtons(w, {{"tlbSave", true}, {"tlbRefresh", false}});
-        int key = keys::Delete;
-        g.SendKey(key);
+        PressKey(w, keys::Delete);
     });
     EXPECT_EQ(BarCodeCount(), 3);
 }
@@ -369,8 +366,7 @@ TEST_P(InListEntry, EnterMovesAlongTheRowAndAtTheEndOfTheLastRowStoresItAndStart
         EXPECT_EQ(Cell(w, 2, kColState), "0");
         // Enter at the end of a row that is not the last goes to the next row's start.
         ASSERT_TRUE(g.UserMoveTo(2, w.Col(kColAbandon)));
-        int key = keys::Delete;
-        g.SendKey(key);
+        PressKey(w, keys::Delete);
         PressKey(w, keys::F5);
         TypeAndEnter(w, "00002" + zerosItem);
         TypeAndEnter(w, zerosItem);
@@ -452,8 +448,7 @@ TEST_P(InListEntry, ThePickButtonOfTheStockCellOffersBarcodeItemsAndTheChoiceIsC
         EXPECT_EQ(ui.PickLists().size(), 2u);
         EXPECT_TRUE(ui.PickLists()[1].rows.empty());
         g.UserCancelEdit();
-        int key = keys::Delete;
-        g.SendKey(key);
+        PressKey(w, keys::Delete);
     });
     EXPECT_TRUE(ui.Boxes().empty()) << Boxes().join('\n').toStdString();
     EXPECT_EQ(StoredField(Padded("20240601", "0042"), "cInvCode"), paddedItem);

@@ -244,9 +244,9 @@ TEST_P(PickMode, EditsDeletesAndUnsavedRowsTakeNoMarks) {
         Click(w, row);
         Click(w, row + 1);
         ui.Answer(MsgAnswer::Yes);
-        int key = keys::Delete;
         g.UserMoveTo(row, w.Col(kColBarCode));
-        g.SendKey(key);
+        w.SetFocus(g);  // the grid has the focus: the window passes the key on to it
+        PressKey(w, keys::Delete);
         EXPECT_FALSE(w.IsPicked(deleted));
         EXPECT_EQ(w.picked.Count(), 0) << "the refresh after the delete clears every mark";
 
@@ -256,8 +256,7 @@ TEST_P(PickMode, EditsDeletesAndUnsavedRowsTakeNoMarks) {
         EXPECT_EQ(Mark(w, w.lastRow), "");
         EXPECT_EQ(w.picked.Count(), 0);
         ExpectButtons(w, {{"tlbReturn", false}});
-        key = keys::Delete;
-        g.SendKey(key);
+        PressKey(w, keys::Delete);
     });
     ASSERT_EQ(ui.Boxes().size(), 1u);  // the delete's question
 }
