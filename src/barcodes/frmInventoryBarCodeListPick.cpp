@@ -25,7 +25,6 @@ void frmInventoryBarCodeList::OnPickClick() {
     const int row = CurrentDataRow();
     if (row == 0 || sgBarCodes.Col() != kPickColumn || !IsStoredRow(row)) return;
     SetMark(row, sgBarCodes.TextMatrix(row, kPickColumn).trimmed().isEmpty());
-    NotifyChanged();
 }
 
 void frmInventoryBarCodeList::OnPickDblClick() {
