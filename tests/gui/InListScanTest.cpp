@@ -1,9 +1,11 @@
-// A handheld scanner on the barcode list: a keyboard that types a whole barcode and Enter
-// within milliseconds. xdotool types into the real window through the X server, a few
-// milliseconds a key, 增加, the barcode, Enter, the stock code, Enter, 保存, barcode after
-// barcode; every one must be stored exactly as scanned.
+// Barcodes entered in the barcode list's grid in the real window. A handheld scanner is a
+// keyboard that types a whole barcode and Enter within milliseconds: xdotool types through the
+// X server, a few milliseconds a key, 增加, the barcode, Enter, the stock code, Enter, 保存,
+// barcode after barcode, and every one must be stored exactly as scanned. Closing on a row
+// still being entered asks first.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QProcess>
 #include <QTest>
 
@@ -177,6 +179,31 @@ TEST_P(InListScanArrival, EveryScannedBarcodeIsStoredExactly) {
         ASSERT_FALSE(rs->Eof()) << "not stored exactly: '" << b.stored.toStdString() << "'";
         EXPECT_EQ(rs->Value(0).toString(), b.stockCode);
     }
+}
+
+TEST_F(InListScanTest, ClosingOnARowStillBeingEnteredAsksAndYesStoresIt) {
+    const QString barCode = "00" + QStringLiteral("0777") + zeros;
+    QString question;
+    bool asked = false;
+    WhenFormShown(QStringLiteral("frmInventoryBarCodeList"), [&](gui::FormView& list) {
+        gui::GridView* grid = list.GridOf(QStringLiteral("sgBarCodes"));
+        ASSERT_NE(grid, nullptr);
+        ClickCell(grid, 1, kBarCodeCol);
+        QTest::keyClick(grid, Qt::Key_F5);
+        TypeText(grid, barCode);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        TypeText(grid, zeros);  // the stock code still in its cell's edit
+        AnswerBox(QStringLiteral("是"), &question);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F4, Qt::ControlModifier);
+        asked = true;
+    });
+    clsTessarin().ShowBarCodeManageWindow(session.Login());
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(question, QStringLiteral("条形码设置已经修改，是否需要保存？"));
+    auto rs = session.Connection().Query(
+        QStringLiteral("SELECT cInvCode FROM InventoryBarCodeSet WHERE cBarCode = ?"), {barCode});
+    ASSERT_FALSE(rs->Eof());
+    EXPECT_EQ(rs->Value(0).toString(), zeros);
 }
 
 INSTANTIATE_TEST_SUITE_P(Scanner, InListScanArrival,

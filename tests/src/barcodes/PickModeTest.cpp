@@ -207,10 +207,11 @@ TEST_P(PickMode, MarkedRowsComeBackInMarkingOrder) {
     });
     EXPECT_EQ(TextsOf(sets), marked);
     for (const auto& set : sets) {
-        const QString code = Column("SELECT cInvCode FROM InventoryBarCodeSet WHERE cBarCode = '" +
-                                    QString(set->barCode).replace("'", "''") + "'")
-                                 .value(0);
-        EXPECT_EQ(set->Data->cInvCode.trimmed(), code);
+        auto rs = Db().Query(
+            QStringLiteral("SELECT cInvCode FROM InventoryBarCodeSet WHERE cBarCode = ?"),
+            {set->barCode});
+        ASSERT_FALSE(rs->Eof()) << "the stored text: " << set->barCode.toStdString();
+        EXPECT_EQ(set->Data->cInvCode, rs->Value(0).toString());
     }
 
     // A double click marks its row and returns at once.
