@@ -35,16 +35,23 @@ std::optional<QString> PickByKind(LoginSession& login, const QString& kind,
 
 }  // namespace
 
-std::optional<PickedInventory> PickInventory(LoginSession& login, const QString& typed) {
+std::optional<PickedInventory> PickInventory(LoginSession& login, const QString& typed,
+                                             InventoryPickFor window) {
     const QString rights =
         login.RecordRights(QStringLiteral("inventory"), QString(), kRecordAccess);
     auto selector = NewSelector(login);
-    if (!selector->SetupBySql(InventoryPickSql(typed, rights), kInventoryPickCaptions))
+    const bool list = window == InventoryPickFor::BarCodeList;
+    if (list && !selector->Prepare(1, 0)) return std::nullopt;
+    if (!selector->SetupBySql(InventoryPickSql(typed, rights, window),
+                              list ? kListInventoryPickCaptions : kInventoryPickCaptions))
         return std::nullopt;
     const Record* chosen = ShowAndChoose(*selector);
     if (chosen == nullptr) return std::nullopt;
-    return PickedInventory{VarToStr(chosen->Field(QStringLiteral("cInvCode"))).trimmed(),
-                           VarToStr(chosen->Field(QStringLiteral("cInvName"))).trimmed()};
+    const auto field = [chosen](const char* name) {
+        return VarToStr(chosen->Field(QString::fromLatin1(name))).trimmed();
+    };
+    return PickedInventory{field("cInvCode"), field("cInvName"), field("cInvCCode"),
+                           field("cInvCName")};
 }
 
 std::optional<QString> PickVendor(LoginSession& login, const QString& typed) {

@@ -3,22 +3,30 @@
 #include <QString>
 #include <optional>
 
+#include "barcodes/EntrySql.h"
+
 namespace tessarin {
 class LoginSession;
 }
 
 namespace tessarin::barcodes {
 
-// A stock item chosen in the pick list: its code (null read as blank) and its name, trimmed.
+// A stock item chosen in the pick list: its code (null read as blank), name and class,
+// trimmed.
 struct PickedInventory {
     QString code;
     QString name;
+    QString classCode;
+    QString className;
 };
 
 // The host's pick lists of the entry window, each searching for the text of the box or cell
 // when its button was pressed. None when the set-up failed or the user chose nothing;
 // otherwise the picked code, trimmed.
-std::optional<PickedInventory> PickInventory(LoginSession& login, const QString& typed);
+// The barcode list's dialog is prepared first (1, 0) and shows the unit code too.
+std::optional<PickedInventory> PickInventory(
+    LoginSession& login, const QString& typed,
+    InventoryPickFor window = InventoryPickFor::EntryWindow);
 std::optional<QString> PickVendor(LoginSession& login, const QString& typed);
 std::optional<QString> PickWarehouse(LoginSession& login, const QString& typed);
 // warehouseCode: the barcode's warehouse when the rule takes one, else blank.

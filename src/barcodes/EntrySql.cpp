@@ -24,19 +24,25 @@ QString CodeOrName(const QString& codeColumn, const QString& nameColumn, const Q
 }
 }  // namespace
 
-QString InventoryPickSql(const QString& typed, const QString& inventoryRights) {
-    QString sql =
-        QStringLiteral(
-            "SELECT Inventory.cInvCode, Inventory.cInvAddCode, Inventory.cInvName, "
-            "Inventory.cInvStd, Inventory.cInvCCode, InventoryClass.cInvCName, "
-            "Inventory.iInvRCost, ComputationUnit.cComUnitName, ComputationUnit.cGroupCode "
-            "FROM Inventory LEFT JOIN ComputationUnit "
-            "ON Inventory.cGroupCode = ComputationUnit.cGroupCode "
-            "AND Inventory.cComunitCode = ComputationUnit.cComunitCode "
-            "LEFT JOIN InventoryClass ON Inventory.cInvCCode = InventoryClass.cInvCCode "
-            "WHERE Inventory.bBarCode = 1 AND ") +
-        CodeOrName(QStringLiteral("Inventory.cInvCode"), QStringLiteral("Inventory.cInvName"),
-                   typed);
+QString InventoryPickSql(const QString& typed, const QString& inventoryRights,
+                         InventoryPickFor window) {
+    const QString unitCode = window == InventoryPickFor::BarCodeList
+                                 ? QStringLiteral("ComputationUnit.cComUnitCode, ")
+                                 : QString();
+    QString sql = QStringLiteral(
+                      "SELECT Inventory.cInvCode, Inventory.cInvAddCode, Inventory.cInvName, "
+                      "Inventory.cInvStd, Inventory.cInvCCode, InventoryClass.cInvCName, "
+                      "Inventory.iInvRCost, ") +
+                  unitCode +
+                  QStringLiteral(
+                      "ComputationUnit.cComUnitName, ComputationUnit.cGroupCode "
+                      "FROM Inventory LEFT JOIN ComputationUnit "
+                      "ON Inventory.cGroupCode = ComputationUnit.cGroupCode "
+                      "AND Inventory.cComunitCode = ComputationUnit.cComunitCode "
+                      "LEFT JOIN InventoryClass ON Inventory.cInvCCode = InventoryClass.cInvCCode "
+                      "WHERE Inventory.bBarCode = 1 AND ") +
+                  CodeOrName(QStringLiteral("Inventory.cInvCode"),
+                             QStringLiteral("Inventory.cInvName"), typed);
     if (!inventoryRights.trimmed().isEmpty())
         sql += QStringLiteral(" AND Inventory.iid IN (%1)")
                    .arg(assign::CheckedIidList(inventoryRights));

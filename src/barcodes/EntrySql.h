@@ -7,11 +7,18 @@ namespace tessarin::barcodes {
 // The texts that the entry window's pick lists hand to the host's pick-list dialog. A typed or
 // stored value enters them only as a quoted literal with every apostrophe doubled.
 
+// The windows whose stock pick list differs: the barcode list's shows the unit code too.
+enum class InventoryPickFor { EntryWindow, BarCodeList };
+
 // Barcode-managed stock items whose code begins with the typed text or whose name contains
 // it; with a non-blank record-rights list only the items whose iid is in it.
-QString InventoryPickSql(const QString& typed, const QString& inventoryRights);
+QString InventoryPickSql(const QString& typed, const QString& inventoryRights,
+                         InventoryPickFor window = InventoryPickFor::EntryWindow);
 inline const QString kInventoryPickCaptions = QStringLiteral(
     "存货编码,存货代码,存货名称,规格型号,存货分类编号,存货分类名称,计划价,计量单位,单位组");
+inline const QString kListInventoryPickCaptions = QStringLiteral(
+    "存货编码,存货代码,存货名称,规格型号,存货分类编号,存货分类名称,计划价,计量单位代码,"
+    "计量单位名称,单位组");
 
 QString VendorPickCondition(const QString& typed);
 // With a non-blank record-rights list (quoted codes, "'01','03'") only those warehouses.

@@ -1,5 +1,6 @@
 #include "barcodes/frmInventoryBarCodeList.h"
 
+#include "barcodes/PickCondition.h"
 #include "barcodes/PrintedBarcodeTypes.h"
 #include "barcodes/ShownColumns.h"
 #include "barcodes/frmBarCodeFilter.h"
@@ -56,8 +57,7 @@ frmInventoryBarCodeList::frmInventoryBarCodeList()
         {"tlbAdd", u"增加", 323, {keys::F5}, [this] { AddRow(); }},
         {"tlbModify", u"修改", 324, {keys::F8}, [this] { EditBarCode(); }},
         {"tlbDelete", u"删除", 326, {}, [this] { DeleteBarCode(); }},
-        // Storing a row entered in the grid comes with in-list entry.
-        {"tlbSave", u"保存", 1145, {keys::F6}, {}},
+        {"tlbSave", u"保存", 1145, {keys::F6}, [this] { SaveEditRow(); }},
         Separator("tlb8"),
         {"tlbAbandon", u"封存", 327, {}, [this] { AbandonBarCode(); }},
         {"tlbReuse", u"重用", 316, {}, [this] { ReuseBarCode(); }},
@@ -69,8 +69,7 @@ frmInventoryBarCodeList::frmInventoryBarCodeList()
         {"tlbSearch", u"查询", 331, {keys::F3, kAnyShift}, [this] { FilterList(); }},
         Separator("tlb3"),
         HelpButton(),
-        // Handing the marks back belongs to pick mode.
-        {"tlbReturn", u"返回", 137, {}, {}},
+        {"tlbReturn", u"返回", 137, {}, [this] { ReturnSelection(); }},
         ExitButton(),
     });
     LayoutDesign();
@@ -79,8 +78,20 @@ frmInventoryBarCodeList::frmInventoryBarCodeList()
 
     sgBarCodes.EnterCell = [this] { OnEnterCell(); };
     sgBarCodes.KeyDown = [this](int& keyCode, int shift) { OnGridKeyDown(keyCode, shift); };
+    sgBarCodes.ValidateEdit = [this](QString& text, int& cancel, int row, int col) {
+        OnValidateEdit(text, cancel, row, col);
+    };
+    sgBarCodes.CellButtonClick = [this](QString& text, int row, int col) {
+        OnCellButtonClick(text, row, col);
+    };
+    sgBarCodes.Click = [this] {
+        if (bRef) OnPickClick();
+    };
     sgBarCodes.DblClick = [this] {
-        if (!bRef && editRight) DispatchButton(QStringLiteral("tlbModify"));
+        if (bRef)
+            OnPickDblClick();
+        else if (editRight)
+            DispatchButton(QStringLiteral("tlbModify"));
     };
 }
 
@@ -120,7 +131,7 @@ void frmInventoryBarCodeList::InitForm(LoginSession& login, bool pickMode, const
         colOffset = 1;
         selectedBarCodeSets =
             std::make_unique<std::vector<std::shared_ptr<ormalind::BarCodeSet>>>();
-        condition = cFilter;
+        condition = PickCondition(cFilter, login.AccountInfo().LoginDate());
     } else {
         colOffset = 0;
         condition.clear();
@@ -290,15 +301,24 @@ void frmInventoryBarCodeList::UpdateCellEditing() {
 }
 
 void frmInventoryBarCodeList::OnEnterCell() {
+    const int row = CurrentDataRow();
+    if (row == 0) return;
     try {
-        if (sgBarCodes.Row() != toolbarRow) UpdateToolbar();
+        if (row != toolbarRow) UpdateToolbar();
         UpdateCellEditing();
+        // Leaving the row being entered stores it.
+        if (row != lastRow) SaveEditRow();
     } catch (const std::exception& e) {
         ShowActionError(e);
+        PutBackToLastRow();
     }
 }
 
 void frmInventoryBarCodeList::OnGridKeyDown(int& keyCode, int) {
+    if (keyCode == keys::Enter) {
+        OnEnterKey();  // not consumed: the grid sees the key after the moves
+        return;
+    }
     if (keyCode != keys::Delete) return;
     keyCode = 0;
     DispatchButton(QStringLiteral("tlbDelete"));
@@ -335,7 +355,7 @@ void frmInventoryBarCodeList::RefreshList() {
     // Fetched first: a list the database refuses leaves the grid as it was.
     auto fetched = std::make_shared<const ormalind::BarCodeTable>(BarCodes().ListTable(condition));
     recordset = std::move(fetched);
-    picked.clear();
+    picked.Clear();
     LoadGrid();
     UpdateToolbar();
 }
@@ -355,7 +375,7 @@ void frmInventoryBarCodeList::EditBarCode() {
     const QString b = sgBarCodes.TextMatrix(r, Col(kColBarCode));
     if (BarCodes().IsUsed(b))
         RaiseError(QStringLiteral("条码'") + b + QStringLiteral("'已经被使用，不能修改."));
-    picked.remove(b.trimmed());
+    picked.Remove(b);
     auto set = BarCodes().Load(b);
     if (!set) RaiseError(QStringLiteral("条码'") + b + QStringLiteral("'不存在"));
     RunEntryWindow(*login, EditMode::Modify, std::move(set));
@@ -373,7 +393,7 @@ void frmInventoryBarCodeList::DeleteBarCode() {
         if (Ui::Current().MsgBox(question, MsgButtons::YesNo, Caption) == MsgAnswer::Yes) {
             BarCodes().Delete(b);
             sgBarCodes.RemoveItem(r);
-            picked.remove(b);
+            picked.Remove(b);
         }
     } else {
         // A row entered in the grid and never stored: the server knows nothing of it.
@@ -439,12 +459,6 @@ void frmInventoryBarCodeList::LocateInGrid() {
     frmLocator& dialog = frmLocator::Instance();
     dialog.InitForm(this, locator, columnSet);
     dialog.ShowModal();
-}
-
-void frmInventoryBarCodeList::AddRow() {
-    if (sgBarCodes.CommitEdit() == 1) return;
-    Assert(editRight, QStringLiteral("您没有生成条码的权限."));
-    // The new row for entering a barcode in the grid comes with in-list entry.
 }
 
 }  // namespace tessarin

@@ -1,13 +1,14 @@
 #pragma once
 
-#include <QSet>
 #include <QString>
 #include <memory>
 #include <vector>
 
 #include "barcodes/BarCodeListColumns.h"
+#include "barcodes/PickedBarCodes.h"
 #include "barcodeserver/BarCodeSet.h"
 #include "barcodeserver/BarCodeTable.h"
+#include "common/host/Lookups.h"
 #include "controls/Grid.h"
 #include "frame/FramedForm.h"
 #include "locate/clsColumnSet.h"
@@ -29,7 +30,8 @@ enum class RowStateKind : int {
 // The barcode list "条形码设置": the stored barcodes of the account in a read-only grid,
 // filtered through the barcode filter, where barcodes are generated and modified (in the
 // barcode entry window), deleted, retired and reused, their rule shown, and the list printed,
-// previewed and exported. The same window serves pick mode ("条形码参照", bRef), where the
+// previewed and exported. A single barcode can also be typed or scanned into a new row of the
+// grid and stored there. The same window serves pick mode ("条形码参照", bRef), where the
 // user marks barcodes for the host. It calls ExitForm itself when it unloads.
 class frmInventoryBarCodeList : public FramedForm {
 public:
@@ -55,7 +57,7 @@ public:
     std::shared_ptr<ormalind::BarCodeSet> editSet;
     std::shared_ptr<ormalind::BarCodeRule> editRule;
     std::shared_ptr<ormalind::RuleAssignment> editAssignment;
-    QSet<QString> picked;  // pick mode: the marked barcodes, trimmed
+    barcodes::PickedBarCodes picked;  // pick mode: the marked barcodes in marking order
     std::shared_ptr<clsColumnSet> columnSet;
     // Pick mode only: what the window hands back to the host.
     std::unique_ptr<std::vector<std::shared_ptr<ormalind::BarCodeSet>>> selectedBarCodeSets;
@@ -75,7 +77,7 @@ public:
     void UpdateToolbar();
     void UpdateCellEditing();
     void RefreshList();
-    bool IsPicked(const QString& barCode) const { return picked.contains(barCode.trimmed()); }
+    bool IsPicked(const QString& barCode) const { return picked.IsPicked(barCode); }
 
     // Toolbar actions.
     void GenerateBarCodes();
@@ -85,11 +87,19 @@ public:
     void ReuseBarCode();
     void ShowRule();
     void FilterList();
+
+    // Entry in the grid: a new row, storing it, the stock item of a typed code (refused when
+    // it does not exist or the user may not see it).
     void AddRow();
     // "栏目": which columns the grid shows, chosen in the column title chooser.
     void ChooseColumns();
     // "定位": the find dialog over the grid, with a new locator each time.
     void LocateInGrid();
+    void SaveEditRow();
+    InventoryRecord LoadInventory(const QString& code);
+
+    // Pick mode: loads the marked barcodes in marking order and closes the window.
+    void ReturnSelection();
 
 protected:
     void LoadWindow() override;
@@ -97,12 +107,27 @@ protected:
     // The print control learns each printed barcode's rule type, for its symbols.
     void PreparePrint() override;
     void ReleaseCollections() override;
+    void Form_QueryUnload(int& cancel, int unloadMode) override;
     void Form_Unload(int& cancel) override;
 
 private:
     void LayoutDesign();
     void OnEnterCell();
     void OnGridKeyDown(int& keyCode, int shift);
+    void OnEnterKey();
+    void OnValidateEdit(QString& text, int& cancel, int row, int col);
+    void OnCellButtonClick(QString& text, int row, int col);
+    // The stock item of the row being entered.
+    void TakeStockItem(const QString& code, const QString& name, const QString& classCode,
+                       const QString& className);
+    // The barcode of editSet read by the rule of its stock item, once both are known.
+    void DecodeEditBarCode(int row, RowStateKind state);
+    bool IsPendingRow(int row) const;
+    // After a failed store the cursor goes back to the row being entered.
+    void PutBackToLastRow();
+    void OnPickClick();
+    void OnPickDblClick();
+    void SetMark(int row, bool marked);
     // The current row when it is a data row, else 0.
     int CurrentDataRow() const;
     bool IsStoredRow(int row) const;

@@ -51,8 +51,13 @@ void clsTessarin::ShowBarCodeManageWindow(LoginSession& login) {
 
 std::vector<std::shared_ptr<ormalind::BarCodeSet>> clsTessarin::ShowBarCodeRefWindow(
     LoginSession& login, QString Filter) {
+    // No right is taken, and an error reaches the host as it was raised.
     SetHelpFileFrom(login);
-    return {};
+    frmInventoryBarCodeList window;
+    window.InitForm(login, true, Filter);
+    window.ShowModal();
+    return window.selectedBarCodeSets ? *window.selectedBarCodeSets
+                                      : std::vector<std::shared_ptr<ormalind::BarCodeSet>>{};
 }
 
 void clsTessarin::ShowRuleAssignWindow(LoginSession& login) {

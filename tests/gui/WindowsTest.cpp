@@ -50,15 +50,6 @@ TEST_F(WindowsTest, RuleListOpensWithItsRulesAndToolbar) {
     EXPECT_GT(rows, 0);
 }
 
-// The button with the key on the toolbar the window shows.
-QWidget* VisibleButton(gui::FormView& view, const char* key) {
-    for (QToolBar* bar : view.findChildren<QToolBar*>())
-        if (bar->isVisible())
-            if (auto* button = bar->findChild<QWidget*>(QString::fromLatin1(key))) return button;
-    ADD_FAILURE() << "no visible button " << key;
-    return nullptr;
-}
-
 TEST_F(WindowsTest, RuleAssignmentWindowOpensWithTheButtonsOfTheRowShownCurrent) {
     int shownRow = -1, modelRow = -1;
     bool deleteEnabled = false, ruleEnabled = false;
@@ -68,8 +59,8 @@ TEST_F(WindowsTest, RuleAssignmentWindowOpensWithTheButtonsOfTheRowShownCurrent)
         ASSERT_GT(grid->Model().Rows(), 1);
         shownRow = grid->currentIndex().row();
         modelRow = grid->Model().Row();
-        QWidget* deleteButton = VisibleButton(view, "tlbDelete");
-        QWidget* ruleButton = VisibleButton(view, "tlbRule");
+        QWidget* deleteButton = VisibleButton(&view, "tlbDelete");
+        QWidget* ruleButton = VisibleButton(&view, "tlbRule");
         deleteEnabled = deleteButton && deleteButton->isEnabled();
         ruleEnabled = ruleButton && ruleButton->isEnabled();
         QTest::keyClick(&view, Qt::Key_F4, Qt::ControlModifier);
@@ -228,7 +219,7 @@ TEST_F(WindowsTest, ScriptedRunCreatesPrintsExportsAndAssignsARule) {
             dialog->selectFile(workbook);
             QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
         });
-        QWidget* output = VisibleButton(list, "tlbOutput");
+        QWidget* output = VisibleButton(&list, "tlbOutput");
         ASSERT_NE(output, nullptr);
         QString written;
         AnswerBox(QStringLiteral("确定"), &written);

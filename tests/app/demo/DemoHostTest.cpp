@@ -79,7 +79,11 @@ TEST_F(DemoWindowTest, ButtonsOfARefusedUserShowTheRefusals) {
         QTest::mouseClick(Button(window, name), Qt::LeftButton);
         EXPECT_EQ(text, refusal) << name;
     }
-    QTest::mouseClick(Button(window, "btnPick"), Qt::LeftButton);  // takes no right
+    // The pick window takes no right; closed without returning, it picks nothing.
+    WhenFormShown(QStringLiteral("frmInventoryBarCodeList"), [](gui::FormView& view) {
+        QTest::keyClick(&view, Qt::Key_F4, Qt::ControlModifier);
+    });
+    QTest::mouseClick(Button(window, "btnPick"), Qt::LeftButton);
     ASSERT_EQ(window.PickedList()->count(), 1);
     EXPECT_EQ(window.PickedList()->item(0)->text(), QStringLiteral("（未选取条码）"));
 }

@@ -3,6 +3,7 @@
 // and delete actions, the rule, the rights and the refusals.
 #include <gtest/gtest.h>
 
+#include "ListWindowScript.h"
 #include "barcodes/frmBarCodeFilter.h"
 #include "barcodes/frmInventoryBarCode.h"
 #include "barcodes/frmInventoryBarCodeList.h"
@@ -66,10 +67,7 @@ protected:
     // Opens the list through the entry class; the script acts in it, and it is closed after.
     void Run(const std::function<void(frmInventoryBarCodeList&)>& script,
              LoginSession* login = nullptr) {
-        ui.OnShow<frmInventoryBarCodeList>([&](frmInventoryBarCodeList& w) {
-            script(w);
-            if (w.IsShown()) w.DispatchButton(QStringLiteral("tlbExit"));
-        });
+        OnListShown(ui, script);
         clsTessarin().ShowBarCodeManageWindow(login ? *login : Login());
     }
 
@@ -537,7 +535,7 @@ TEST_P(BarCodeList, PickModeHasItsCaptionsAndTheCheckColumn) {
         EXPECT_EQ(fromSet, fromTable);
         EXPECT_EQ(shown.RowState(1), RowStateKind::Unsaved);
         // A marked barcode shows its mark.
-        shown.picked.insert(b);
+        shown.picked.Add(b);
         shown.FillRowFromRecord(1, 0);
         EXPECT_EQ(g.TextMatrix(1, kPickColumn), "√");
         EXPECT_EQ(shown.RowState(1), RowStateKind::Stored);

@@ -18,12 +18,6 @@ QString ButtonsName(MsgButtons b) {
     return b == MsgButtons::Ok ? QStringLiteral("Ok") : QStringLiteral("YesNo");
 }
 
-struct ItemSpec {
-    int code;
-    int length;
-    const char16_t* related;
-};
-
 }  // namespace
 
 void EntryTest::SetUp() {
@@ -56,40 +50,41 @@ void EntryTest::TearDown() {
     DemoAccountTest::TearDown();
 }
 
-void EntryTest::CreateRules() {
+void EntryTest::CreateRule(const QString& id, const QString& name,
+                           std::initializer_list<ItemSpec> specs) {
     auto& rules = *root_.GetRuleManager();
-    const auto create = [&](const QString& id, const QString& name,
-                            std::initializer_list<ItemSpec> specs) {
-        auto rule = rules.NewRule();
-        rule->ruleId = id;
-        rule->ruleName = name;
-        rule->barCodeType = QStringLiteral("自定义条码");
-        for (const ItemSpec& s : specs) {
-            auto ruleItem = rule->NewItem(s.code);
-            ruleItem->length = s.length;
-            ruleItem->relatedValue = QString::fromUtf16(s.related);
-        }
-        rule->RenumberItems();
-        rule->length = rule->itemsLength();
-        rules.CreateRule(*rule);
-    };
-    create(kRuleAll, QStringLiteral("全部输入"),
-           {{1, 6, u""},
-            {2, 4, u""},
-            {3, 2, u""},
-            {4, 5, u""},
-            {6, 4, u""},
-            {5, 6, u""},
-            {7, 7, u"2"},
-            {8, 8, u"yyyymmdd"},
-            {9, 6, u"yymmdd"},
-            {10, 4, u"天数"},
-            {13, 3, u""},
-            {11, 1, u"X"},
-            {12, 2, u"M"},
-            {23, 4, u""},
-            {24, 2, u""}});
-    create(kRuleShort, QStringLiteral("O'Brien短规则"), {{1, 6, u""}, {23, 3, u""}});
+    auto rule = rules.NewRule();
+    rule->ruleId = id;
+    rule->ruleName = name;
+    rule->barCodeType = QStringLiteral("自定义条码");
+    for (const ItemSpec& s : specs) {
+        auto ruleItem = rule->NewItem(s.code);
+        ruleItem->length = s.length;
+        ruleItem->relatedValue = QString::fromUtf16(s.related);
+    }
+    rule->RenumberItems();
+    rule->length = rule->itemsLength();
+    rules.CreateRule(*rule);
+}
+
+void EntryTest::CreateRules() {
+    CreateRule(kRuleAll, QStringLiteral("全部输入"),
+               {{1, 6, u""},
+                {2, 4, u""},
+                {3, 2, u""},
+                {4, 5, u""},
+                {6, 4, u""},
+                {5, 6, u""},
+                {7, 7, u"2"},
+                {8, 8, u"yyyymmdd"},
+                {9, 6, u"yymmdd"},
+                {10, 4, u"天数"},
+                {13, 3, u""},
+                {11, 1, u"X"},
+                {12, 2, u"M"},
+                {23, 4, u""},
+                {24, 2, u""}});
+    CreateRule(kRuleShort, QStringLiteral("O'Brien短规则"), {{1, 6, u""}, {23, 3, u""}});
 }
 
 QString EntryTest::Assign(const QString& ruleId, const QString& code) {

@@ -27,6 +27,13 @@ protected:
 
     // The stock item as the host's stock service loads it.
     InventoryRecord LoadItem(const QString& code);
+    // A rule of the custom type whose items are (type code, length, related value), in order.
+    struct ItemSpec {
+        int code;
+        int length;
+        const char16_t* related;
+    };
+    void CreateRule(const QString& id, const QString& name, std::initializer_list<ItemSpec> specs);
     // Assigns a rule to a stock item; answers the assignment's id.
     QString Assign(const QString& ruleId, const QString& code);
     // The text of a barcode of kRuleAll for `item` with vendor 0003, warehouse 01, position

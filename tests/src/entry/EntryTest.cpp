@@ -90,11 +90,17 @@ TEST(Entry, AWindowErrorReachesTheHostAndABlankOneIsNoError) {
     }
 }
 
-TEST(Entry, PickListOperationAsksNoRightAndReturnsAnEmptyCollection) {
+TEST(Entry, PickListOperationAsksNoRightAndHandsTheWindowsErrorOnUnchanged) {
     RecordingLogin login(false);
     SetHelpFile(QString());
-    const auto picked = clsTessarin().ShowBarCodeRefWindow(login, QString());
-    EXPECT_TRUE(picked.empty());
+    login.connectionError = QStringLiteral("数据库不可用");
+    try {
+        clsTessarin().ShowBarCodeRefWindow(login, QString());
+        ADD_FAILURE() << "no error";
+    } catch (const ComponentError& e) {
+        EXPECT_EQ(e.Description(), QStringLiteral("数据库不可用"));
+        EXPECT_EQ(e.Source(), QStringLiteral("Test"));
+    }
     EXPECT_TRUE(login.requests.empty());
     EXPECT_EQ(HelpFile(), kHelpFile);
 }

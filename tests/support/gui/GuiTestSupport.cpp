@@ -155,11 +155,17 @@ void ExportThroughOutputButton(QWidget* window, const QString& file) {
         QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
         AnswerBox(QStringLiteral("确定"));  // the notice saying where the file went
     });
-    QWidget* output = nullptr;
-    for (QToolBar* bar : window->findChildren<QToolBar*>())
-        if (bar->isVisible()) output = bar->findChild<QWidget*>(QStringLiteral("tlbOutput"));
+    QWidget* output = VisibleButton(window, "tlbOutput");
     ASSERT_NE(output, nullptr);
     QTest::mouseClick(output, Qt::LeftButton);
+}
+
+QWidget* VisibleButton(QWidget* window, const char* key) {
+    for (QToolBar* bar : window->findChildren<QToolBar*>())
+        if (bar->isVisible())
+            if (auto* button = bar->findChild<QWidget*>(QString::fromLatin1(key))) return button;
+    ADD_FAILURE() << "no visible button " << key;
+    return nullptr;
 }
 
 QString CommandOutput(const QString& program, const QStringList& arguments) {

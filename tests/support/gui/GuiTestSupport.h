@@ -56,6 +56,8 @@ void KeepBeside(const QString& file, const QString& name);
 // Clicks the visible toolbar's 输出 button of a window, saves the export as the file and
 // dismisses the notice of where it went.
 void ExportThroughOutputButton(QWidget* window, const QString& file);
+// The button with the key on the toolbar the window shows; a missing one fails the test.
+QWidget* VisibleButton(QWidget* window, const char* key);
 
 // The text of a command's standard output (for pdftotext and unzip).
 QString CommandOutput(const QString& program, const QStringList& arguments);

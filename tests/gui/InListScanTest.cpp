@@ -1,0 +1,216 @@
+// Barcodes entered in the barcode list's grid in the real window. A handheld scanner is a
+// keyboard that types a whole barcode and Enter within milliseconds: xdotool types through the
+// X server, a few milliseconds a key, 增加, the barcode, Enter, the stock code, Enter, 保存,
+// barcode after barcode, and every one must be stored exactly as scanned. Closing on a row
+// still being entered asks first.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QProcess>
+#include <QTest>
+
+#include "barcodeserver/RuleManager.h"
+#include "barcodeserver/ServiceRoot.h"
+#include "common/Ui.h"
+#include "db/Connection.h"
+#include "db/DemoAccount.h"
+#include "entry/clsTessarin.h"
+#include "gui/FormView.h"
+#include "gui/GridView.h"
+#include "gui/QtUi.h"
+#include "host/StandInLogin.h"
+#include "support/gui/GuiTestSupport.h"
+
+namespace tessarin::test {
+namespace {
+
+constexpr int kScans = 100;
+constexpr int kQueuedScans = 20;
+constexpr int kMillisecondsPerKey = 3;
+constexpr int kBarCodeCol = 1;
+constexpr int kStateCol = 28;
+
+struct ScannedBarCode {
+    QString typed;   // what the scanner sends
+    QString stored;  // the barcode as stored
+    QString stockCode;
+};
+
+class InListScanTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        root.Init(QDate::fromString(db::demo::kLoginDate, Qt::ISODate), session.Connection());
+        // Two stock items without an assignment of their own: one gets a rule that starts with
+        // its code in 8 places (blanks before the code), the other one that starts with a
+        // zero-padded serial.
+        auto rs = session.Connection().Query(QStringLiteral(
+            "SELECT cInvCode FROM Inventory WHERE bBarCode = 1 AND (dEDate IS NULL OR dEDate = "
+            "'' OR dEDate > '2024-06-15') AND cInvCode NOT IN (SELECT invId FROM RuleAssign "
+            "WHERE invId IS NOT NULL) ORDER BY cInvCode LIMIT 2"));
+        padded = rs->Value(0).toString();
+        rs->MoveNext();
+        zeros = rs->Value(0).toString();
+        CreateAndAssign(QStringLiteral("SCANPAD"), {{1, 8}, {8, 8}, {23, 4}}, padded);
+        CreateAndAssign(QStringLiteral("SCANZERO"), {{23, 6}, {1, 6}}, zeros);
+    }
+    void TearDown() override { root.Terminate(); }
+
+    void CreateAndAssign(const QString& id, std::initializer_list<std::pair<int, int>> items,
+                         const QString& stockCode) {
+        auto& rules = *root.GetRuleManager();
+        auto rule = rules.NewRule();
+        rule->ruleId = id;
+        rule->ruleName = QStringLiteral("扫描枪测试");
+        rule->barCodeType = QStringLiteral("自定义条码");
+        for (const auto& [code, length] : items) {
+            auto item = rule->NewItem(code);
+            item->length = length;
+            if (code == 8) item->relatedValue = QStringLiteral("yyyymmdd");
+        }
+        rule->RenumberItems();
+        rule->length = rule->itemsLength();
+        rules.CreateRule(*rule);
+        auto assignment = ormalind::NewAssignment(ormalind::RuleAssignment::kItem);
+        assignment->ruleId = id;
+        assignment->code = stockCode;
+        rules.InsertAssignment(*assignment);
+    }
+
+    // Barcodes of both rules in turn; every other padded one is scanned with its blanks.
+    std::vector<ScannedBarCode> Series(int count) const {
+        std::vector<ScannedBarCode> series;
+        for (int i = 1; i <= count; ++i) {
+            const QString serial = QString::number(i).rightJustified(4, u'0');
+            if (i % 2 == 1) {
+                const QString full = padded.rightJustified(8, u' ') + "20240601" + serial;
+                series.push_back({i % 4 == 1 ? full : full.trimmed(), full, padded});
+            } else {
+                const QString full = "00" + serial + zeros;
+                series.push_back({full, full, zeros});
+            }
+        }
+        return series;
+    }
+
+    // One xdotool script for the whole series: blanks as space keys, the rest typed.
+    static QByteArray ScannerScript(const std::vector<ScannedBarCode>& series) {
+        const QByteArray delay = "--delay " + QByteArray::number(kMillisecondsPerKey) + ' ';
+        QByteArray script;
+        for (const ScannedBarCode& b : series) {
+            script += "key " + delay + "F5\n";
+            const int blanks = int(b.typed.size() - QString(b.typed).remove(u' ').size());
+            for (int i = 0; i < blanks; ++i) script += "key " + delay + "space\n";
+            script += "type " + delay + b.typed.trimmed().toLatin1() + '\n';
+            script += "key " + delay + "Return\n";
+            script += "type " + delay + b.stockCode.toLatin1() + '\n';
+            script += "key " + delay + "Return F6\n";
+        }
+        return script;
+    }
+
+    gui::QtUi ui;
+    ScopedUi scope{ui};
+    DemoSession session;
+    ormalind::ServiceRoot root;
+    QString padded, zeros;
+};
+
+int CountStored(db::Connection& c, const QString& ruleA, const QString& ruleB) {
+    auto rs =
+        c.Query(QStringLiteral("SELECT COUNT(*) FROM InventoryBarCodeSet WHERE cRuleId IN (?, ?)"),
+                {ruleA, ruleB});
+    return rs->Value(0).toInt();
+}
+
+// How the list meets the keys: taking them as they come, or finding a whole burst queued
+// (the scanner typed while the list was busy).
+enum class Arrival { AsTyped, Queued };
+
+class InListScanArrival : public InListScanTest, public ::testing::WithParamInterface<Arrival> {};
+
+TEST_P(InListScanArrival, EveryScannedBarcodeIsStoredExactly) {
+    const auto series = Series(GetParam() == Arrival::AsTyped ? kScans : kQueuedScans);
+    const int scans = int(series.size());
+    QStringList shown, states;
+    bool finished = false;
+    WhenFormShown(QStringLiteral("frmInventoryBarCodeList"), [&](gui::FormView& list) {
+        gui::GridView* grid = list.GridOf(QStringLiteral("sgBarCodes"));
+        ASSERT_NE(grid, nullptr);
+        const int before = grid->Model().Rows();
+        ClickCell(grid, 1, kBarCodeCol);  // the grid takes the focus, as a click gives it
+
+        QProcess scanner;
+        scanner.start(QStringLiteral("xdotool"), {QStringLiteral("-")});
+        ASSERT_TRUE(scanner.waitForStarted()) << "xdotool (scripts/install-deps.sh)";
+        scanner.write(ScannerScript(series));
+        scanner.closeWriteChannel();
+        if (GetParam() == Arrival::Queued)
+            EXPECT_TRUE(scanner.waitForFinished(120000));  // the list takes no key meanwhile
+        else
+            EXPECT_TRUE(
+                QTest::qWaitFor([&] { return scanner.state() == QProcess::NotRunning; }, 120000));
+        EXPECT_EQ(scanner.exitCode(), 0) << scanner.readAllStandardError().toStdString();
+        finished = QTest::qWaitFor(
+            [&] {
+                return CountStored(session.Connection(), "SCANPAD", "SCANZERO") == scans &&
+                       grid->Model().Rows() == before + scans;
+            },
+            30000);
+        for (int r = before; r < grid->Model().Rows(); ++r) {
+            shown << grid->Model().TextMatrix(r, kBarCodeCol);
+            states << grid->Model().TextMatrix(r, kStateCol);
+        }
+        if (GetParam() == Arrival::AsTyped)
+            Screenshot(&list, QStringLiteral("frmInventoryBarCodeList-scanned"));
+        QTest::keyClick(grid, Qt::Key_F4, Qt::ControlModifier);
+    });
+    clsTessarin().ShowBarCodeManageWindow(session.Login());
+
+    EXPECT_TRUE(finished);
+    EXPECT_EQ(CountStored(session.Connection(), "SCANPAD", "SCANZERO"), scans);
+    ASSERT_EQ(shown.size(), scans);
+    for (int i = 0; i < scans; ++i) {
+        const ScannedBarCode& b = series[size_t(i)];
+        EXPECT_EQ(shown[i], b.stored.trimmed()) << i;
+        EXPECT_EQ(states[i], QStringLiteral("1")) << i;
+        auto rs = session.Connection().Query(
+            QStringLiteral("SELECT cInvCode FROM InventoryBarCodeSet WHERE cBarCode = ?"),
+            {b.stored});
+        ASSERT_FALSE(rs->Eof()) << "not stored exactly: '" << b.stored.toStdString() << "'";
+        EXPECT_EQ(rs->Value(0).toString(), b.stockCode);
+    }
+}
+
+TEST_F(InListScanTest, ClosingOnARowStillBeingEnteredAsksAndYesStoresIt) {
+    const QString barCode = "00" + QStringLiteral("0777") + zeros;
+    QString question;
+    bool asked = false;
+    WhenFormShown(QStringLiteral("frmInventoryBarCodeList"), [&](gui::FormView& list) {
+        gui::GridView* grid = list.GridOf(QStringLiteral("sgBarCodes"));
+        ASSERT_NE(grid, nullptr);
+        ClickCell(grid, 1, kBarCodeCol);
+        QTest::keyClick(grid, Qt::Key_F5);
+        TypeText(grid, barCode);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        TypeText(grid, zeros);  // the stock code still in its cell's edit
+        AnswerBox(QStringLiteral("是"), &question);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F4, Qt::ControlModifier);
+        asked = true;
+    });
+    clsTessarin().ShowBarCodeManageWindow(session.Login());
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(question, QStringLiteral("条形码设置已经修改，是否需要保存？"));
+    auto rs = session.Connection().Query(
+        QStringLiteral("SELECT cInvCode FROM InventoryBarCodeSet WHERE cBarCode = ?"), {barCode});
+    ASSERT_FALSE(rs->Eof());
+    EXPECT_EQ(rs->Value(0).toString(), zeros);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scanner, InListScanArrival,
+                         ::testing::Values(Arrival::AsTyped, Arrival::Queued),
+                         [](const auto& info) {
+                             return info.param == Arrival::AsTyped ? "AsTyped" : "Queued";
+                         });
+
+}  // namespace
+}  // namespace tessarin::test

@@ -1,0 +1,476 @@
+// Barcodes typed or scanned into a new row of the barcode list, opened through the entry class
+// on a demo account, on both backends: the new row, its two editable cells, the barcode read
+// by the stock item's rule, storing (F6, leaving the row, Enter at the end, closing), and every
+// refusal.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "EntryTestSupport.h"
+#include "ListWindowScript.h"
+#include "barcodes/frmInventoryBarCodeList.h"
+#include "barcodeserver/BarCodeSetManager.h"
+#include "barcodeserver/RuleManager.h"
+#include "core/ComponentError.h"
+#include "core/Keys.h"
+#include "db/Connection.h"
+#include "db/DemoAccount.h"
+#include "entry/clsTessarin.h"
+#include "support/ToolbarChecks.h"
+
+namespace tessarin::test {
+
+namespace {
+
+using namespace barcodes;
+
+const QString kNoRule = QStringLiteral("该存货没有设置相关的条码编码规则");
+const QString kCannotStore = QStringLiteral("没有选择存货，或者存货没有设置相关的条码规则");
+const QString kSaveQuestion = QStringLiteral("条形码设置已经修改，是否需要保存？");
+
+QString Cell(const frmInventoryBarCodeList& w, int row, ListColumn column) {
+    return w.sgBarCodes.TextMatrix(row, w.Col(column));
+}
+
+// Enter on the window, which passes it on to the grid that has the focus.
+void Enter(frmInventoryBarCodeList& w) {
+    PressKey(w, keys::Enter);
+}
+
+// Types into the current cell, as a keyboard or scanner does, and presses Enter.
+void TypeAndEnter(frmInventoryBarCodeList& w, const QString& text) {
+    EXPECT_TRUE(w.sgBarCodes.UserType(text)) << text.toStdString();
+    Enter(w);
+}
+
+// 增加, the barcode and Enter, the stock code and Enter, 保存: what a scan amounts to.
+void Scan(frmInventoryBarCodeList& w, const QString& barCode, const QString& stockCode) {
+    PressKey(w, keys::F5);
+    TypeAndEnter(w, barCode);
+    TypeAndEnter(w, stockCode);
+    PressKey(w, keys::F6);
+}
+
+}  // namespace
+
+// Two rules for scanning besides the entry tests' ones: kRulePadded starts with a stock code
+// segment wider than the codes (padded with blanks), kRuleZeros with a zero-padded serial.
+class InListEntry : public EntryTest {
+protected:
+    static inline const QString kRulePadded = QStringLiteral("RPAD");
+    static inline const QString kRuleZeros = QStringLiteral("RZERO");
+    // Two rules of one length, reading a batch and a serial.
+    static inline const QString kRuleBatch = QStringLiteral("RBATCH");
+    static inline const QString kRuleSerial = QStringLiteral("RSERIAL");
+
+    void SetUp() override {
+        EntryTest::SetUp();
+        if (IsSkipped()) return;
+        CreateRule(kRulePadded, kRulePadded, {{1, 8, u""}, {8, 8, u"yyyymmdd"}, {23, 4, u""}});
+        CreateRule(kRuleZeros, kRuleZeros, {{23, 5, u""}, {1, 6, u""}});
+        CreateRule(kRuleBatch, kRuleBatch, {{5, 11, u""}});
+        CreateRule(kRuleSerial, kRuleSerial, {{23, 11, u""}});
+        auto rs = Db().Query(QStringLiteral(
+            "SELECT cInvCode FROM Inventory WHERE bBarCode = 1 AND cInvCCode = '0102' AND (dEDate "
+            "IS NULL OR dEDate = '' OR dEDate > '2024-06-15') ORDER BY cInvCode LIMIT 4 OFFSET 3"));
+        for (QString* code : {&paddedItem, &zerosItem, &batchItem, &serialItem}) {
+            *code = rs->Value(0).toString();
+            rs->MoveNext();
+        }
+        Assign(kRuleBatch, batchItem);
+        Assign(kRuleSerial, serialItem);
+        paddedAssignment = Assign(kRulePadded, paddedItem);
+        Assign(kRuleZeros, zerosItem);
+    }
+
+    // A barcode of kRulePadded as stored: the code right-aligned in its 8 places.
+    QString Padded(const QString& date, const QString& serial) const {
+        return paddedItem.rightJustified(8, u' ') + date + serial;
+    }
+
+    // What the server says about decoding a text by a rule for a stock item.
+    QString DecodeRefusal(const QString& text, const QString& ruleId, const QString& code) {
+        auto rule = Root().GetRuleManager()->LoadRule(ruleId);
+        ormalind::BarCodeData data;
+        data.cInvCode = code;
+        try {
+            Root().GetBarCodeSetManager()->DecodeBarCode(text, *rule, data);
+        } catch (const ComponentError& e) {
+            return e.Description();
+        }
+        return QStringLiteral("<decoded>");
+    }
+
+    // Opens the list through the entry class; the script acts in it, and it is closed after.
+    void Run(const std::function<void(frmInventoryBarCodeList&)>& script,
+             LoginSession* login = nullptr) {
+        OnListShown(ui, script);
+        clsTessarin().ShowBarCodeManageWindow(login ? *login : Login());
+    }
+
+    QString paddedItem, zerosItem, batchItem, serialItem, paddedAssignment;
+};
+
+TEST_P(InListEntry, ABarcodeTypedBeforeItsStockCodeIsReadOnceTheStockCodeIsAccepted) {
+    const struct {
+        QString typed;
+        QString item;
+        QString stored;
+        QString madeDate;
+    } cases[] = {
+        {Padded("20240601", "0042").trimmed(), paddedItem, Padded("20240601", "0042"),
+         "2024-06-01"},
+        {"00042" + zerosItem, zerosItem, "00042" + zerosItem, ""},
+    };
+    Run([&](frmInventoryBarCodeList& w) {
+        auto& g = w.sgBarCodes;
+        for (const auto& c : cases) {
+            PressKey(w, keys::F5);
+            const int row = g.Rows() - 1;
+            EXPECT_EQ(w.lastRow, row);
+            EXPECT_EQ(g.Row(), row);
+            EXPECT_EQ(g.Col(), w.Col(kColBarCode));
+            EXPECT_EQ(Cell(w, row, kColState), "0");
+            EXPECT_EQ(Cell(w, row, kColIndex), QString::number(row));
+            EXPECT_FALSE(g.ReadOnly);
+            EXPECT_EQ(g.ColMaxLength(w.Col(kColBarCode)), 200);
+            ExpectButtons(w, {{"tlbSave", true}, {"tlbAdd", false}, {"tlbModify", false}});
+
+            TypeAndEnter(w, c.typed);
+            EXPECT_EQ(g.Col(), w.Col(kColInvCode)) << "Enter moves on to the stock code";
+            EXPECT_EQ(Cell(w, row, kColInvName), "") << "nothing read without a stock item";
+            EXPECT_EQ(w.editSet->barCode, c.typed);
+
+            TypeAndEnter(w, c.item);
+            EXPECT_EQ(g.Col(), w.Col(kColInvName));
+            EXPECT_EQ(Cell(w, row, kColInvCode), c.item);
+            EXPECT_EQ(Cell(w, row, kColInvName), LoadItem(c.item).name);
+            EXPECT_EQ(Cell(w, row, kColInvCCode), "0102");
+            EXPECT_EQ(Cell(w, row, kColMadeDate), c.madeDate);
+            EXPECT_EQ(Cell(w, row, kColRuleId), w.editRule->ruleId);
+            EXPECT_TRUE(g.ReadOnly) << "only the barcode and the stock code are typed";
+            ASSERT_TRUE(g.UserMoveTo(row, w.Col(kColBarCode)));
+            EXPECT_EQ(g.ColMaxLength(w.Col(kColBarCode)), w.editRule->length);
+
+            PressKey(w, keys::F6);
+            EXPECT_EQ(StoredField(c.stored, "cInvCode"), c.item);
+            EXPECT_EQ(StoredField(c.stored, "cAssignId"), w.editAssignment->id);
+            EXPECT_EQ(Cell(w, row, kColState), "1");
+            EXPECT_EQ(Cell(w, row, kColBarCode), c.stored.trimmed());
+            EXPECT_TRUE(g.ReadOnly);
+            ExpectButtons(w, {{"tlbSave", false}, {"tlbAdd", true}, {"tlbModify", true}});
+        }
+        EXPECT_EQ(StoredField(cases[0].stored, "dMDate"), "2024-06-01");
+        EXPECT_FALSE(g.UserEdit(g.Rows() - 1, w.Col(kColBarCode), "X")) << "stored: read-only";
+    });
+    EXPECT_TRUE(ui.Boxes().empty()) << Boxes().join('\n').toStdString();
+}
+
+TEST_P(InListEntry, APaddedFirstSegmentIsOneBarcodeWithOrWithoutItsBlanksAndTwiceIsRefused) {
+    const QString full = Padded("20240602", "0007");
+    const int before = BarCodeCount();
+    Run([&](frmInventoryBarCodeList& w) {
+        Scan(w, full, paddedItem);  // the blanks typed
+        EXPECT_EQ(Cell(w, w.lastRow, kColState), "1");
+        EXPECT_EQ(StoredField(full, "cInvCode"), paddedItem);
+
+        Scan(w, full.trimmed(), paddedItem);  // the same barcode without them
+        EXPECT_EQ(Cell(w, w.lastRow, kColState), "0");
+        EXPECT_EQ(Cell(w, w.lastRow, kColBarCode), full.trimmed());
+        ASSERT_EQ(ui.Boxes().size(), 1u);
+        EXPECT_EQ(ui.Boxes()[0].text, "条形码'" + full + "'已经存在");
+        EXPECT_EQ(ui.Boxes()[0].title, "条码管理");
+        // Deleting the row never stored asks nothing and tells the server nothing.
+        PressKey(w, keys::Delete);
+    });
+    EXPECT_EQ(BarCodeCount(), before + 1);
+    EXPECT_EQ(ui.Boxes().size(), 1u);
+}
+
+TEST_P(InListEntry, ABarcodeThatDoesNotFitItsRuleIsRefusedWithTheServersMessageAndKept) {
+    const QString cases[] = {
+        Padded("20240601", "0042").trimmed().left(10),       // too short to read
+        Padded("20261345", "0042"),                          // no such date
+        Padded("20240601", "00A2"),                          // a serial that is not a number
+        shortItem.rightJustified(8, u' ') + "202406010042",  // another item's code
+    };
+    const int before = BarCodeCount();
+    Run([&](frmInventoryBarCodeList& w) {
+        auto& g = w.sgBarCodes;
+        PressKey(w, keys::F5);
+        Enter(w);
+        TypeAndEnter(w, paddedItem);
+        ASSERT_TRUE(g.UserMoveTo(w.lastRow, w.Col(kColBarCode)));
+        for (const QString& typed : cases) {
+            ui.ClearBoxes();
+            const QString refusal = DecodeRefusal(typed.trimmed(), kRulePadded, paddedItem);
+            ASSERT_NE(refusal, "<decoded>") << typed.toStdString();
+            g.UserCancelEdit();
+            TypeAndEnter(w, typed);
+            ASSERT_EQ(ui.Boxes().size(), 1u) << typed.toStdString();
+            EXPECT_EQ(ui.Boxes()[0].text, refusal);
+            EXPECT_EQ(ui.Boxes()[0].title, "条码管理");
+            EXPECT_TRUE(g.IsEditing()) << "kept for correction";
+            EXPECT_EQ(g.EditText(), typed);
+            EXPECT_EQ(g.Col(), w.Col(kColBarCode));
+            EXPECT_EQ(Cell(w, w.lastRow, kColState), "0");
+        }
+        // Corrected, it is stored.
+        ui.ClearBoxes();
+        g.UserCancelEdit();
+        TypeAndEnter(w, Padded("20240601", "0042"));
+        PressKey(w, keys::F6);
+        EXPECT_TRUE(ui.Boxes().empty()) << Boxes().join('\n').toStdString();
+        EXPECT_EQ(Cell(w, w.lastRow, kColState), "1");
+    });
+    EXPECT_EQ(BarCodeCount(), before + 1);
+}
+
+TEST_P(InListEntry, ABarcodeTypedFirstThatTheStockItemsRuleRefusesStaysForCorrection) {
+    const QString wrongs[] = {Padded("20241201", "00011"), Padded("20241301", "0001").trimmed()};
+    const QString right = Padded("20241201", "0001");
+    Run([&](frmInventoryBarCodeList& w) {
+        auto& g = w.sgBarCodes;
+        for (const QString& wrong : wrongs) {
+            ui.ClearBoxes();
+            PressKey(w, keys::F5);
+            TypeAndEnter(w, wrong);
+            TypeAndEnter(w, paddedItem);
+            EXPECT_EQ(Boxes(),
+                      QStringList{Box(DecodeRefusal(wrong.trimmed(), kRulePadded, paddedItem))});
+            EXPECT_EQ(Cell(w, w.lastRow, kColBarCode), wrong.trimmed());
+            EXPECT_EQ(Cell(w, w.lastRow, kColState), "0");
+            g.UserCancelEdit();  // Escape, then back to the barcode
+            ASSERT_TRUE(g.UserMoveTo(w.lastRow, w.Col(kColBarCode)));
+            g.UserCancelEdit();
+            EXPECT_TRUE(g.UserType(right));
+            PressKey(w, keys::F6);
+            EXPECT_EQ(Cell(w, w.lastRow, kColState), "1");
+            EXPECT_EQ(Cell(w, w.lastRow, kColInvCode), paddedItem);
+            EXPECT_EQ(StoredField(right, "dMDate"), "2024-12-01");
+            ui.ClearBoxes();
+            // The next barcode of the series.
+            EXPECT_EQ(ui.Boxes().size(), 0u);
+            Db().Execute(QStringLiteral("DELETE FROM InventoryBarCodeSet"));
+        }
+    });
+}
+
+TEST_P(InListEntry, StockCodesWithoutARuleOrThatDoNotExistAreRefusedAndStoringThenToo) {
+    // An assignment whose rule has gone (left by a store that did not check it).
+    if (IsPostgreSQL())
+        Db().Execute(
+            QStringLiteral("ALTER TABLE RuleAssign DROP CONSTRAINT ruleassign_ruleid_fkey"));
+    else
+        Db().Execute(QStringLiteral("PRAGMA foreign_keys = OFF"));
+    Db().Execute(QStringLiteral("UPDATE RuleAssign SET ruleId = 'GONE' WHERE assignId = ?"),
+                 {paddedAssignment});
+    const QString stored = "00001" + zerosItem;
+    Run([&](frmInventoryBarCodeList& w) {
+        auto& g = w.sgBarCodes;
+        Scan(w, stored, zerosItem);
+        PressKey(w, keys::F5);
+        const int row = w.lastRow;
+        TypeAndEnter(w, QStringLiteral("12345"));
+        TypeAndEnter(w, unassigned);
+        EXPECT_EQ(Cell(w, row, kColInvName), LoadItem(unassigned).name) << "the item is shown";
+        EXPECT_EQ(g.Col(), w.Col(kColInvCode));
+        g.UserCancelEdit();
+        PressKey(w, keys::F6);
+
+        TypeAndEnter(w, QStringLiteral("NO'SUCH"));
+        g.UserCancelEdit();
+        TypeAndEnter(w, paddedItem);
+        g.UserCancelEdit();
+        PressKey(w, keys::F6);
+        EXPECT_EQ(Cell(w, row, kColState), "0");
+        EXPECT_EQ(Boxes(), (QStringList{Box(kNoRule), Box(kCannotStore),
+                                        Box("存货'NO'SUCH'不存在或者没有权限."),
+                                        Box("找不到条码规则'GONE'"), Box(kCannotStore)}));
+        // The row never stored goes without a question.
+        PressKey(w, keys::Delete);
+        EXPECT_EQ(g.Rows(), row);
+    });
+    EXPECT_EQ(BarCodeCount(), 1);
+
+    // Without the edit right nothing is started or stored.
+    auto& viewer = LoginAs(db::demo::kUserViewer);
+    ui.ClearBoxes();
+    Run(
+        [&](frmInventoryBarCodeList& w) {
+            PressKey(w, keys::F5);
+            EXPECT_EQ(w.sgBarCodes.Rows(), 2);
+            // A row of the grid taken for the row being entered: storing asks the right first.
+            w.lastRow = 1;
+            PressKey(w, keys::F6);
+            EXPECT_EQ(Boxes(), (QStringList{Box("您没有生成条码的权限."),
+                                            Box("您没有生成和修改条码的权限.")}));
+        },
+        &viewer);
+    EXPECT_EQ(ui.Boxes().size(), 2u) << "closing asks a user without the edit right nothing";
+}
+
+TEST_P(InListEntry, LeavingAPendingRowStoresItAndAFailedStoreBringsTheCursorBack) {
+    const QString first = "00001" + zerosItem;
+    Run([&](frmInventoryBarCodeList& w) {
+        auto& g = w.sgBarCodes;
+        Scan(w, first, zerosItem);
+        // 增加 on a row still being entered stores it before the next row starts.
+        PressKey(w, keys::F5);
+        TypeAndEnter(w, "00002" + zerosItem);
+        TypeAndEnter(w, zerosItem);
+        PressKey(w, keys::F5);
+        EXPECT_EQ(Cell(w, 2, kColState), "1");
+        EXPECT_EQ(StoredField("00002" + zerosItem, "cInvCode"), zerosItem);
+        EXPECT_EQ(w.lastRow, 3);
+
+        // Moving to another row stores the row being entered.
+        TypeAndEnter(w, "00003" + zerosItem);
+        TypeAndEnter(w, zerosItem);
+        EXPECT_TRUE(g.UserMoveTo(1, w.Col(kColInvName)));
+        EXPECT_EQ(Cell(w, 3, kColState), "1");
+        EXPECT_EQ(StoredField("00003" + zerosItem, "cInvCode"), zerosItem);
+
+        // A store that fails keeps the user on the row.
+        PressKey(w, keys::F5);
+        TypeAndEnter(w, first);
+        TypeAndEnter(w, zerosItem);
+        EXPECT_FALSE(g.UserMoveTo(1, w.Col(kColBarCode)));
+        EXPECT_EQ(g.Row(), 4);
+        EXPECT_EQ(Cell(w, 4, kColState), "0");
+        EXPECT_EQ(Boxes(), QStringList{Box("条形码'" + first + "'已经存在")});
+        ExpectButtons(w, {{"tlbSave", true}, {"tlbRefresh", false}});
+        PressKey(w, keys::Delete);
+    });
+    EXPECT_EQ(BarCodeCount(), 3);
+}
+
+TEST_P(InListEntry, EnterMovesAlongTheRowAndAtTheEndOfTheLastRowStoresItAndStartsANewOne) {
+    Run([&](frmInventoryBarCodeList& w) {
+        auto& g = w.sgBarCodes;
+        PressKey(w, keys::F5);
+        TypeAndEnter(w, "00001" + zerosItem);
+        TypeAndEnter(w, zerosItem);
+        for (int col = w.Col(kColInvName); col < w.Col(kColAbandon); ++col) {
+            EXPECT_EQ(g.Col(), col);
+            Enter(w);
+        }
+        EXPECT_EQ(g.Col(), w.Col(kColAbandon));
+        EXPECT_EQ(Cell(w, 1, kColState), "0") << "moving along the row stores nothing";
+        Enter(w);
+        EXPECT_EQ(Cell(w, 1, kColState), "1");
+        EXPECT_EQ(StoredField("00001" + zerosItem, "cInvCode"), zerosItem);
+        EXPECT_EQ(g.Rows(), 3);
+        EXPECT_EQ(g.Row(), 2);
+        EXPECT_EQ(g.Col(), w.Col(kColBarCode));
+        EXPECT_EQ(Cell(w, 2, kColState), "0");
+        // Enter at the end of a row that is not the last goes to the next row's start.
+        ASSERT_TRUE(g.UserMoveTo(2, w.Col(kColAbandon)));
+        PressKey(w, keys::Delete);
+        PressKey(w, keys::F5);
+        TypeAndEnter(w, "00002" + zerosItem);
+        TypeAndEnter(w, zerosItem);
+        ASSERT_TRUE(g.UserMoveTo(2, w.Col(kColAbandon)));
+        EXPECT_TRUE(g.UserMoveTo(1, w.Col(kColAbandon)));
+        Enter(w);
+        EXPECT_EQ(g.Row(), 2);
+        EXPECT_EQ(g.Col(), w.Col(kColBarCode));
+        EXPECT_EQ(g.Rows(), 3);
+    });
+    EXPECT_TRUE(ui.Boxes().empty()) << Boxes().join('\n').toStdString();
+    EXPECT_EQ(BarCodeCount(), 2);
+}
+
+TEST_P(InListEntry, ClosingOnAPendingRowAsksAndNoClosesWithoutStoringYesStores) {
+    for (const MsgAnswer answer : {MsgAnswer::No, MsgAnswer::Yes}) {
+        ui.ClearBoxes();
+        Db().Execute(QStringLiteral("DELETE FROM InventoryBarCodeSet"));
+        bool closed = false;
+        Run([&](frmInventoryBarCodeList& w) {
+            PressKey(w, keys::F5);
+            TypeAndEnter(w, "00001" + zerosItem);
+            w.sgBarCodes.UserType(zerosItem);  // still in edit when the window closes
+            ui.Answer(answer);
+            w.DispatchButton(QStringLiteral("tlbExit"));
+            closed = !w.IsShown();
+        });
+        EXPECT_TRUE(closed);
+        EXPECT_EQ(Boxes(), QStringList{Box(kSaveQuestion, "条码管理", true)});
+        EXPECT_EQ(BarCodeCount(), answer == MsgAnswer::Yes ? 1 : 0);
+    }
+    // A store that fails keeps the window open on the row.
+    ui.ClearBoxes();
+    Run([&](frmInventoryBarCodeList& w) {
+        PressKey(w, keys::F5);
+        TypeAndEnter(w, "00001" + zerosItem);
+        TypeAndEnter(w, zerosItem);
+        ASSERT_TRUE(w.sgBarCodes.UserMoveTo(w.lastRow, w.Col(kColInvName)));
+        ui.Answer(MsgAnswer::Yes);
+        w.DispatchButton(QStringLiteral("tlbExit"));
+        EXPECT_TRUE(w.IsShown());
+        EXPECT_EQ(w.sgBarCodes.Row(), w.lastRow);
+        EXPECT_EQ(Boxes(), (QStringList{Box(kSaveQuestion, "条码管理", true),
+                                        Box("条形码'00001" + zerosItem + "'已经存在")}));
+        ui.Answer(MsgAnswer::No);
+    });
+}
+
+TEST_P(InListEntry, ThePickButtonOfTheStockCellOffersBarcodeItemsAndTheChoiceIsChecked) {
+    Run([&](frmInventoryBarCodeList& w) {
+        auto& g = w.sgBarCodes;
+        PressKey(w, keys::F5);
+        TypeAndEnter(w, Padded("20240601", "0042").trimmed());
+        g.UserType(paddedItem.left(4));
+        ui.AnswerPickWhere(QStringLiteral("cInvCode"), paddedItem);
+        ASSERT_TRUE(g.UserPressCellButton());
+        ASSERT_EQ(ui.PickLists().size(), 1u);
+        const PickList& list = ui.PickLists()[0];
+        EXPECT_EQ(list.captions.join(u','),
+                  "存货编码,存货代码,存货名称,规格型号,存货分类编号,存货分类名称,计划价,"
+                  "计量单位代码,计量单位名称,单位组");
+        EXPECT_FALSE(list.rows.empty());
+        for (const QStringList& row : list.rows) EXPECT_TRUE(row[0].startsWith(paddedItem.left(4)));
+        EXPECT_EQ(g.EditText(), paddedItem);
+        EXPECT_EQ(Cell(w, w.lastRow, kColInvName), LoadItem(paddedItem).name);
+        Enter(w);  // the picked code is checked like a typed one: the barcode is read
+        EXPECT_EQ(Cell(w, w.lastRow, kColMadeDate), "2024-06-01");
+        PressKey(w, keys::F6);
+        EXPECT_EQ(Cell(w, w.lastRow, kColState), "1");
+        // A stored row's cell has no pick list.
+        ASSERT_TRUE(g.UserMoveTo(w.lastRow, w.Col(kColInvCode)));
+        EXPECT_FALSE(g.UserPressCellButton());
+        // A typed apostrophe stays inside its literal.
+        PressKey(w, keys::F5);
+        Enter(w);
+        g.UserType(QStringLiteral("O'"));
+        ui.AnswerPickNone();
+        g.UserPressCellButton();
+        EXPECT_EQ(ui.PickLists().size(), 2u);
+        EXPECT_TRUE(ui.PickLists()[1].rows.empty());
+        g.UserCancelEdit();
+        PressKey(w, keys::Delete);
+    });
+    EXPECT_TRUE(ui.Boxes().empty()) << Boxes().join('\n').toStdString();
+    EXPECT_EQ(StoredField(Padded("20240601", "0042"), "cInvCode"), paddedItem);
+}
+
+TEST_P(InListEntry, AnotherStockItemTakesNothingThatThePreviousItemsRuleRead) {
+    const QString barCode = QStringLiteral("00000000042");
+    Run([&](frmInventoryBarCodeList& w) {
+        PressKey(w, keys::F5);
+        TypeAndEnter(w, barCode);
+        TypeAndEnter(w, batchItem);
+        EXPECT_EQ(Cell(w, w.lastRow, kColBatch), barCode);
+        ASSERT_TRUE(w.sgBarCodes.UserMoveTo(w.lastRow, w.Col(kColInvCode)));
+        TypeAndEnter(w, serialItem);
+        EXPECT_EQ(Cell(w, w.lastRow, kColBatch), "");
+        PressKey(w, keys::F6);
+    });
+    EXPECT_TRUE(ui.Boxes().empty()) << Boxes().join('\n').toStdString();
+    EXPECT_EQ(StoredField(barCode, "cInvCode"), serialItem);
+    EXPECT_EQ(StoredField(barCode, "cBatch"), "");
+}
+
+TESSARIN_INSTANTIATE_BACKENDS(InListEntry);
+
+}  // namespace tessarin::test
