@@ -46,7 +46,7 @@ TEST_F(ListSymbolsTest, ThePrintedListAndItsLabelSheetScanBackAsTheListsBarcodes
             Screenshot(w, QStringLiteral("PrintPreviewDialog-symbols"));
             static_cast<QDialog*>(w)->reject();
         });
-        QWidget* preview = VisibleButton(&list, QStringLiteral("tlbPreview"));
+        QWidget* preview = VisibleButton(&list, "tlbPreview");
         ASSERT_NE(preview, nullptr);
         QTest::mouseClick(preview, Qt::LeftButton);
         QTest::keyClick(grid, Qt::Key_P, Qt::ControlModifier);  // 打印, headless into a PDF
@@ -61,12 +61,12 @@ TEST_F(ListSymbolsTest, ThePrintedListAndItsLabelSheetScanBackAsTheListsBarcodes
     EXPECT_EQ(Sorted(DecodedSymbols(printed)), Sorted(shown));
     KeepBeside(labels, QStringLiteral("labels.pdf"));
     EXPECT_EQ(Sorted(DecodedSymbols(labels)), Sorted(shown));
-    const QString firstPage = CommandOutput(
-        QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("60"),
-                                     QStringLiteral("-png"), QStringLiteral("-f"),
-                                     QStringLiteral("1"), QStringLiteral("-l"),
-                                     QStringLiteral("1"), QStringLiteral("-singlefile"), labels,
-                                     session.OutputFolder() + QStringLiteral("/labels-page")});
+    const QString firstPage =
+        CommandOutput(QStringLiteral("pdftoppm"),
+                      {QStringLiteral("-r"), QStringLiteral("60"), QStringLiteral("-png"),
+                       QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
+                       QStringLiteral("1"), QStringLiteral("-singlefile"), labels,
+                       session.OutputFolder() + QStringLiteral("/labels-page")});
     KeepBeside(session.OutputFolder() + QStringLiteral("/labels-page.png"),
                QStringLiteral("labels-page.png"));
 }
