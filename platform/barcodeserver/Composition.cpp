@@ -1,5 +1,6 @@
 #include "barcodeserver/Composition.h"
 
+#include "barcodeserver/CheckDigit.h"
 #include "barcodeserver/Refusal.h"
 #include "barcodeserver/SegmentText.h"
 
@@ -15,6 +16,7 @@ std::shared_ptr<BarCodeParts> ComposeParts(const BarCodeData& data, const BarCod
         composed->Items.push_back(
             {ComposeSegment(item, data, keepCurrent ? current->Items[i].value : QString())});
     }
+    FillCheckDigits(rule, *composed);
     return composed;
 }
 

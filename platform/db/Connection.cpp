@@ -360,7 +360,7 @@ void Connection::Fail(const QSqlError& error, const QString& context) const {
                              QStringLiteral("数据已存在，不能重复：") + text);
     if (IsLockFailure(backend_, error))
         throw ComponentError(
-            kDatabaseErrorSource,
+            kLockFailureSource,
             QStringLiteral("账套数据库'%1'正被其他用户锁定，请稍后再试：%2").arg(location_, text));
     if (backend_ == Backend::SQLite) {
         const int code = SqliteCode(error);
@@ -409,6 +409,13 @@ int Connection::Execute(const QString& sql, const QVariantList& params) {
     if (!IsSingleStatement(sql)) throw ComponentError(kDatabaseErrorSource, kOneStatementOnly);
     QSqlQuery q = Run(sql, params, false);
     return q.numRowsAffected();
+}
+
+std::unique_ptr<Recordset> Connection::ExecuteReturning(const QString& sql,
+                                                        const QVariantList& params) {
+    if (!IsSingleStatement(sql)) throw ComponentError(kDatabaseErrorSource, kOneStatementOnly);
+    return std::make_unique<Recordset>(Run(sql, params, false), sql,
+                                       backend_ == Backend::PostgreSQL ? this : nullptr);
 }
 
 void Connection::Transaction(const std::function<void()>& work) {

@@ -28,6 +28,12 @@ inline const QString kUniqueViolationSource = QStringLiteral("Unique");
 inline bool IsUniqueViolation(const ComponentError& e) {
     return e.Source() == kUniqueViolationSource;
 }
+// The source of a failure because another connection held a lock too long (or a deadlock):
+// the work may be run again.
+inline const QString kLockFailureSource = QStringLiteral("Locked");
+inline bool IsLockFailure(const ComponentError& e) {
+    return e.Source() == kLockFailureSource;
+}
 
 class Connection;
 
@@ -93,6 +99,9 @@ public:
     std::unique_ptr<Recordset> Query(const QString& sql, const QVariantList& params = {});
     // One statement that writes; answers the rows affected.
     int Execute(const QString& sql, const QVariantList& params = {});
+    // One statement that writes and answers rows (INSERT ... RETURNING).
+    std::unique_ptr<Recordset> ExecuteReturning(const QString& sql,
+                                                const QVariantList& params = {});
     // Runs work in one transaction: commit on return, rollback and rethrow on an exception.
     // A nested call joins the transaction already open.
     void Transaction(const std::function<void()>& work);

@@ -1,0 +1,132 @@
+// Eight writers, each storing 1,000 barcodes of one serial group, each on its own connection:
+// the stores per second over the first and the last 1,000 stores of the run. Serials come
+// from a counter row, so the end runs as fast as the start (end_vs_start near 1). On SQLite
+// in a temporary file, and on PostgreSQL when the run has a server (scripts/run-bench.sh).
+#include <benchmark/benchmark.h>
+
+#include <QElapsedTimer>
+#include <algorithm>
+#include <atomic>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "BenchAccount.h"
+#include "BenchServer.h"
+#include "barcodeserver/ServiceRoot.h"
+#include "core/ComponentError.h"
+
+namespace tessarin::bench {
+namespace {
+
+constexpr int kWriters = 8;
+constexpr int kEach = 1000;
+constexpr int kWindow = 1000;  // stores counted at the start and at the end
+
+// A migrated demo account with a stock code + date + serial rule assigned to one stock item.
+struct LoadAccount {
+    QTemporaryDir folder;
+    QString location;
+    QString stock;
+    std::shared_ptr<ormalind::RuleAssignment> assignment;
+
+    explicit LoadAccount(const QString& server) {
+        location = server.isEmpty() ? folder.filePath(QStringLiteral("load.sqlite")) : server;
+        auto c = db::Connection::Open(location, db::OpenMode::CreateIfMissing);
+        db::Migrate(*c);
+        db::CreateDemoReferenceData(*c);
+        stock = c->Query(QStringLiteral("SELECT cInvCode FROM Inventory WHERE bBarCode = 1"
+                                        " ORDER BY cInvCode LIMIT 1"))
+                    ->Value(0)
+                    .toString();
+        ormalind::ServiceRoot root;
+        root.Init(kWorkDate, *c);
+        auto rules = root.GetRuleManager();
+        auto rule = rules->NewRule();
+        rule->ruleId = QStringLiteral("LOAD");
+        rule->ruleName = QStringLiteral("负载流水码");
+        rule->barCodeType = QStringLiteral("Code 128");
+        const auto add = [&](int code, int length, const QString& related = {}) {
+            auto item = rule->NewItem(code);
+            item->length = length;
+            item->relatedValue = related;
+        };
+        add(1, static_cast<int>(stock.size()));
+        add(8, 8, QStringLiteral("yyyymmdd"));
+        add(23, 6);
+        rule->length = rule->itemsLength();
+        rules->CreateRule(*rule);
+        ormalind::ItemRuleAssignment a;
+        a.ruleId = rule->ruleId;
+        a.code = stock;
+        rules->InsertAssignment(a);
+        assignment = a.Clone();
+    }
+};
+
+void RunLoad(benchmark::State& state, const QString& server) {
+    LoadAccount account(server);
+    std::mutex lock;
+    std::vector<qint64> finished;  // when each store ended, in ns since the start
+    QStringList failures;
+    QElapsedTimer clock;
+    for (auto _ : state) {
+        clock.start();
+        std::vector<std::thread> writers;
+        for (int w = 0; w < kWriters; ++w)
+            writers.emplace_back([&] {
+                try {
+                    auto connection = db::Connection::Open(account.location);
+                    ormalind::ServiceRoot root;
+                    root.Init(kWorkDate, *connection);
+                    const auto rule = root.GetRuleManager()->LoadRule(QStringLiteral("LOAD"));
+                    auto barCodes = root.GetBarCodeSetManager();
+                    ormalind::BarCodeData data;
+                    data.cInvCode = account.stock;
+                    data.dMDate = QStringLiteral("2024-06-01");
+                    for (int i = 0; i < kEach; ++i) {
+                        const auto parts = barCodes->ComposeParts(data, *rule, nullptr);
+                        barCodes->CreateBarCode(data, *parts, *account.assignment);
+                        std::lock_guard<std::mutex> guard(lock);
+                        finished.push_back(clock.nsecsElapsed());
+                    }
+                } catch (const ComponentError& e) {
+                    std::lock_guard<std::mutex> guard(lock);
+                    failures << e.Description();
+                }
+            });
+        for (auto& t : writers) t.join();
+    }
+    if (!failures.isEmpty()) {
+        state.SkipWithError(failures.first().toStdString().c_str());
+        return;
+    }
+    std::sort(finished.begin(), finished.end());
+    const auto rate = [](qint64 from, qint64 to) { return kWindow * 1e9 / double(to - from); };
+    const double start = rate(0, finished[kWindow - 1]);
+    const double end = rate(finished[finished.size() - kWindow - 1], finished.back());
+    state.counters["start_per_second"] = start;
+    state.counters["end_per_second"] = end;
+    state.counters["end_vs_start"] = end / start;
+    state.counters["stores"] = double(finished.size());
+}
+
+void BM_EightWritersOneSerialGroup_SQLite(benchmark::State& state) {
+    RunLoad(state, {});
+}
+BENCHMARK(BM_EightWritersOneSerialGroup_SQLite)->Iterations(1)->Unit(benchmark::kSecond);
+
+void BM_EightWritersOneSerialGroup_PostgreSQL(benchmark::State& state) {
+    const QString server = FreshServerDatabase(QStringLiteral("serial_load"));
+    if (server.isEmpty()) {
+        state.SkipWithError("no PostgreSQL server (run through scripts/run-bench.sh)");
+        return;
+    }
+    RunLoad(state, server);
+}
+BENCHMARK(BM_EightWritersOneSerialGroup_PostgreSQL)->Iterations(1)->Unit(benchmark::kSecond);
+
+}  // namespace
+}  // namespace tessarin::bench
+
+TESSARIN_BENCHMARK_MAIN()
