@@ -179,7 +179,7 @@ std::shared_ptr<BarCodeSet> BarCodeSetManager::CreateFromParts(const BarCodePart
                    QStringLiteral("不符"));
         auto aligned = std::make_shared<BarCodeParts>();
         for (size_t i = 0; i < rule.Items.size(); ++i)
-            aligned->Items.push_back({AlignedText(*rule.Items[i], parts.Items[i].value)});
+            aligned->Items.push_back({AlignedText(*rule.Items[i], parts.Items[i].value.trimmed())});
         const QString text = aligned->Text();
         BarCodeData decoded = data;
         DecodeBarCode(text, rule, decoded);

@@ -60,7 +60,8 @@ public:
     // Fills the values from a barcode text of the rule; refused for a text of another length
     // or a stock-code segment that differs from data's stock code. Nothing changes on refusal.
     void DecodeBarCode(const QString& text, const BarCodeRule& rule, BarCodeData& data) const;
-    // Stores the barcode whose segments the user entered.
+    // Stores the barcode whose segments the user entered, each trimmed and aligned in its item
+    // as composing does; refused unless the text reads back into values that give it again.
     std::shared_ptr<BarCodeSet> CreateFromParts(const BarCodeParts& parts, const BarCodeData& data,
                                                 const RuleAssignment& assignment);
 

@@ -20,6 +20,25 @@ std::shared_ptr<BarCodeParts> ComposeParts(const BarCodeData& data, const BarCod
     return composed;
 }
 
+namespace {
+
+// A text that reads as values but is not how those values are written (a number padded with
+// blanks, a code aligned to the left) would compose into another text: it is refused, so that
+// one barcode has one text.
+void RefuseOtherSpelling(const QString& text, const BarCodeRule& rule, const BarCodeData& decoded,
+                         const BarCodeParts& parts) {
+    const auto recomposed = ComposeParts(decoded, rule, &parts);
+    for (size_t i = 0; i < rule.Items.size(); ++i) {
+        const QString& written = recomposed->Items[i].value;
+        if (written != parts.Items[i].value)
+            Refuse(QStringLiteral("条形码") + Quoted(text) + QStringLiteral("中的") +
+                   ItemLabel(*rule.Items[i]) + QStringLiteral("应写作") + Quoted(written) +
+                   QStringLiteral("，而不是") + Quoted(parts.Items[i].value));
+    }
+}
+
+}  // namespace
+
 void DecodeBarCodeText(const QString& text, const BarCodeRule& rule, BarCodeData& data) {
     const int total = rule.itemsLength();
     const auto refuseLength = [&] {
@@ -33,6 +52,8 @@ void DecodeBarCodeText(const QString& text, const BarCodeRule& rule, BarCodeData
     try {
         for (size_t i = 0; i < rule.Items.size(); ++i)
             DecodeSegment(*rule.Items[i], parts->Items[i].value, text, decoded);
+        VerifyCheckDigits(rule, parts->Text());
+        RefuseOtherSpelling(text, rule, decoded, *parts);
     } catch (const ComponentError&) {
         // A shorter text was taken for one without its leading blanks; when it does not read
         // that way, its length is what is wrong.

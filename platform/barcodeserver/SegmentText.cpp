@@ -2,6 +2,7 @@
 
 #include <QRegularExpression>
 #include <QStringList>
+#include <limits>
 
 #include "barcodeserver/Refusal.h"
 
@@ -103,6 +104,7 @@ QDate DecodeDate(const RuleItem& item, const QString& segment, const QString& ba
         return date;
     }
     const QDate first(year, month, 1);
+    if (!first.isValid()) refuse();  // the year 0000
     // Without a day a production date means the first day, an expiry date the last.
     return item.sourceType == SourceCode::ExpiryDate ? first.addMonths(1).addDays(-1) : first;
 }
@@ -246,8 +248,13 @@ void DecodeSegment(const RuleItem& item, const QString& segment, const QString& 
                 Refuse(QStringLiteral("条形码") + Quoted(barCode) + QStringLiteral("中的保质期") +
                        Quoted(segment) + QStringLiteral("不是正确的数值"));
             const QString unit = item.relatedValue.trimmed();
-            const int factor = unit == u"年数" ? 365 : unit == u"月数" ? 30 : 1;
-            data.iMassDate = value.toInt() * factor;
+            const qint64 factor = unit == u"年数" ? 365 : unit == u"月数" ? 30 : 1;
+            bool ok = false;
+            const qint64 amount = value.toLongLong(&ok);
+            if (!ok || amount > std::numeric_limits<int>::max() / factor)
+                Refuse(QStringLiteral("条形码") + Quoted(barCode) + QStringLiteral("中的") +
+                       ItemLabel(item) + Quoted(segment) + QStringLiteral("超出了范围"));
+            data.iMassDate = static_cast<int>(amount * factor);
             return;
         }
         case SourceCode::Constant:
