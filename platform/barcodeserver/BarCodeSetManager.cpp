@@ -148,7 +148,7 @@ std::shared_ptr<BarCodeSet> BarCodeSetManager::StoreNew(BarCodeStore& store, con
     set->assignmentId = target.assignment->id;
     *set->Data = data;
     set->createDate = context_->WorkDate().toString(QStringLiteral("yyyy-MM-dd"));
-    store.Insert(*set);
+    store.Insert(*target.rule, *set);
     return set;
 }
 
@@ -219,7 +219,7 @@ std::shared_ptr<BarCodeSet> BarCodeSetManager::ModifyBarCode(const QString& oldT
         result->ruleId = rule.ruleId;
         result->assignmentId = target.assignment->id;
         *result->Data = values;
-        store.Update(old->barCode, *result);
+        store.Update(rule, old->barCode, *result);
     });
     return result;
 }

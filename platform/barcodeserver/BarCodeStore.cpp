@@ -6,6 +6,7 @@
 #include "barcodeserver/Rows.h"
 #include "barcodeserver/RuleRows.h"
 #include "barcodeserver/SerialNumbers.h"
+#include "barcodeserver/Symbology.h"
 #include "db/Connection.h"
 
 namespace tessarin::ormalind {
@@ -76,11 +77,13 @@ void BarCodeStore::SetSerial(const BarCodeRule& rule, BarCodeParts& parts, bool 
     FillCheckDigits(rule, parts);
 }
 
-void BarCodeStore::Insert(const BarCodeSet& set) {
+void BarCodeStore::Insert(const BarCodeRule& rule, const BarCodeSet& set) {
+    CheckStoredText(rule, set.barCode);
     WriteRow(set.barCode, [&] { InsertBarCodeRow(connection_, set); });
 }
 
-void BarCodeStore::Update(const QString& oldText, const BarCodeSet& set) {
+void BarCodeStore::Update(const BarCodeRule& rule, const QString& oldText, const BarCodeSet& set) {
+    CheckStoredText(rule, set.barCode);
     WriteRow(set.barCode, [&] { UpdateBarCodeRow(connection_, oldText, set); });
 }
 

@@ -34,10 +34,11 @@ public:
     void SetSerial(const BarCodeRule& rule, BarCodeParts& parts, bool allocate);
     // Completes and checks the values (stock item, codes, dates).
     void CompleteValues(BarCodeData& data) { references_.Complete(data); }
-    // Writes a new row; refused when the text is stored already.
-    void Insert(const BarCodeSet& set);
-    // Rewrites the row stored under oldText; refused when the new text belongs to another.
-    void Update(const QString& oldText, const BarCodeSet& set);
+    // Writes a new row of the rule; refused when the text is stored already, when its symbol
+    // cannot encode it or its check digit is wrong.
+    void Insert(const BarCodeRule& rule, const BarCodeSet& set);
+    // Rewrites the row stored under oldText; refused as Insert refuses.
+    void Update(const BarCodeRule& rule, const QString& oldText, const BarCodeSet& set);
 
 private:
     db::Connection& connection_;

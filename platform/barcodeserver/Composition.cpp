@@ -3,6 +3,7 @@
 #include "barcodeserver/CheckDigit.h"
 #include "barcodeserver/Refusal.h"
 #include "barcodeserver/SegmentText.h"
+#include "barcodeserver/Symbology.h"
 
 namespace tessarin::ormalind {
 
@@ -12,11 +13,12 @@ std::shared_ptr<BarCodeParts> ComposeParts(const BarCodeData& data, const BarCod
     auto composed = std::make_shared<BarCodeParts>();
     for (size_t i = 0; i < rule.Items.size(); ++i) {
         const RuleItem& item = *rule.Items[i];
-        rule.SourceTypes().Item(item.sourceType)->CheckItem(item);
+        rule.SourceTypes().Item(item.sourceType)->CheckItem(item, rule.barCodeType);
         composed->Items.push_back(
             {ComposeSegment(item, data, keepCurrent ? current->Items[i].value : QString())});
     }
     FillCheckDigits(rule, *composed);
+    CheckSegmentCharacters(rule, *composed);
     return composed;
 }
 

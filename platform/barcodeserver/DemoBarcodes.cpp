@@ -129,7 +129,10 @@ std::vector<DemoRule> DemoRules(const Lookups& l) {
         {QStringLiteral("DM03"),
          QStringLiteral("EAN-13商品码"),
          QStringLiteral("EAN-13"),
-         {{11, 2, QStringLiteral("69")}, {8, 6, QStringLiteral("yymmdd")}, {23, 5, {}}}},
+         {{11, 3, QStringLiteral("690")},
+          {8, 6, QStringLiteral("yymmdd")},
+          {23, 3, {}},
+          {25, 1, {}}}},
         {QStringLiteral("DM04"),
          QStringLiteral("自由项单价码"),
          QStringLiteral("自定义条码"),
@@ -145,17 +148,21 @@ std::vector<DemoRule> DemoRules(const Lookups& l) {
          QStringLiteral("Code 39"),
          {{3, LongestOf(l.warehouses), {}}, {4, 6, {}}, {6, 4, {}}, {23, 6, {}}}},
     };
-    // Keep the lengths of the used rules apart by lengthening a batch or serial segment.
+    // Keep the lengths of the used rules apart by lengthening the serial segment of a rule of
+    // free length; a rule of a fixed-length type keeps its length.
+    const auto total = [](const DemoRule& rule) {
+        int t = 0;
+        for (const auto& item : rule.items) t += std::get<1>(item);
+        return t;
+    };
     std::vector<int> taken;
+    for (const DemoRule& rule : rules)
+        if (rule.type == u"EAN-13") taken.push_back(total(rule));
     for (DemoRule& rule : rules) {
-        const auto total = [&] {
-            int t = 0;
-            for (const auto& item : rule.items) t += std::get<1>(item);
-            return t;
-        };
-        while (std::find(taken.begin(), taken.end(), total()) != taken.end())
+        if (rule.type == u"EAN-13") continue;
+        while (std::find(taken.begin(), taken.end(), total(rule)) != taken.end())
             ++std::get<1>(rule.items.back());
-        taken.push_back(total());
+        taken.push_back(total(rule));
     }
     return rules;
 }
@@ -173,8 +180,6 @@ void CreateRules(RuleManager& manager, const Lookups& l) {
             item->relatedValue = related;
         }
         rule->length = rule->itemsLength();
-        if (rule->barCodeType == u"EAN-13" && rule->length != 13)
-            rule->barCodeType = QStringLiteral("自定义条码");
         manager.CreateRule(*rule);
     }
 }
@@ -290,7 +295,7 @@ void CreateDemoBarcodes(db::Connection& connection, int barcodeCount,
                 set.ruleId = rule.ruleId;
                 set.assignmentId = target.assignment->id;
                 set.abandoned = done % 17 == 3;
-                store.Insert(set);
+                store.Insert(rule, set);
                 if (done % 23 == 5)
                     connection.Execute(
                         QStringLiteral("INSERT INTO BarCodeUsage (cBarCode, cVouchType,"

@@ -7,6 +7,7 @@
 #include "barcodeserver/Rows.h"
 #include "barcodeserver/RuleRows.h"
 #include "barcodeserver/StoreRetry.h"
+#include "barcodeserver/Symbology.h"
 #include "db/Connection.h"
 
 namespace tessarin::ormalind {
@@ -140,12 +141,13 @@ void RuleManager::CheckRule(BarCodeRule& rule) const {
     for (const auto& item : rule.Items) {
         const auto type = types.Item(item->sourceType);
         item->sourceName = type->sourceName;
-        type->CheckItem(*item);
+        type->CheckItem(*item, rule.barCodeType);
     }
     if (rule.itemsLength() != rule.length)
         Refuse(label + QStringLiteral("各项长度之和") + QString::number(rule.itemsLength()) +
                QStringLiteral("与条码长度") + QString::number(rule.length) +
                QStringLiteral("不符"));
+    CheckRuleSymbology(rule);
 }
 
 void RuleManager::WriteItems(const BarCodeRule& rule) {

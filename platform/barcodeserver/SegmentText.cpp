@@ -206,6 +206,8 @@ QString ComposeSegment(const RuleItem& item, const BarCodeData& data, const QStr
             return PaddedDigits(item, held);
         case SourceCode::Undefined:
             return held.isEmpty() ? QString(item.length, u'0') : AlignedText(item, held);
+        case SourceCode::CheckDigit:  // computed from the whole barcode (FillCheckDigits)
+            return QString(item.length, u' ');
         default:
             break;
     }
