@@ -11,7 +11,7 @@ shift $(( $# > 2 ? 2 : $# ))
 here=$(cd "$(dirname "$0")/.." && pwd)
 jobs=${JOBS:-8}
 
-bash "$here/scripts/install-fuzz-deps.sh"
+bash "$here/scripts/install-deps.sh" --fuzz
 CC=clang CXX=clang++ cmake -S "$here" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DTESSARIN_FUZZ=ON >/dev/null
 
