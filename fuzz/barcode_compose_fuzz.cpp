@@ -35,6 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     FUZZ_REQUIRE(text.size() == rule->itemsLength(), "'%s' is not of the rule's length",
                  qPrintable(text));
+    if (text.trimmed().isEmpty()) return 0;  // no values yet: nothing to read back
     ormalind::BarCodeData decoded;
     try {
         ormalind::DecodeBarCodeText(text, *rule, decoded);

@@ -48,7 +48,8 @@ void DecodeBarCodeText(const QString& text, const BarCodeRule& rule, BarCodeData
                QString::number(text.size()) + QStringLiteral("与规则") + Quoted(rule.ruleId) +
                QStringLiteral("的长度") + QString::number(total) + QStringLiteral("不符"));
     };
-    if (text.size() > total || text.trimmed().isEmpty()) refuseLength();
+    if (text.trimmed().isEmpty()) RefuseBlankBarCode();
+    if (text.size() > total) refuseLength();
     BarCodeData decoded = data;
     const auto parts = rule.SplitBarCode(text);
     try {

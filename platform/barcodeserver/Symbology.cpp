@@ -116,6 +116,7 @@ void CheckSegmentCharacters(const BarCodeRule& rule, const BarCodeParts& parts) 
 }
 
 void CheckStoredText(const BarCodeRule& rule, const QString& text) {
+    if (text.trimmed().isEmpty()) RefuseBlankBarCode();
     const Symbology symbology = SymbologyOf(rule.barCodeType);
     const QChar bad = FirstUnencodable(symbology, text);
     if (!bad.isNull())

@@ -27,8 +27,8 @@ void CheckRuleSymbology(const BarCodeRule& rule);
 // Raises for a segment holding a character the rule's symbol cannot encode (blank segments of
 // values not entered yet pass).
 void CheckSegmentCharacters(const BarCodeRule& rule, const BarCodeParts& parts);
-// Raises for a barcode text to be stored that its symbol cannot encode as a whole, or whose
-// check digits are wrong or cannot be computed.
+// Raises for a barcode text to be stored that is blank, that its symbol cannot encode as a
+// whole, or whose check digits are wrong or cannot be computed.
 void CheckStoredText(const BarCodeRule& rule, const QString& text);
 
 }  // namespace tessarin::ormalind

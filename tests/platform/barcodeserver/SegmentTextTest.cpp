@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "RefusalOf.h"
 #include "barcodeserver/BarCodeRule.h"
 #include "barcodeserver/Composition.h"
@@ -110,6 +112,9 @@ TEST(OrmalindComposeRefusals, BadValuesAreRefusedWithTheValue) {
     d.dMDate = QStringLiteral("1999-12-31");
     EXPECT_NE(RefusalOf([&] { ComposeSegment(Item(8, 6, QStringLiteral("yymmdd")), d, {}); }),
               QStringLiteral("<none>"));
+    d.iMassDate = std::numeric_limits<int>::max();
+    EXPECT_EQ(RefusalOf([&] { ComposeSegment(Item(10, 7, QStringLiteral("年数")), d, {}); }),
+              QStringLiteral("第1项'保质期'的保质期天数'2147483647'超出了范围"));
     EXPECT_EQ(RefusalOf([&] { ComposeSegment(Item(23, 4), d, QStringLiteral("12a")); }),
               QStringLiteral("第1项'流水号'的值'12a'必须是数字"));
 }
