@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <QSet>
+#include <chrono>
+#include <condition_variable>
 #include <mutex>
 #include <thread>
 
 #include "OrmalindFixture.h"
+#include "RefusalOf.h"
 #include "db/Connection.h"
 #include "db/Schema.h"
 #include "support/QtPrinters.h"
@@ -66,6 +69,43 @@ TEST_P(OrmalindConcurrent, WritersOfOneSerialGroupAreNeitherRefusedNorShareOrSki
          !rs->Eof(); rs->MoveNext())
         stored << rs->Value(0).toString();
     EXPECT_EQ(stored, expected);
+}
+
+TEST_P(OrmalindConcurrent, AWriterWaitsLongerThanTheLockTimeoutInsteadOfFailing) {
+    CreateRule(QStringLiteral("RD"), DatedSerialItems());
+    const auto assignment =
+        Assign(QStringLiteral("RD"), RuleAssignment::kItem, QStringLiteral("A001"));
+    // Another writer takes the group's counter and holds it ten times the lock timeout.
+    std::mutex lock;
+    std::condition_variable taken;
+    bool holding = false;
+    std::thread other([&] {
+        auto connection = OpenSecondConnection();
+        connection->Transaction([&] {
+            connection->Execute(
+                QStringLiteral("INSERT INTO BarCodeSerial (cRuleId, cGroup, iLast)"
+                               " VALUES ('RD', 'A00120240601', 41)"));
+            {
+                std::lock_guard<std::mutex> guard(lock);
+                holding = true;
+            }
+            taken.notify_one();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+        });
+    });
+    {
+        std::unique_lock<std::mutex> guard(lock);
+        taken.wait(guard, [&] { return holding; });
+    }
+    Db().SetLockTimeout(100);
+    BarCodeData data;
+    data.cInvCode = QStringLiteral("A001");
+    data.dMDate = QStringLiteral("2024-06-01");
+    QString stored;
+    EXPECT_EQ(RefusalOf([&] { stored = Create(*assignment, data)->barCode; }),
+              QStringLiteral("<none>"));
+    other.join();
+    EXPECT_EQ(stored, QStringLiteral("A00120240601042"));
 }
 
 TEST_P(OrmalindConcurrent, CountersOfAnAccountMigratedWithBarcodesContinueAfterTheirHighest) {
