@@ -1,4 +1,4 @@
-// Eight writers, each storing 1,000 barcodes of one serial group, each on its own connection:
+// Eight writers storing 8 x 1,000 barcodes of one serial group, each on its own connection:
 // the stores per second over the first and the last 1,000 stores of the run. Serials come
 // from a counter row, so the end runs as fast as the start (end_vs_start near 1). On SQLite
 // in a temporary file, and on PostgreSQL when the run has a server (scripts/run-bench.sh).
@@ -7,6 +7,7 @@
 #include <QElapsedTimer>
 #include <algorithm>
 #include <atomic>
+#include <latch>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -70,21 +71,33 @@ void RunLoad(benchmark::State& state, const QString& server) {
     std::vector<qint64> finished;  // when each store ended, in ns since the start
     QStringList failures;
     QElapsedTimer clock;
+    std::atomic<int> claimed = 0;
     for (auto _ : state) {
-        clock.start();
+        // The clock starts when every writer has its connection open.
+        std::latch ready(kWriters + 1);
         std::vector<std::thread> writers;
         for (int w = 0; w < kWriters; ++w)
             writers.emplace_back([&] {
+                std::unique_ptr<db::Connection> connection;
+                ormalind::ServiceRoot root;
                 try {
-                    auto connection = db::Connection::Open(account.location);
-                    ormalind::ServiceRoot root;
+                    connection = db::Connection::Open(account.location);
                     root.Init(kWorkDate, *connection);
+                } catch (const ComponentError& e) {
+                    std::lock_guard<std::mutex> guard(lock);
+                    failures << e.Description();
+                }
+                ready.arrive_and_wait();
+                if (!connection) return;
+                try {
                     const auto rule = root.GetRuleManager()->LoadRule(QStringLiteral("LOAD"));
                     auto barCodes = root.GetBarCodeSetManager();
                     ormalind::BarCodeData data;
                     data.cInvCode = account.stock;
                     data.dMDate = QStringLiteral("2024-06-01");
-                    for (int i = 0; i < kEach; ++i) {
+                    // Every writer keeps storing until the run has its stores, so that all
+                    // eight are still writing at the end (none waits out a finished one).
+                    while (claimed.fetch_add(1) < kWriters * kEach) {
                         const auto parts = barCodes->ComposeParts(data, *rule, nullptr);
                         barCodes->CreateBarCode(data, *parts, *account.assignment);
                         std::lock_guard<std::mutex> guard(lock);
@@ -95,6 +108,8 @@ void RunLoad(benchmark::State& state, const QString& server) {
                     failures << e.Description();
                 }
             });
+        ready.arrive_and_wait();
+        clock.start();
         for (auto& t : writers) t.join();
     }
     if (!failures.isEmpty()) {
