@@ -15,8 +15,11 @@ configure: deps
 build: configure
 	@cmake --build $(BUILD_DIR) -j $(JOBS)
 
-run: build
-	@bash scripts/run-demo.sh $(BUILD_DIR)
+# Builds only the demo host (and its help pages), not the tests and benchmarks. Without a
+# display the script says how to start it and ends with status 3, which is no failure here.
+run: configure
+	@cmake --build $(BUILD_DIR) -j $(JOBS) --target tessarin-demo
+	@bash scripts/run-demo.sh $(BUILD_DIR) || [ $$? -eq 3 ]
 
 test: build
 	@bash scripts/run-tests.sh $(BUILD_DIR)

@@ -34,7 +34,7 @@ struct BenchAccount {
 
 }  // namespace tessarin::bench
 
-// main() for a benchmark program: QtSql needs an application object.
+// main() for a benchmark program, with the Qt application object that Qt programs expect.
 #define TESSARIN_BENCHMARK_MAIN()                                           \
     int main(int argc, char** argv) {                                       \
         QCoreApplication app(argc, argv);                                   \

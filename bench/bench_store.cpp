@@ -2,9 +2,9 @@
 // ComposeParts + CreateBarCode against the plain work of the same commit, one prepared INSERT
 // of the same row per transaction into the same table. On SQLite the baseline writes the same
 // account file in the same journal mode (the system file attached, as the account's connection
-// has it); on PostgreSQL (when the run has a server) it is a libpq loop of a prepared INSERT
-// with BEGIN and COMMIT around each. Rounds of both alternate; the medians of the stores per
-// second and their ratio (store_vs_insert, goal at least 1/1.3 = 0.77) are reported.
+// has it); bench_store_pg does the same on PostgreSQL. Rounds of both alternate; the medians of
+// the stores per second and their ratio (store_vs_insert, goal at least 1/1.3 = 0.77) are
+// reported.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -13,15 +13,10 @@
 #include <functional>
 
 #include "BenchAccount.h"
-#include "BenchServer.h"
 #include "barcodeserver/BarCodeRows.h"
 #include "barcodeserver/ServiceRoot.h"
 #include "core/ComponentError.h"
 #include "db/Location.h"
-
-#ifdef TESSARIN_BENCH_LIBPQ
-#include <libpq-fe.h>
-#endif
 
 namespace tessarin::bench {
 namespace {
@@ -171,57 +166,6 @@ void BM_StoreOneBarcodePerTransaction_SQLite(benchmark::State& state) {
 }
 BENCHMARK(BM_StoreOneBarcodePerTransaction_SQLite)->Iterations(1)->Unit(benchmark::kSecond);
 
-#ifdef TESSARIN_BENCH_LIBPQ
-void BM_StoreOneBarcodePerTransaction_PostgreSQL(benchmark::State& state) {
-    const QString location = FreshServerDatabase(QStringLiteral("store"));
-    if (location.isEmpty()) {
-        state.SkipWithError("no PostgreSQL server (run through scripts/run-bench.sh)");
-        return;
-    }
-    auto connection = db::Connection::Open(location, db::OpenMode::CreateIfMissing);
-    db::Migrate(*connection);
-    db::CreateDemoReferenceData(*connection);
-    ormalind::CreateDemoBarcodes(*connection, 5000, {});
-    ormalind::ServiceRoot root;
-    root.Init(kWorkDate, *connection);
-    StoreTarget target = FindTarget(*connection, root);
-    const QVariantList model = ModelRow(root, *connection);
-    const db::ServerLocation server = db::ParseServerLocation(location);
-    const QByteArray conninfo =
-        QStringLiteral("host=%1 dbname=%2 user=%3")
-            .arg(qEnvironmentVariable("TESSARIN_BENCH_PG_SOCKET"), server.database, server.user)
-            .toUtf8();
-    PGconn* plain = PQconnectdb(conninfo.constData());
-    if (PQstatus(plain) != CONNECTION_OK) {
-        state.SkipWithError(PQerrorMessage(plain));
-        PQfinish(plain);
-        return;
-    }
-    PQclear(
-        PQprepare(plain, "insert", InsertStatement(u'$', true).toUtf8().constData(), 29, nullptr));
-    const auto plainInsert = [&](qint64 n) {
-        const QVariantList row = PlainRow(model, n);
-        std::vector<QByteArray> texts;
-        std::vector<const char*> values;
-        for (const QVariant& v : row) texts.push_back(v.toString().toUtf8());
-        for (int i = 0; i < row.size(); ++i)
-            values.push_back(row[i].isNull() ? nullptr : texts[i].constData());
-        PQclear(PQexec(plain, "BEGIN"));
-        PGresult* result = PQexecPrepared(plain, "insert", 29, values.data(), nullptr, nullptr, 0);
-        const bool ok = PQresultStatus(result) == PGRES_COMMAND_OK;
-        PQclear(result);
-        PQclear(PQexec(plain, "COMMIT"));
-        if (!ok) throw ComponentError("Bench", QString::fromUtf8(PQerrorMessage(plain)));
-    };
-    try {
-        Compare(state, StoreBarcodes(root, target), plainInsert);
-    } catch (const ComponentError& e) {
-        state.SkipWithError(e.Description().toStdString().c_str());
-    }
-    PQfinish(plain);
-}
-BENCHMARK(BM_StoreOneBarcodePerTransaction_PostgreSQL)->Iterations(1)->Unit(benchmark::kSecond);
-#endif
 
 }  // namespace
 }  // namespace tessarin::bench

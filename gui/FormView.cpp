@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QPushButton>
 
 #include "Fonts.h"
@@ -14,6 +15,7 @@
 #include "controls/PlainControls.h"
 #include "controls/WindowToolbar.h"
 #include "core/Keys.h"
+#include "core/Twips.h"
 #include "views/ControlBinding.h"
 
 namespace tessarin::gui {
@@ -21,10 +23,7 @@ namespace tessarin::gui {
 using namespace controls;
 
 namespace {
-constexpr int kTwips = 15;
-// The outer size of a form is its inner size plus its border and caption (see Form).
-constexpr int kFrameWidthTwips = 120;
-constexpr int kFrameHeightTwips = 120 + 405;
+using twips::ToPixels;
 
 const QEvent::Type kHostKeyEvent = QEvent::Type(QEvent::registerEventType());
 
@@ -56,6 +55,8 @@ FormView::FormView(Form& form, QWidget* parent) : QDialog(parent), form_(form) {
     ApplyFormSize();
     Refresh();
     qApp->installEventFilter(this);
+    connect(qApp, &QApplication::focusChanged, this,
+            [this](QWidget*, QWidget* now) { FocusChanged(now); });
 }
 
 FormView::~FormView() {
@@ -83,6 +84,7 @@ void FormView::Build() {
         if (!binding) continue;
         binding->Widget()->setObjectName(control->Name);
         byControl_[control] = binding.get();
+        byWidget_[binding->Widget()] = binding.get();
         bindings_.push_back(std::move(binding));
     }
     // Children go into their containers once every container exists.
@@ -96,6 +98,33 @@ void FormView::Build() {
 ControlBinding* FormView::BindingOf(const Control* control) const {
     const auto found = byControl_.find(control);
     return found == byControl_.end() ? nullptr : found->second;
+}
+
+ControlBinding* FormView::BindingHolding(const QWidget* widget) const {
+    for (; widget && widget != this; widget = widget->parentWidget()) {
+        const auto found = byWidget_.find(widget);
+        if (found != byWidget_.end()) return found->second;
+    }
+    return nullptr;
+}
+
+void FormView::FocusChanged(QWidget* now) {
+    if (closing_ || !now || now->window() != this) return;
+    if (ControlBinding* binding = BindingHolding(now)) {
+        form_.ActiveControl = &binding->Model();
+        shownActive_ = form_.ActiveControl;
+    }
+}
+
+// A control that the form made active gets the focus.
+void FormView::ShowActiveControl() {
+    if (form_.ActiveControl == shownActive_) return;
+    shownActive_ = form_.ActiveControl;
+    ControlBinding* binding = BindingOf(form_.ActiveControl);
+    if (!binding) return;
+    QWidget* widget = binding->Widget();
+    if (widget->isVisible() && widget->isEnabled() && !widget->isAncestorOf(focusWidget()))
+        widget->setFocus(Qt::OtherFocusReason);
 }
 
 QWidget* FormView::WidgetOf(const QString& controlName) const {
@@ -114,7 +143,7 @@ void FormView::Act(const std::function<void()>& action) {
 }
 
 void FormView::ApplyFormSize() {
-    const QSize wanted(form_.ScaleWidth() / kTwips, form_.ScaleHeight() / kTwips);
+    const QSize wanted(ToPixels(form_.ScaleWidth()), ToPixels(form_.ScaleHeight()));
     if (size() != wanted) resize(wanted);
 }
 
@@ -129,13 +158,13 @@ void FormView::Apply(ControlBinding& binding) {
             for (Control* other : form_.Controls())
                 if (auto* bar = dynamic_cast<WindowToolbar*>(other))
                     if (bar->Visible && bar->BoundToolbar() == &c) visible = false;
-        const int height = c.Height > 0 ? c.Height / kTwips : w->sizeHint().height();
-        w->setGeometry(c.Left / kTwips, c.Top / kTwips, width() - c.Left / kTwips, height);
+        const int height = c.Height > 0 ? ToPixels(c.Height) : w->sizeHint().height();
+        w->setGeometry(ToPixels(c.Left), ToPixels(c.Top), width() - ToPixels(c.Left), height);
     } else {
         QPoint offset;
         if (ControlBinding* holder = BindingOf(c.Container)) offset = holder->ChildOffset();
-        w->setGeometry(offset.x() + c.Left / kTwips, offset.y() + c.Top / kTwips, c.Width / kTwips,
-                       c.Height / kTwips);
+        w->setGeometry(offset.x() + ToPixels(c.Left), offset.y() + ToPixels(c.Top),
+                       ToPixels(c.Width), ToPixels(c.Height));
     }
     const QFont font = ScreenFont(c.font);
     auto cached = fonts_.find(&c);
@@ -178,6 +207,7 @@ void FormView::Refresh() {
         setWindowTitle(form_.Caption);
         if (!resizing_) ApplyFormSize();
         for (auto& binding : bindings_) Apply(*binding);
+        ShowActiveControl();
     } while (refreshAgain_ && ++rounds < 3);
     refreshing_ = false;
     // The layout depends on the grids' scroll bars, which the grids know only once drawn.
@@ -187,8 +217,8 @@ void FormView::Refresh() {
 
 void FormView::resizeEvent(QResizeEvent* event) {
     QDialog::resizeEvent(event);
-    const int width = event->size().width() * kTwips + kFrameWidthTwips;
-    const int height = event->size().height() * kTwips + kFrameHeightTwips;
+    const int width = twips::FromPixels(event->size().width()) + Form::kFrameWidthTwips;
+    const int height = twips::FromPixels(event->size().height()) + Form::kFrameHeightTwips;
     if (refreshing_ || (width == form_.Width && height == form_.Height)) return;
     resizing_ = true;
     RunUserAction([&] { form_.UserResize(width, height); });
@@ -207,43 +237,34 @@ void FormView::closeEvent(QCloseEvent* event) {
 }
 
 bool FormView::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() != QEvent::KeyPress) return false;
+    if (event->type() != QEvent::KeyPress || event == routedKey_) return false;
     auto* widget = qobject_cast<QWidget*>(watched);
     if (!widget || widget->window() != this) return false;
-    // A key that no widget accepted climbs to the parents: the form has seen it already. Events
-    // may reuse an address, so the key, its modifiers and its time must match too.
     auto* key = static_cast<QKeyEvent*>(event);
-    const KeySeen seen{key, key->key(), int(key->modifiers()), key->timestamp()};
-    if (seen == lastKey_ && lastKeyReceiver_ && widget != lastKeyReceiver_ &&
-        widget->isAncestorOf(lastKeyReceiver_))
-        return false;
-    lastKey_ = seen;
-    lastKeyReceiver_ = widget;
     const int code = HostKeyCode(key->key());
     if (code == 0) return false;
     int left = code;
     Act([&] { form_.UserKeyDown(left, HostShift(key->modifiers())); });
-    return left == 0;
+    if (left != 0) {
+        // What the form left goes to the widget, and to its parents while they pass it on,
+        // once: the deliveries inside this call are not handed to the form again.
+        QPointer<QWidget> receiver(widget);
+        routedKey_ = event;
+        if (receiver) QCoreApplication::sendEvent(receiver, event);
+        routedKey_ = nullptr;
+    }
+    key->accept();
+    return true;
 }
 
 void FormView::keyPressEvent(QKeyEvent* event) {
-    // Keys no control took: Enter presses the Default button, Escape the Cancel button.
+    // Enter and Escape have been the form's (its Default and Cancel buttons); the dialog's
+    // own buttons must not answer them again.
     const int key = event->key();
-    if (key == Qt::Key_Return || key == Qt::Key_Enter)
-        ClickButton(true);
-    else if (key == Qt::Key_Escape)
-        ClickButton(false);
+    if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape)
+        event->accept();
     else
         QDialog::keyPressEvent(event);
-}
-
-void FormView::ClickButton(bool defaultButton) {
-    for (Control* control : form_.Controls())
-        if (auto* button = dynamic_cast<CommandButton*>(control))
-            if (defaultButton ? button->Default : button->Cancel) {
-                Act([&] { button->UserClick(); });
-                return;
-            }
 }
 
 void FormView::PostHostKey(int keyCode, int shift) {

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QDialog>
-#include <QPointer>
 #include <map>
 #include <memory>
 #include <vector>
@@ -13,10 +12,13 @@ namespace tessarin::gui {
 class ControlBinding;
 class GridView;
 
-// The window of any form: draws every registered control model at its twips geometry (15
-// twips a pixel) and redraws from the models after every user action. The form sees keys
-// before its controls: a key that Form_KeyDown consumes goes no further. Resizing the window
-// runs the form's own resize layout; closing it asks the form to unload.
+// The window of any form: draws every registered control model at its twips geometry and
+// redraws from the models after every user action. Every key pressed in the window is
+// translated once and handed to the form (Form::UserKeyDown), which routes it to its own
+// handling and its active control; only what the form leaves reaches the widget. The view
+// keeps the form's ActiveControl on the control whose widget has the focus, and gives the
+// focus to the control the form makes active. Resizing the window runs the form's own resize
+// layout; closing it asks the form to unload.
 class FormView : public QDialog {
     Q_OBJECT
 public:
@@ -50,12 +52,16 @@ private:
     void Apply(ControlBinding& binding);
     void ApplyFormSize();
     bool ScrollBarsChanged();
-    void ClickButton(bool defaultButton);
     ControlBinding* BindingOf(const controls::Control* control) const;
+    // The binding whose widget is or holds the widget, innermost first; none outside.
+    ControlBinding* BindingHolding(const QWidget* widget) const;
+    void FocusChanged(QWidget* now);
+    void ShowActiveControl();
 
     Form& form_;
     std::vector<std::unique_ptr<ControlBinding>> bindings_;
     std::map<const controls::Control*, ControlBinding*> byControl_;
+    std::map<const QWidget*, ControlBinding*> byWidget_;
     std::map<const controls::Control*, QFont> fonts_;
     std::map<const controls::Control*, std::pair<bool, bool>> scrollBars_;
     std::function<void()> previousOnChanged_;
@@ -63,15 +69,10 @@ private:
     bool closing_ = false;
     bool refreshAgain_ = false;
     bool resizing_ = false;
-    struct KeySeen {
-        const QEvent* event = nullptr;
-        int key = 0;
-        int modifiers = 0;
-        quint64 timestamp = 0;
-        bool operator==(const KeySeen&) const = default;
-    };
-    KeySeen lastKey_;
-    QPointer<QWidget> lastKeyReceiver_;
+    // The key being delivered to the widgets after the form has had it.
+    const QEvent* routedKey_ = nullptr;
+    // The form's ActiveControl as the focus last showed it.
+    const controls::Control* shownActive_ = nullptr;
 };
 
 }  // namespace tessarin::gui

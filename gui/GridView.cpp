@@ -13,21 +13,22 @@
 #include <QToolButton>
 #include <QWidgetAction>
 
+#include "CaptionFit.h"
 #include "Fonts.h"
 #include "GridTableModel.h"
 #include "KeyMap.h"
+#include "MergedHeaderView.h"
 #include "UserAction.h"
 #include "core/Keys.h"
+#include "core/Twips.h"
 
 namespace tessarin::gui {
 
 using namespace controls;
 
 namespace {
-constexpr int kTwipsPerPixel = 15;
-
-int Pixels(int twips) {
-    return twips / kTwipsPerPixel;
+int Pixels(int length) {
+    return twips::ToPixels(length);
 }
 
 // What a user may type into a cell of the input kind; the model filters again.
@@ -46,7 +47,7 @@ QValidator* ValidatorFor(int editType, int decimals, QObject* parent) {
                 pattern = QStringLiteral("[-+]?\\d*(\\.\\d{0,%1})?").arg(decimals);
             break;
         case kInputDate:
-            pattern = QStringLiteral("[0-9/-]*");
+            pattern = QStringLiteral("[0-9./-]*");  // 2024-06-01, 2024/6/1, 2024.6.1, 20240601
             break;
         default:
             return nullptr;
@@ -63,6 +64,7 @@ bool HasCellButton(int referenceKind) {
 GridView::GridView(Grid& grid, QWidget* parent)
     : QTableView(parent), grid_(grid), table_(new GridTableModel(grid, this)) {
     setObjectName(grid.Name);
+    setHorizontalHeader(new MergedHeaderView(grid, this));
     setModel(table_);
     setEditTriggers(NoEditTriggers);
     setSelectionMode(ContiguousSelection);
@@ -149,12 +151,16 @@ void GridView::SyncCorner() {
 
 void GridView::SyncLayout() {
     setFont(ScreenFont(grid_.font));
+    std::vector<int> widths(std::size_t(table_->columnCount()), 0);
     for (int j = 0; j < table_->columnCount(); ++j) {
         const int col = table_->GridCol(j);
         const bool hidden = grid_.IsColHidden(col);
         setColumnHidden(j, hidden);
-        if (!hidden) setColumnWidth(j, Pixels(grid_.EffectiveColWidth(col)));
+        if (!hidden) widths[std::size_t(j)] = Pixels(grid_.EffectiveColWidth(col));
     }
+    FitHeaderCaptions(*horizontalHeader(), font(), widths);  // no caption is cut
+    for (int j = 0; j < table_->columnCount(); ++j)
+        if (!isColumnHidden(j)) setColumnWidth(j, widths[std::size_t(j)]);
     const int fixedRows = grid_.FixedRows();
     horizontalHeader()->setVisible(fixedRows > 0);
     int headerHeight = 0;
@@ -306,7 +312,7 @@ void GridView::ReportScrollRanges() {
     updateGeometries();
     auto range = [](const QScrollBar* bar) {
         const int span = bar->maximum() - bar->minimum();
-        return span > 0 ? ScrollRange{0, span * kTwipsPerPixel} : ScrollRange{};
+        return span > 0 ? ScrollRange{0, twips::FromPixels(span)} : ScrollRange{};
     };
     grid_.SetScrollRanges(range(horizontalScrollBar()), range(verticalScrollBar()));
 }
@@ -378,12 +384,18 @@ void GridView::mousePressEvent(QMouseEvent* event) {
 void GridView::mouseDoubleClickEvent(QMouseEvent* event) {
     int row = 0, col = 0;
     if (!GridCellAt(event->position().toPoint(), row, col)) return;
-    Act([&] { grid_.UserDblClick(row, col); });
-    // A grid whose double click means nothing else starts editing the cell.
-    if (!grid_.DblClick && !grid_.IsEditing() && grid_.Row() == row && grid_.Col() == col)
-        BeginEditFromUser(QString(), true);
+    const bool wasEditing = grid_.IsEditing();
+    Act([&] {
+        grid_.UserDblClick(row, col);
+        popupPending_ = !wasEditing && grid_.IsDropDownOpen();
+    });
+    // An edit the double click began starts with the cell's text selected.
+    if (!wasEditing && grid_.IsEditing())
+        if (auto* line = qobject_cast<QLineEdit*>(editor_.data())) line->selectAll();
 }
 
+// Keys reach the grid model through the form (FormView hands every key to it first); what
+// comes here is what the model left: typing, the edit and list keys, and Tab.
 void GridView::keyPressEvent(QKeyEvent* event) {
     const int key = event->key();
     const int shift = HostShift(event->modifiers());
@@ -409,37 +421,19 @@ void GridView::keyPressEvent(QKeyEvent* event) {
         BeginEditFromUser(text, false);
         return;
     }
-    const int code = HostKeyCode(key);
-    if (code == 0 || key == Qt::Key_Tab || key == Qt::Key_Backtab) {
+    if (HostKeyCode(key) == 0 || key == Qt::Key_Tab || key == Qt::Key_Backtab)
         QTableView::keyPressEvent(event);  // focus moves on
-        return;
-    }
-    Act([&] {
-        grid_.SendKey(code, shift);
-        if (key == Qt::Key_PageDown || key == Qt::Key_PageUp) {
-            const int page = std::max(1, viewport()->height() / rowHeight(0) - 1);
-            const int step = key == Qt::Key_PageDown ? page : -page;
-            const int target = std::clamp(grid_.Row() + step, grid_.FixedRows(), grid_.Rows() - 1);
-            if (target >= grid_.FixedRows()) grid_.UserMoveTo(target, grid_.Col());
-        }
-    });
 }
 
 bool GridView::EditorKey(QKeyEvent* event) {
     const int key = event->key();
     const bool isCombo = qobject_cast<QComboBox*>(editor_.data()) != nullptr;
-    const bool forGrid = key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape ||
-                         (!isCombo && (key == Qt::Key_Up || key == Qt::Key_Down));
     if (isCombo &&
         (key == Qt::Key_F4 || (key == Qt::Key_Down && (event->modifiers() & Qt::AltModifier)))) {
         OpenDropDown();
         return true;
     }
-    if (!forGrid) return false;
-    const int code = HostKeyCode(key);
-    const int shift = HostShift(event->modifiers());
-    Act([&] { grid_.SendKey(code, shift); });
-    return true;
+    return false;
 }
 
 bool GridView::eventFilter(QObject* watched, QEvent* event) {

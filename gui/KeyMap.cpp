@@ -8,12 +8,23 @@ namespace tessarin::gui {
 
 namespace {
 constexpr std::pair<int, int> kNamedKeys[] = {
-    {Qt::Key_Backspace, 8},         {Qt::Key_Tab, keys::Tab},       {Qt::Key_Backtab, keys::Tab},
-    {Qt::Key_Return, keys::Enter},  {Qt::Key_Enter, keys::Enter},   {Qt::Key_Escape, keys::Escape},
-    {Qt::Key_Space, keys::Space},   {Qt::Key_PageUp, 33},           {Qt::Key_PageDown, 34},
-    {Qt::Key_End, keys::End},       {Qt::Key_Home, keys::Home},     {Qt::Key_Left, keys::Left},
-    {Qt::Key_Up, keys::Up},         {Qt::Key_Right, keys::Right},   {Qt::Key_Down, keys::Down},
-    {Qt::Key_Insert, keys::Insert}, {Qt::Key_Delete, keys::Delete},
+    {Qt::Key_Backspace, keys::Backspace},
+    {Qt::Key_Tab, keys::Tab},
+    {Qt::Key_Backtab, keys::Tab},
+    {Qt::Key_Return, keys::Enter},
+    {Qt::Key_Enter, keys::Enter},
+    {Qt::Key_Escape, keys::Escape},
+    {Qt::Key_Space, keys::Space},
+    {Qt::Key_PageUp, keys::PageUp},
+    {Qt::Key_PageDown, keys::PageDown},
+    {Qt::Key_End, keys::End},
+    {Qt::Key_Home, keys::Home},
+    {Qt::Key_Left, keys::Left},
+    {Qt::Key_Up, keys::Up},
+    {Qt::Key_Right, keys::Right},
+    {Qt::Key_Down, keys::Down},
+    {Qt::Key_Insert, keys::Insert},
+    {Qt::Key_Delete, keys::Delete},
 };
 }  // namespace
 

@@ -8,11 +8,15 @@
 #include <QPrinter>
 #include <QRegularExpression>
 #include <QSaveFile>
+#include <QSettings>
+#include <optional>
 
 #include "WorkProgress.h"
 #include "common/Ui.h"
 #include "core/ComponentError.h"
 #include "printing/PrintPages.h"
+#include "printing/PrintSettings.h"
+#include "printing/PrintedSymbols.h"
 #include "printing/TableExport.h"
 
 namespace tessarin::gui {
@@ -84,7 +88,15 @@ QString QtPrintControl::BaseName() const {
 }
 
 void QtPrintControl::Print(QPrinter& printer) const {
-    const PrintPages pages(document_);
+    QSettings settings(kPrintSettingsOrganisation, kPrintSettingsApplication);
+    std::optional<PrintedSymbols> symbols;
+    if (PrintedSymbols::EnabledIn(settings)) symbols.emplace(document_, typeOf_);
+    const PrintPages pages = [&] {
+        WorkProgress planning(QStringLiteral("正在排版……"), int(document_.rows.size()),
+                              kRowsForProgress);
+        return PrintPages(
+            document_, [&](int rows) { planning.Set(rows); }, symbols ? &*symbols : nullptr);
+    }();
     printer.setPageLayout(pages.PageLayout());
     printer.setDocName(BaseName());
     WorkProgress progress(QStringLiteral("正在打印……"), pages.Count(), kPagesForProgress);
@@ -111,8 +123,9 @@ void QtPrintControl::PrintDocument() {
         return;
     }
     QPrinter printer(QPrinter::HighResolution);
-    printer.setPageLayout(PrintPages(document_).PageLayout());
+    printer.setPageLayout(PrintPages::PageLayoutOf(document_));
     QPrintDialog dialog(&printer);
+    dialog.setObjectName(QStringLiteral("PrintDialog"));
     dialog.setWindowTitle(QStringLiteral("打印"));
     if (dialog.exec() == QDialog::Accepted) Print(printer);
 }
@@ -120,7 +133,7 @@ void QtPrintControl::PrintDocument() {
 void QtPrintControl::PreviewDocument() {
     RequireDocument();
     QPrinter printer(QPrinter::HighResolution);
-    printer.setPageLayout(PrintPages(document_).PageLayout());
+    printer.setPageLayout(PrintPages::PageLayoutOf(document_));
     QPrintPreviewDialog dialog(&printer);
     dialog.setObjectName(QStringLiteral("PrintPreviewDialog"));
     dialog.setWindowTitle(QStringLiteral("打印预览"));
@@ -148,8 +161,14 @@ void QtPrintControl::ExportDocument(int, const QString&, const QString&, const Q
     auto rowDone = [&](int done) { progress.Set(done); };
     const bool csv =
         QFileInfo(*path).suffix().compare(QStringLiteral("csv"), Qt::CaseInsensitive) == 0;
-    WriteFile(*path, csv ? CsvText(table, rowDone) : XlsxWorkbook(table, rowDone));
+    if (csv)
+        WriteFile(*path, CsvText(table, rowDone));
+    else
+        WriteXlsxWorkbook(table, *path, rowDone);
     LastOutput() = *path;
+    Ui::Current().Notify(QStringLiteral("已输出到文件“%1”。")
+                             .arg(QDir::toNativeSeparators(QFileInfo(*path).absoluteFilePath())),
+                         kBoxTitle);
 }
 
 }  // namespace tessarin::gui

@@ -22,6 +22,7 @@ public:
     void PreviewDocument() override;
     void ExportDocument(int kind, const QString& typeList, const QString& sizeList,
                         const QString& headerText, const QString& reserved) override;
+    void SetBarcodeTypeOf(BarcodeTypeOf typeOf) override { typeOf_ = std::move(typeOf); }
 
     bool HasDocument() const { return loaded_; }
     const PrintLayoutDocument& Document() const { return document_; }
@@ -41,6 +42,7 @@ private:
     QString BaseName() const;
 
     PrintLayoutDocument document_;
+    BarcodeTypeOf typeOf_;
     bool loaded_ = false;
 };
 

@@ -2,79 +2,48 @@
 
 #include <QApplication>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QMessageBox>
-#include <QPushButton>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QUrl>
 
 #include "FormView.h"
+#include "HelpBrowser.h"
+#include "MessageBox.h"
 #include "PickListDialog.h"
 #include "common/Form.h"
 
 namespace tessarin::gui {
 
 namespace {
-QWidget* ActiveParent() {
-    if (QWidget* modal = QApplication::activeModalWidget()) return modal;
-    return QApplication::activeWindow();
-}
-
 // The suffix of a filter's first pattern, as "xlsx" of "Excel 工作簿 (*.xlsx)".
 QString SuffixOfFilter(const QString& filter) {
     static const QRegularExpression pattern(QStringLiteral("\\*\\.([A-Za-z0-9]+)"));
     const auto match = pattern.match(filter);
     return match.hasMatch() ? match.captured(1) : QString();
 }
+
+// Where files the user saves go first: the documents folder, else the home folder.
+QString DocumentsFolder() {
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!documents.isEmpty() && QFileInfo(documents).isDir()) return documents;
+    return QDir::homePath();
+}
 }  // namespace
 
 MsgAnswer QtUi::MsgBox(const QString& text, MsgButtons buttons, const QString& title) {
-    QMessageBox box(ActiveParent());
-    box.setObjectName(QStringLiteral("MsgBox"));
-    box.setWindowTitle(title);
-    box.setText(text);
-    box.setIcon(buttons == MsgButtons::Ok ? QMessageBox::Information : QMessageBox::Question);
-    std::map<QAbstractButton*, MsgAnswer> answers;
-    auto add = [&](const QString& caption, QMessageBox::ButtonRole role, MsgAnswer answer) {
-        QPushButton* b = box.addButton(caption, role);
-        answers[b] = answer;
-        return b;
-    };
-    switch (buttons) {
-        case MsgButtons::Ok:
-            box.setEscapeButton(
-                add(QStringLiteral("确定"), QMessageBox::AcceptRole, MsgAnswer::Ok));
-            break;
-        case MsgButtons::OkCancel:
-            add(QStringLiteral("确定"), QMessageBox::AcceptRole, MsgAnswer::Ok);
-            box.setEscapeButton(
-                add(QStringLiteral("取消"), QMessageBox::RejectRole, MsgAnswer::Cancel));
-            break;
-        case MsgButtons::YesNo:
-            // A question without Cancel has no way out but an answer: Esc or the close button
-            // must not answer 否 (that closes an editor without saving). Both buttons take the
-            // Yes role so that the box finds no escape button of its own.
-            box.setDefaultButton(add(QStringLiteral("是"), QMessageBox::YesRole, MsgAnswer::Yes));
-            add(QStringLiteral("否"), QMessageBox::YesRole, MsgAnswer::No);
-            break;
-        case MsgButtons::YesNoCancel:
-            add(QStringLiteral("是"), QMessageBox::YesRole, MsgAnswer::Yes);
-            add(QStringLiteral("否"), QMessageBox::NoRole, MsgAnswer::No);
-            box.setEscapeButton(
-                add(QStringLiteral("取消"), QMessageBox::RejectRole, MsgAnswer::Cancel));
-            break;
-    }
-    box.exec();
-    const auto found = answers.find(box.clickedButton());
-    if (found != answers.end()) return found->second;
-    return buttons == MsgButtons::Ok      ? MsgAnswer::Ok
-           : buttons == MsgButtons::YesNo ? MsgAnswer::No
-                                          : MsgAnswer::Cancel;
+    return ShowMessageBox(text, buttons, title,
+                          buttons == MsgButtons::Ok ? QMessageBox::Warning : QMessageBox::Question);
+}
+
+void QtUi::Notify(const QString& text, const QString& title) {
+    ShowMessageBox(text, MsgButtons::Ok, title, QMessageBox::Information);
 }
 
 void QtUi::RunModal(Form& form) {
-    FormView view(form, ActiveParent());
+    FormView view(form, DialogParent());
     bool ended = false;
     auto previous = std::move(form.OnModalEnd);
     form.OnModalEnd = [&] {
@@ -93,12 +62,12 @@ FormView* QtUi::ViewOf(const Form& form) const {
 }
 
 std::optional<int> QtUi::ShowPickList(const PickList& list) {
-    return PickListDialog::Choose(list, ActiveParent());
+    return PickListDialog::Choose(list, DialogParent());
 }
 
 std::optional<QString> QtUi::ChooseSaveFile(const QString& title, const QString& filter,
                                             const QString& suggestedName) {
-    QFileDialog dialog(ActiveParent(), title);
+    QFileDialog dialog(DialogParent(), title);
     dialog.setObjectName(QStringLiteral("SaveFileDialog"));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
@@ -109,6 +78,7 @@ std::optional<QString> QtUi::ChooseSaveFile(const QString& title, const QString&
     dialog.setLabelText(QFileDialog::FileName, QStringLiteral("文件名："));
     dialog.setLabelText(QFileDialog::FileType, QStringLiteral("保存类型："));
     dialog.setLabelText(QFileDialog::LookIn, QStringLiteral("保存在："));
+    dialog.setDirectory(DocumentsFolder());
     if (!suggestedName.isEmpty()) dialog.selectFile(suggestedName);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
     QString path = dialog.selectedFiles().constFirst();
@@ -117,19 +87,31 @@ std::optional<QString> QtUi::ChooseSaveFile(const QString& title, const QString&
     return path;
 }
 
-QString QtUi::HelpDocumentFor(const QString& helpFile) {
-    const QFileInfo file(QString(helpFile).replace(QLatin1Char('\\'), QLatin1Char('/')));
-    const QString base = file.absolutePath() + QLatin1Char('/') + file.completeBaseName();
-    for (const QString& candidate : {base + QStringLiteral(".html"), base + QStringLiteral(".htm"),
-                                     base + QStringLiteral("/index.html"), file.absoluteFilePath()})
-        if (QFileInfo(candidate).isFile()) return candidate;
-    return {};
+void QtUi::OpenHelp(const QString& helpFile) {
+    // A host that ships the compiled help file gets it as it is.
+    const QString compiled = QString(helpFile).replace(QLatin1Char('\\'), QLatin1Char('/'));
+    if (QFileInfo(compiled).isFile() && QDesktopServices::openUrl(QUrl::fromLocalFile(compiled)))
+        return;
+    // Else the HTML page of the window in front.
+    QWidget* parent = DialogParent();
+    const auto* view = qobject_cast<const FormView*>(parent);
+    const QString page = HelpPageOf(helpFile, view ? view->Model().Name() : QString());
+    if (page.isEmpty()) {
+        MsgBox(QStringLiteral("找不到帮助文件“%1”。").arg(QDir::toNativeSeparators(compiled)),
+               MsgButtons::Ok, kBoxTitle);
+        return;
+    }
+    // One browser, beside the window in front; one beside another window goes.
+    if (help_ && help_->parentWidget() != parent) {
+        help_->close();
+        help_.clear();
+    }
+    if (!help_) help_ = new HelpBrowser(QUrl::fromLocalFile(HelpContentsOf(helpFile)), parent);
+    help_->Show(QUrl::fromLocalFile(page));
 }
 
-void QtUi::OpenHelp(const QString& helpFile) {
-    const QString document = HelpDocumentFor(helpFile);
-    if (document.isEmpty() || !QDesktopServices::openUrl(QUrl::fromLocalFile(document)))
-        MsgBox(QStringLiteral("找不到帮助文件“%1”。").arg(helpFile), MsgButtons::Ok, kBoxTitle);
+HelpBrowser* QtUi::HelpWindow() const {
+    return help_.data();
 }
 
 void QtUi::PostKey(Form& form, int keyCode, int shift) {

@@ -8,18 +8,23 @@
 namespace tessarin::gui {
 
 class FormView;
+class HelpBrowser;
 
 // The Ui of the desktop: real message boxes, modal form windows drawn by FormView, the
 // pick-list dialog, the save-file dialog, the help viewer and posted keys.
 class QtUi : public Ui {
 public:
+    // Errors and refusals (OK only) carry a warning icon, questions a question icon.
     MsgAnswer MsgBox(const QString& text, MsgButtons buttons, const QString& title) override;
+    // A notice: OK with an information icon.
+    void Notify(const QString& text, const QString& title) override;
     // Shows a FormView of the form until the form unloads or hides itself.
     void RunModal(Form& form) override;
     std::optional<int> ShowPickList(const PickList& list) override;
     std::optional<QString> ChooseSaveFile(const QString& title, const QString& filter,
                                           const QString& suggestedName) override;
-    // Opens the help file, or the HTML help beside it; tells the user when there is neither.
+    // Opens the help file when the host has it; else the HTML page of the window in front
+    // (by its form name) in the help browser. Tells the user when there is neither.
     void OpenHelp(const QString& helpFile) override;
     // Posts the key to the form's window; it arrives after the current event is handled.
     void PostKey(Form& form, int keyCode, int shift) override;
@@ -27,11 +32,12 @@ public:
     // The view showing the form, or none.
     FormView* ViewOf(const Form& form) const;
 
-    // The help document that OpenHelp opens for a help file, or empty when there is none.
-    static QString HelpDocumentFor(const QString& helpFile);
+    // The help browser while it is open, or none.
+    HelpBrowser* HelpWindow() const;
 
 private:
     std::map<const Form*, QPointer<FormView>> views_;
+    QPointer<HelpBrowser> help_;
 };
 
 }  // namespace tessarin::gui

@@ -95,9 +95,10 @@ bool StandInInventoryCo::Load(const QString& code, InventoryRecord& record, QStr
 
 std::unique_ptr<db::Recordset> StandInInventoryClassCo::Query(const QString& condition) {
     if (!login_) throw ComponentError(kSource, QStringLiteral("存货分类服务没有初始化"));
-    return login_->Connection().Query(
+    return login_->Connection().QueryHandedIn(
         WithCondition(QStringLiteral("SELECT cInvCCode, cInvCName FROM InventoryClass"), condition,
-                      QStringLiteral("cInvCCode")));
+                      QStringLiteral("cInvCCode")),
+        {QStringLiteral("InventoryClass")});
 }
 
 bool StandInWarehouseCo::Load(const QString& code, WarehouseRecord& record) {

@@ -13,6 +13,7 @@ namespace {
 const QString kSource = QStringLiteral("Host");
 
 struct KindQuery {
+    QString table;  // the one table the kind's list and its condition may read
     QString sql;
     QString orderBy;
     QString captions;
@@ -23,27 +24,47 @@ struct KindQuery {
 const std::map<QString, KindQuery>& KindQueries() {
     static const std::map<QString, KindQuery> kinds = {
         {QStringLiteral("inventoryclass"),
-         {QStringLiteral("SELECT cInvCCode, cInvCName, iInvCGrade FROM InventoryClass"),
+         {QStringLiteral("InventoryClass"),
+          QStringLiteral("SELECT cInvCCode, cInvCName, iInvCGrade FROM InventoryClass"),
           QStringLiteral("cInvCCode"), QStringLiteral("存货分类编码,存货分类名称,分类级次"),
           QStringLiteral("存货分类参照")}},
         {QStringLiteral("vendor"),
-         {QStringLiteral("SELECT cVenCode, cVenName, cVenAbbName FROM Vendor"),
+         {QStringLiteral("Vendor"),
+          QStringLiteral("SELECT cVenCode, cVenName, cVenAbbName FROM Vendor"),
           QStringLiteral("cVenCode"), QStringLiteral("供应商编码,供应商名称,供应商简称"),
           QStringLiteral("供应商参照")}},
         {QStringLiteral("warehouse"),
-         {QStringLiteral("SELECT cWhCode, cWhName FROM Warehouse"), QStringLiteral("cWhCode"),
-          QStringLiteral("仓库编码,仓库名称"), QStringLiteral("仓库参照")}},
+         {QStringLiteral("Warehouse"), QStringLiteral("SELECT cWhCode, cWhName FROM Warehouse"),
+          QStringLiteral("cWhCode"), QStringLiteral("仓库编码,仓库名称"),
+          QStringLiteral("仓库参照")}},
         {QStringLiteral("position"),
-         {QStringLiteral("SELECT cPosCode, cPosName, cWhCode FROM Position"),
+         {QStringLiteral("Position"),
+          QStringLiteral("SELECT cPosCode, cPosName, cWhCode FROM Position"),
           QStringLiteral("cPosCode"), QStringLiteral("货位编码,货位名称,仓库编码"),
           QStringLiteral("货位参照")}},
         {QStringLiteral("computationunit"),
-         {QStringLiteral("SELECT cComunitCode, cComUnitName, cGroupCode FROM ComputationUnit"),
+         {QStringLiteral("ComputationUnit"),
+          QStringLiteral("SELECT cComunitCode, cComUnitName, cGroupCode FROM ComputationUnit"),
           QStringLiteral("cComunitCode"),
           QStringLiteral("计量单位编码,计量单位名称,计量单位组编码"),
           QStringLiteral("计量单位参照")}},
     };
     return kinds;
+}
+
+// What a pick list set up from query text may read: the account's lookups and rules, never
+// the host's users and rights nor the stored barcodes.
+const QStringList& PickListTables() {
+    static const QStringList tables = {
+        QStringLiteral("BarCodeRule"),     QStringLiteral("BarCodeRuleItem"),
+        QStringLiteral("BarCodeType"),     QStringLiteral("DataSourceType"),
+        QStringLiteral("Inventory"),       QStringLiteral("InventoryClass"),
+        QStringLiteral("ComputationUnit"), QStringLiteral("ComputationGroup"),
+        QStringLiteral("UserDefine"),      QStringLiteral("UserDefineSet"),
+        QStringLiteral("Vendor"),          QStringLiteral("Warehouse"),
+        QStringLiteral("Position"),
+    };
+    return tables;
 }
 
 QStringList SplitCaptions(const QString& captions) {
@@ -61,7 +82,7 @@ bool StandInReferenceSelector::Prepare(int multiSelect, int flags) {
 }
 
 bool StandInReferenceSelector::SetupBySql(const QString& sql, const QString& captions) {
-    Load(sql, SplitCaptions(captions), QStringLiteral("参照"));
+    Load(sql, PickListTables(), SplitCaptions(captions), QStringLiteral("参照"));
     return true;
 }
 
@@ -70,17 +91,17 @@ bool StandInReferenceSelector::SetupByKind(const QString& kind, const QString& c
     if (found == KindQueries().end())
         throw ComponentError(kSource, QStringLiteral("不支持的参照类型'%1'").arg(kind));
     const KindQuery& q = found->second;
-    Load(WithCondition(q.sql, condition, q.orderBy), SplitCaptions(q.captions), q.title);
+    Load(WithCondition(q.sql, condition, q.orderBy), {q.table}, SplitCaptions(q.captions), q.title);
     return true;
 }
 
-void StandInReferenceSelector::Load(const QString& sql, const QStringList& captions,
-                                    const QString& title) {
+void StandInReferenceSelector::Load(const QString& sql, const QStringList& tables,
+                                    const QStringList& captions, const QString& title) {
     ready_ = false;
     selection_.reset();
     records_.clear();
     list_ = PickList{};
-    auto rs = connection_.Query(sql);  // refuses anything but one read-only statement
+    auto rs = connection_.QueryHandedIn(sql, tables);
     QStringList names;
     for (int i = 0; i < rs->FieldCount(); ++i) names << rs->FieldName(i);
     const int shown =

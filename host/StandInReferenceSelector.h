@@ -29,7 +29,8 @@ public:
     const PickList& List() const { return list_; }
 
 private:
-    void Load(const QString& sql, const QStringList& captions, const QString& title);
+    void Load(const QString& sql, const QStringList& tables, const QStringList& captions,
+              const QString& title);
 
     db::Connection& connection_;
     AccountInfo* account_ = nullptr;

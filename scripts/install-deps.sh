@@ -6,11 +6,15 @@ set -euo pipefail
 
 PACKAGES=(
     cmake ninja-build g++ pkg-config
-    qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6sql6-psql libgl-dev
+    qt6-base-dev qt6-base-dev-tools libgl-dev
+    qt6-translations-l10n libxlsxwriter-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     libsqlite3-dev sqlite3
     postgresql-15 postgresql-client-15 libpq-dev
+    libzint-dev zbar-tools
+    fonts-wqy-microhei fonts-arphic-uming fonts-arphic-ukai
     xvfb xauth fonts-noto-cjk fonts-dejavu-core poppler-utils unzip libqt6svg6 qt6-qpa-plugins
+    python3-openpyxl xdotool
 )
 if [ "${1:-}" = "--fuzz" ]; then
     PACKAGES=(clang libclang-rt-14-dev)

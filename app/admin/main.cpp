@@ -1,10 +1,13 @@
 // tessarin-admin: creates the demo account and brings account databases to the current schema.
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QStringList>
 #include <QTextStream>
 #include <cstdio>
+#include <memory>
 #include <optional>
 
+#include "LabelsCommand.h"
 #include "barcodeserver/DemoBarcodes.h"
 #include "core/ComponentError.h"
 #include "db/Connection.h"
@@ -26,6 +29,10 @@ const char* const kUsage =
     "      规则分配和指定数量的条码（默认 5000 个）。\n"
     "  tessarin-admin migrate --db 位置\n"
     "      建立数据库（不存在时）并把数据库结构更新到当前版本；已是当前版本时不做任何改动。\n"
+    "  tessarin-admin labels --db 位置 [--where 条件] --out 文件.pdf\n"
+    "      把条码打印成A4标签页（PDF）：每个条码一张标签，有条码符号、条码文字、存货编码和名称；\n"
+    "      条件是条码列表各列上的 SQL 条件（例如 \"InventoryBarCodeSet.bAbandon=0\"），\n"
+    "      作为一条只读语句执行；标签尺寸和行列数来自设置 Labels（默认 3×8 张 70×37 毫米）。\n"
     "  tessarin-admin --help\n"
     "      显示本说明。\n"
     "\n"
@@ -48,6 +55,8 @@ struct Options {
     QString command;
     QString location;
     int barcodes = kDefaultBarcodes;
+    QString condition;  // labels: which barcodes
+    QString output;     // labels: the PDF file
 };
 
 // Reads the command line; raises ComponentError with the reason for anything it cannot use.
@@ -55,7 +64,7 @@ Options Parse(const QStringList& args) {
     Options o;
     if (args.isEmpty()) throw ComponentError("Admin", QStringLiteral("缺少命令"));
     o.command = args[0];
-    if (o.command != u"create-demo" && o.command != u"migrate")
+    if (o.command != u"create-demo" && o.command != u"migrate" && o.command != u"labels")
         throw ComponentError("Admin", QStringLiteral("不认识的命令'%1'").arg(o.command));
     for (qsizetype i = 1; i < args.size(); ++i) {
         const QString& a = args[i];
@@ -73,12 +82,18 @@ Options Parse(const QStringList& args) {
             if (!ok || o.barcodes < 0)
                 throw ComponentError("Admin",
                                      QStringLiteral("条码数量'%1'不是有效的非负整数").arg(text));
+        } else if (a == u"--where" && o.command == u"labels") {
+            o.condition = value();
+        } else if (a == u"--out" && o.command == u"labels") {
+            o.output = value();
         } else {
             throw ComponentError("Admin", QStringLiteral("不认识的参数'%1'").arg(a));
         }
     }
     if (o.location.trimmed().isEmpty())
         throw ComponentError("Admin", QStringLiteral("缺少参数 --db"));
+    if (o.command == u"labels" && o.output.trimmed().isEmpty())
+        throw ComponentError("Admin", QStringLiteral("缺少参数 --out"));
     return o;
 }
 
@@ -114,11 +129,29 @@ void CreateDemo(db::Connection& c, int barcodes) {
     Out().flush();
 }
 
+void WriteLabels(db::Connection& c, const Options& o) {
+    const int written =
+        tessarin::admin::WriteBarcodeLabels(c, o.condition, o.output, [](int done, int total) {
+            Out() << QStringLiteral("\r已写入标签页 %1/%2").arg(done).arg(total);
+            Out().flush();
+        });
+    Out() << QStringLiteral("\n已把 %1 个条码的标签写入 %2\n").arg(written).arg(o.output);
+    Out().flush();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    QStringList args = app.arguments().mid(1);
+    // Labels are drawn with the fonts of Qt GUI, which needs a platform: off screen when the
+    // machine has no display.
+    const bool drawing = argc > 1 && qstrcmp(argv[1], "labels") == 0;
+    if (drawing && qEnvironmentVariableIsEmpty("DISPLAY") &&
+        qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    std::unique_ptr<QCoreApplication> app = drawing
+                                                ? std::make_unique<QGuiApplication>(argc, argv)
+                                                : std::make_unique<QCoreApplication>(argc, argv);
+    QStringList args = app->arguments().mid(1);
     if (args.contains(QStringLiteral("--help")) || args.contains(QStringLiteral("-h"))) {
         Out() << QString::fromUtf8(kUsage);
         return 0;
@@ -128,6 +161,8 @@ int main(int argc, char** argv) {
         auto connection = db::Connection::Open(o.location, db::OpenMode::CreateIfMissing);
         if (o.command == u"migrate")
             MigrateAndReport(*connection);
+        else if (o.command == u"labels")
+            WriteLabels(*connection, o);
         else
             CreateDemo(*connection, o.barcodes);
         return 0;

@@ -26,7 +26,7 @@ LoginDialog::LoginDialog(db::Connection& connection, QWidget* parent) : QDialog(
     const int demo = users_->findData(db::demo::kUserDemo);
     if (demo >= 0) users_->setCurrentIndex(demo);
 
-    date_ = new QDateEdit(QDate::fromString(db::demo::kLoginDate, Qt::ISODate), this);
+    date_ = new QDateEdit(QDate::currentDate(), this);
     date_->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     date_->setCalendarPopup(true);
 

@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
-#include <QMessageBox>
 #include <cstdio>
 
 #include "common/Helpers.h"
@@ -15,6 +14,7 @@
 #include "demo/DemoWindow.h"
 #include "demo/LoginDialog.h"
 #include "gui/QtPrintControl.h"
+#include "gui/QtTranslations.h"
 #include "gui/QtUi.h"
 #include "host/StandInImageLibrary.h"
 #include "host/StandInLogin.h"
@@ -25,8 +25,8 @@ int main(int argc, char** argv) {
     // Without a display Qt would stop with a message of its own; say how to start the demo.
     if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
         qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        std::fprintf(stderr, "%s\n  xvfb-run -a %s\n",
-                     QStringLiteral("没有图形显示。请在虚拟 X 服务器中启动演示宿主：")
+        std::fprintf(stderr, "%s xvfb-run -a %s\n",
+                     QStringLiteral("没有图形显示，请在虚拟 X 服务器中启动演示宿主：")
                          .toLocal8Bit()
                          .constData(),
                      argv[0]);
@@ -36,6 +36,9 @@ int main(int argc, char** argv) {
     QApplication::setOrganizationName(QStringLiteral("Halvic"));
     QApplication::setApplicationName(QStringLiteral("Tessarin"));
     QApplication::setFont(QFont(QStringLiteral("Noto Sans CJK SC"), 10));
+    const QString missingTranslations = gui::InstallChineseQtTranslations();
+    if (!missingTranslations.isEmpty())
+        std::fprintf(stderr, "%s\n", missingTranslations.toLocal8Bit().constData());
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("条码管理演示宿主"));
@@ -57,10 +60,9 @@ int main(int argc, char** argv) {
         auto connection = demo::OpenDemoAccount(location);
         demo::LoginDialog login(*connection);
         if (!login.HasUsers()) {
-            QMessageBox::warning(
-                nullptr, kBoxTitle,
-                QStringLiteral(
-                    "账套中没有操作员。请先用 tessarin-admin create-demo 创建演示账套。"));
+            ui.MsgBox(QStringLiteral(
+                          "账套中没有操作员。请先用 tessarin-admin create-demo 创建演示账套。"),
+                      MsgButtons::Ok, kBoxTitle);
             return 1;
         }
         if (login.exec() != QDialog::Accepted) return 0;
@@ -72,7 +74,7 @@ int main(int argc, char** argv) {
         window.show();
         return app.exec();
     } catch (const std::exception& e) {
-        QMessageBox::critical(nullptr, kBoxTitle, DescriptionOf(e));
+        ui.MsgBox(DescriptionOf(e), MsgButtons::Ok, kBoxTitle);
         return 1;
     }
 }

@@ -3,15 +3,18 @@
 #include <QFontMetricsF>
 #include <QPagedPaintDevice>
 #include <QPainter>
+#include <cmath>
 #include <numeric>
 
 #include "../Fonts.h"
+#include "CellText.h"
 
 namespace tessarin::gui {
 
 namespace {
 constexpr int kCellPadding = 10;  // 1 mm
 constexpr int kFooterGap = 40;
+constexpr std::size_t kRowsPerProgress = 1000;
 
 QPageSize PageSizeOf(int paperType) {
     switch (paperType) {
@@ -38,13 +41,24 @@ QFont FontOf(const DocumentFontSpec& spec) {
     return DocumentFont(spec.name, spec.size, spec.bold, spec.italic, spec.underline);
 }
 
+QFont CaptionFont(const PrintLayoutDocument& doc) {
+    QFont font = FontOf(doc.captionFont);
+    font.setBold(true);  // the caption row is always bold
+    return font;
+}
+
 // The height a line of the font needs, in tenths of a millimetre.
 int LineHeight(const DocumentFontSpec& spec) {
     return int(spec.size * 254.0 / 72.0 * 1.35) + 1;
 }
 }  // namespace
 
-PrintPages::PrintPages(const PrintLayoutDocument& document) : doc_(document) {
+PrintPages::PrintPages(const PrintLayoutDocument& document,
+                       const std::function<void(int)>& rowsPlanned, const PrintedSymbols* symbols)
+    : doc_(document),
+      symbols_(symbols),
+      captionFitter_(CaptionFont(document)),
+      rowFitter_(FontOf(document.rowFont)) {
     const QSizeF paper = PageSizeOf(doc_.paperType).size(QPageSize::Millimeter) * 10;
     const QSizeF size = doc_.landscape ? paper.transposed() : paper;
     contentWidth_ = int(size.width()) - doc_.marginLeft - doc_.marginRight;
@@ -52,16 +66,26 @@ PrintPages::PrintPages(const PrintLayoutDocument& document) : doc_(document) {
 
     widths_ = doc_.columnWidths;
     widths_.resize(std::max<std::size_t>(widths_.size(), doc_.captions.size()), 0);
-    const long long total = std::accumulate(widths_.begin(), widths_.end(), 0LL);
     const int available = contentWidth_ - doc_.bodyX;
-    if (total > available && available > 0)
-        for (int& w : widths_) w = int(w * double(available) / double(total));
-    Plan();
+    if (symbols_ && symbols_->Column() >= 0 && widths_[std::size_t(symbols_->Column())] > 0) {
+        symbolColumn_ = symbols_->Column();
+        int& w = widths_[std::size_t(symbolColumn_)];
+        w = std::min(std::max(w, symbols_->MinimumColumnWidth()), std::max(available, 0));
+    }
+    // Columns wider than the paper together are narrowed in proportion, the barcode column
+    // with symbols excepted.
+    const int kept = symbolColumn_ >= 0 ? widths_[std::size_t(symbolColumn_)] : 0;
+    const long long total = std::accumulate(widths_.begin(), widths_.end(), 0LL) - kept;
+    if (total + kept > available && available - kept > 0)
+        for (std::size_t c = 0; c < widths_.size(); ++c)
+            if (int(c) != symbolColumn_)
+                widths_[c] = int(widths_[c] * double(available - kept) / double(total));
+    Plan(rowsPlanned);
 }
 
-QPageLayout PrintPages::PageLayout() const {
-    return QPageLayout(PageSizeOf(doc_.paperType),
-                       doc_.landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
+QPageLayout PrintPages::PageLayoutOf(const PrintLayoutDocument& document) {
+    return QPageLayout(PageSizeOf(document.paperType),
+                       document.landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
                        QMarginsF(0, 0, 0, 0));
 }
 
@@ -80,10 +104,41 @@ int PrintPages::FooterHeight() const {
     return bottom - top;
 }
 
-void PrintPages::Plan() {
+const CellTextFitter& PrintPages::TableFitter(bool caption) const {
+    return caption ? captionFitter_ : rowFitter_;
+}
+
+Qt::Alignment PrintPages::CellAlignment(std::size_t col, bool caption) const {
+    if (caption) return Qt::AlignHCenter;
+    return HorizontalOf(col < std::size_t(doc_.columnAlignments.size())
+                            ? doc_.columnAlignments[int(col)]
+                            : QString());
+}
+
+int PrintPages::TableRowHeight(const QStringList& cells, bool caption) const {
+    const DocumentFontSpec& spec = caption ? doc_.captionFont : doc_.rowFont;
+    const int given = std::max(caption ? doc_.captionHeight : doc_.rowHeight, LineHeight(spec));
+    const CellTextFitter& fitter = TableFitter(caption);
+    double needed = given;
+    for (std::size_t c = 0; c < widths_.size() && c < std::size_t(cells.size()); ++c) {
+        if (widths_[c] <= 0 || cells[int(c)].isEmpty()) continue;
+        needed =
+            std::max(needed, fitter.Fit(cells[int(c)], widths_[c] - 2 * kCellPadding).Height());
+    }
+    return int(std::ceil(needed));
+}
+
+void PrintPages::Plan(const std::function<void(int)>& rowsPlanned) {
     const int bottom = PageFooterTop() - 20;
-    const int captionHeight = std::max(doc_.captionHeight, LineHeight(doc_.captionFont));
-    const int rowHeight = std::max(doc_.rowHeight, LineHeight(doc_.rowFont));
+    captionHeight_ = TableRowHeight(doc_.captions, true);
+    rowHeights_.clear();
+    rowHeights_.reserve(doc_.rows.size());
+    for (const QStringList& row : doc_.rows) {
+        const int band = symbolColumn_ >= 0 ? symbols_->BandHeight(int(rowHeights_.size())) : 0;
+        rowHeights_.push_back(TableRowHeight(row, false) + band);
+        if (rowsPlanned && rowHeights_.size() % kRowsPerProgress == 0)
+            rowsPlanned(int(rowHeights_.size()));
+    }
     Page page;
     page.first = true;
     int y = 0;
@@ -92,16 +147,17 @@ void PrintPages::Plan() {
     if (doc_.hasBody) {
         page.bodyTop = doc_.bodyY;
         page.captions = true;
-        y = doc_.bodyY + captionHeight;
+        y = doc_.bodyY + captionHeight_;
         const int rows = int(doc_.rows.size());
         for (int i = 0; i < rows; ++i) {
+            const int rowHeight = rowHeights_[std::size_t(i)];
             if (y + rowHeight > bottom && i > page.firstRow) {
                 page.endRow = i;
                 pages_.push_back(page);
                 page = Page{};
                 page.firstRow = i;
                 page.captions = true;
-                y = captionHeight;
+                y = captionHeight_;
             }
             y += rowHeight;
         }
@@ -127,55 +183,56 @@ QRectF PrintPages::Device(double x, double y, double w, double h) const {
 
 void PrintPages::PaintBox(QPainter& painter, const DocumentBox& box, const QString& text,
                           int topOffset) const {
-    painter.setFont(FontOf(box.font));
-    painter.setPen(box.font.colour);
     const int width = box.width > 0 ? box.width : contentWidth_ - box.x;
     const int height = std::max(box.height, LineHeight(box.font));
-    const QRectF rect = Device(box.x, box.y + topOffset, width, height);
-    painter.drawText(rect, int(HorizontalOf(box.alignment) | Qt::AlignVCenter) | Qt::TextSingleLine,
-                     text);
+    const CellText fitted = CellTextFitter(FontOf(box.font)).Fit(text, width);
+    painter.setPen(box.font.colour);
+    fitted.Paint(painter, Device(box.x, box.y + topOffset, width, height),
+                 HorizontalOf(box.alignment), scale_);
+}
+
+void PrintPages::PaintCell(QPainter& painter, const QString& text, const QRectF& cell,
+                           const CellTextFitter& fitter, const QColor& colour,
+                           Qt::Alignment alignment, int band) const {
+    const QRectF rect = Device(cell.x(), cell.y(), cell.width(), cell.height());
+    painter.setPen(QPen(Qt::black, std::max(1.0, doc_.borderWidth / 3.0 * scale_)));
+    painter.drawRect(rect);
+    if (text.isEmpty()) return;
+    const CellText fitted = fitter.Fit(text, cell.width() - 2 * kCellPadding);
+    painter.setPen(colour);
+    fitted.Paint(painter,
+                 Device(cell.x() + kCellPadding, cell.y() + band, cell.width() - 2 * kCellPadding,
+                        cell.height() - band),
+                 alignment, scale_);
 }
 
 void PrintPages::PaintTableRow(QPainter& painter, const QStringList& cells, int top, int height,
-                               bool caption) const {
-    const DocumentFontSpec& spec = caption ? doc_.captionFont : doc_.rowFont;
-    QFont font = FontOf(spec);
-    if (caption) font.setBold(true);
-    painter.setFont(font);
-    const QFontMetricsF metrics(font, painter.device());
+                               int row) const {
+    const bool caption = row < 0;
+    const CellTextFitter& fitter = TableFitter(caption);
+    const QColor colour = (caption ? doc_.captionFont : doc_.rowFont).colour;
     double x = doc_.bodyX;
     for (std::size_t c = 0; c < widths_.size(); ++c) {
         const int w = widths_[c];
         if (w <= 0) continue;
-        const QRectF cell = Device(x, top, w, height);
-        painter.setPen(QPen(Qt::black, std::max(1.0, doc_.borderWidth / 3.0 * scale_)));
-        painter.drawRect(cell);
         const QString text = c < std::size_t(cells.size()) ? cells[int(c)] : QString();
-        if (!text.isEmpty()) {
-            const QRectF inner = cell.adjusted(kCellPadding * scale_, 0, -kCellPadding * scale_, 0);
-            const Qt::Alignment align =
-                caption ? Qt::AlignHCenter
-                        : HorizontalOf(c < std::size_t(doc_.columnAlignments.size())
-                                           ? doc_.columnAlignments[int(c)]
-                                           : QString());
-            painter.setPen(spec.colour);
-            painter.drawText(inner, int(align | Qt::AlignVCenter) | Qt::TextSingleLine,
-                             metrics.elidedText(text, Qt::ElideRight, inner.width()));
-        }
+        const int band = !caption && int(c) == symbolColumn_ ? symbols_->BandHeight(row) : 0;
+        PaintCell(painter, text, QRectF(x, top, w, height), fitter, colour,
+                  CellAlignment(c, caption), band);
+        if (band > 0)
+            symbols_->Paint(painter, row, Device(x, top, w, band), painter.device()->logicalDpiX());
         x += w;
     }
 }
 
 void PrintPages::PaintBody(QPainter& painter, const Page& page) const {
-    const int captionHeight = std::max(doc_.captionHeight, LineHeight(doc_.captionFont));
-    const int rowHeight = std::max(doc_.rowHeight, LineHeight(doc_.rowFont));
     int y = page.bodyTop;
-    const QStringList captions = doc_.captions;
-    PaintTableRow(painter, captions, y, captionHeight, true);
-    y += captionHeight;
+    PaintTableRow(painter, doc_.captions, y, captionHeight_, -1);
+    y += captionHeight_;
     for (int r = page.firstRow; r < page.endRow; ++r) {
-        PaintTableRow(painter, doc_.rows[std::size_t(r)], y, rowHeight, false);
-        y += rowHeight;
+        const int height = rowHeights_[std::size_t(r)];
+        PaintTableRow(painter, doc_.rows[std::size_t(r)], y, height, r);
+        y += height;
     }
 }
 

@@ -5,7 +5,9 @@
 #include <functional>
 #include <vector>
 
+#include "CellText.h"
 #include "PrintLayoutDocument.h"
+#include "PrintedSymbols.h"
 
 class QPainter;
 class QPagedPaintDevice;
@@ -15,13 +17,21 @@ namespace tessarin::gui {
 // The pages of a print document: the title and header fields on the first page, the body table
 // with its caption row repeated on every page it runs over, the footer fields after the last
 // row, and the page footer ("第 1 页, 共 3 页") on every page. Lengths are tenths of a
-// millimetre; columns wider than the paper together are narrowed in proportion.
+// millimetre; columns wider than the paper together are narrowed in proportion. A cell shows
+// its whole text (see CellText): a row grows when a text needs more lines than it holds. With
+// symbols, the barcode column draws each barcode as a symbol above its text, its rows growing
+// and the column widening (the others narrowed) so that every symbol fits.
 class PrintPages {
 public:
-    explicit PrintPages(const PrintLayoutDocument& document);
+    // rowsPlanned (optional) is told the rows laid out so far, for a long list; symbols
+    // (optional) are drawn in the barcode column.
+    explicit PrintPages(const PrintLayoutDocument& document,
+                        const std::function<void(int)>& rowsPlanned = {},
+                        const PrintedSymbols* symbols = nullptr);
 
     // Paper and orientation; the document's own margins are drawn inside, so the device's are 0.
-    QPageLayout PageLayout() const;
+    QPageLayout PageLayout() const { return PageLayoutOf(doc_); }
+    static QPageLayout PageLayoutOf(const PrintLayoutDocument& document);
     int Count() const { return int(pages_.size()); }
     // Draws page (from 0) on a painter over a device of the page layout.
     void Paint(QPainter& painter, int page) const;
@@ -43,20 +53,36 @@ private:
         int footerTop = 0;
     };
 
-    void Plan();
+    void Plan(const std::function<void(int)>& rowsPlanned);
     int PageFooterTop() const;
     int FooterHeight() const;
+    // The height a table row needs: its given height, or more for a text of many lines.
+    int TableRowHeight(const QStringList& cells, bool caption) const;
+    const CellTextFitter& TableFitter(bool caption) const;
+    Qt::Alignment CellAlignment(std::size_t col, bool caption) const;
     void PaintBody(QPainter& painter, const Page& page) const;
+    // row: the data row painted, -1 for the caption row.
     void PaintTableRow(QPainter& painter, const QStringList& cells, int top, int height,
-                       bool caption) const;
+                       int row) const;
+    // Draws one cell's border and text, the text below a band kept for a symbol; the cell is in
+    // tenths of a millimetre.
+    void PaintCell(QPainter& painter, const QString& text, const QRectF& cell,
+                   const CellTextFitter& fitter, const QColor& colour, Qt::Alignment alignment,
+                   int band = 0) const;
     void PaintBox(QPainter& painter, const DocumentBox& box, const QString& text,
                   int topOffset = 0) const;
     QRectF Device(double x, double y, double w, double h) const;
 
     const PrintLayoutDocument& doc_;
+    const PrintedSymbols* symbols_;
+    int symbolColumn_ = -1;
+    CellTextFitter captionFitter_;
+    CellTextFitter rowFitter_;
     int contentWidth_ = 0;
     int contentHeight_ = 0;
     std::vector<int> widths_;
+    int captionHeight_ = 0;
+    std::vector<int> rowHeights_;  // of every data row
     std::vector<Page> pages_;
     mutable double scale_ = 1;  // device pixels per tenth of a millimetre, while painting
 };

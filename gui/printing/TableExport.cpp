@@ -1,23 +1,30 @@
 #include "TableExport.h"
 
-#include "ZipWriter.h"
-#include "print/PrintText.h"
+#include <xlsxwriter.h>
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+#include "core/ComponentError.h"
 
 namespace tessarin::gui {
 
 namespace {
-const char* kMainNs = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
-const char* kRelNs = "http://schemas.openxmlformats.org/package/2006/relationships";
-const char* kDocRel = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
+constexpr int kSignificantDigits = 15;
+constexpr int kLongestWholePart = 10;  // longer digit strings are codes
+constexpr int kProgressRows = 1000;
+// The width of a character of the sheet's default font, in tenths of a millimetre.
+constexpr double kCharacterWidth = 20;
 
-// Text as XML character data: characters XML cannot carry left out, the rest escaped as the
-// print document escapes them.
-QString XmlText(const QString& text) {
-    QString kept;
-    kept.reserve(text.size());
-    for (QChar ch : text)
-        if (ch.unicode() >= 0x20 || ch == u'\t' || ch == u'\n' || ch == u'\r') kept += ch;
-    return print::XmlEscape(kept);
+[[noreturn]] void Fail(const QString& path, const QString& why) {
+    throw ComponentError(
+        QStringLiteral("Print"),
+        QStringLiteral("不能写入文件“%1”：%2").arg(QDir::toNativeSeparators(path), why));
 }
 
 // A sheet name: at most 31 characters, none of []:*?/\ ; "Sheet1" when nothing is left.
@@ -29,98 +36,108 @@ QString SheetName(const QString& wanted) {
     return name.isEmpty() ? QStringLiteral("Sheet1") : name;
 }
 
-QString CellXml(int row, int col, const QString& text, bool bold) {
-    return QStringLiteral(
-               "<c r=\"%1%2\" t=\"inlineStr\"%3><is><t xml:space=\"preserve\">%4</t></is></c>")
-        .arg(ColumnName(col))
-        .arg(row)
-        .arg(bold ? QStringLiteral(" s=\"1\"") : QString())
-        .arg(XmlText(text));
+// Text as a spreadsheet cell holds it: control characters other than tab and line ends, which
+// XML cannot carry, are left out.
+QByteArray CellText(const QString& text) {
+    QString kept;
+    kept.reserve(text.size());
+    for (QChar ch : text)
+        if (ch.unicode() >= 0x20 || ch == u'\t' || ch == u'\n' || ch == u'\r') kept += ch;
+    return kept.toUtf8();
 }
 
-QString RowXml(int row, const QStringList& cells, bool bold) {
-    QString xml = QStringLiteral("<row r=\"%1\">").arg(row);
-    for (int c = 0; c < cells.size(); ++c)
-        if (!cells[c].isEmpty()) xml += CellXml(row, c, cells[c], bold);
-    return xml + QStringLiteral("</row>");
+// Removes a half-written file unless it was completed.
+struct PartFile {
+    QString path;
+    bool completed = false;
+    ~PartFile() {
+        if (!completed) QFile::remove(path);
+    }
+};
+
+struct WorkbookCloser {
+    void operator()(lxw_workbook* workbook) const {
+        if (workbook) workbook_close(workbook);
+    }
+};
+
+void Check(lxw_error error, const QString& path) {
+    if (error != LXW_NO_ERROR) Fail(path, QString::fromUtf8(lxw_strerror(error)));
 }
 
-QByteArray SheetXml(const ExportTable& table, const std::function<void(int)>& rowDone) {
-    QString xml = QStringLiteral(
-                      "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
-                      "<worksheet xmlns=\"%1\">")
-                      .arg(QLatin1String(kMainNs));
-    if (!table.widths.empty()) {
-        xml += QStringLiteral("<cols>");
-        for (std::size_t c = 0; c < table.widths.size(); ++c) {
-            // A character of the default font is about 2 mm wide.
-            const double width = std::max(2.0, table.widths[c] / 20.0);
-            xml += QStringLiteral("<col min=\"%1\" max=\"%1\" width=\"%2\" customWidth=\"1\"/>")
-                       .arg(c + 1)
-                       .arg(width, 0, 'f', 1);
-        }
-        xml += QStringLiteral("</cols>");
+// The columns whose every cell reads as a number.
+std::vector<bool> NumberColumns(const ExportTable& table) {
+    std::vector<bool> numbers;
+    for (const QStringList& row : table.rows) {
+        if (numbers.size() < std::size_t(row.size())) numbers.resize(std::size_t(row.size()), true);
+        for (int c = 0; c < row.size(); ++c)
+            if (numbers[std::size_t(c)] && !row[c].isEmpty() && !SpreadsheetNumber(row[c]))
+                numbers[std::size_t(c)] = false;
     }
-    xml += QStringLiteral("<sheetData>");
-    int row = 1;
-    if (!table.captions.isEmpty()) xml += RowXml(row++, table.captions, true);
-    for (std::size_t i = 0; i < table.rows.size(); ++i) {
-        xml += RowXml(row++, table.rows[i], false);
-        if (rowDone && i % 1000 == 999) rowDone(int(i + 1));
+    return numbers;
+}
+
+void WriteRow(lxw_worksheet* sheet, int row, const QStringList& cells, lxw_format* format,
+              const std::vector<bool>& numbers, const QString& path) {
+    for (int c = 0; c < cells.size(); ++c) {
+        if (cells[c].isEmpty()) continue;
+        const bool inNumbers = std::size_t(c) < numbers.size() && numbers[std::size_t(c)];
+        const auto number = inNumbers ? SpreadsheetNumber(cells[c]) : std::nullopt;
+        if (number)
+            Check(worksheet_write_number(sheet, lxw_row_t(row), lxw_col_t(c), *number, format),
+                  path);
+        else
+            Check(worksheet_write_string(sheet, lxw_row_t(row), lxw_col_t(c),
+                                         CellText(cells[c]).constData(), format),
+                  path);
     }
-    xml += QStringLiteral("</sheetData></worksheet>");
-    return xml.toUtf8();
 }
 }  // namespace
 
-QString ColumnName(int col) {
-    QString name;
-    for (int n = col + 1; n > 0; n = (n - 1) / 26) name.prepend(QChar('A' + (n - 1) % 26));
-    return name;
+std::optional<double> SpreadsheetNumber(const QString& text) {
+    static const QRegularExpression plain(QStringLiteral("^-?(0|[1-9][0-9]*)(\\.[0-9]+)?$"));
+    const QRegularExpressionMatch match = plain.match(text);
+    if (!match.hasMatch() || match.capturedLength(1) > kLongestWholePart) return std::nullopt;
+    int digits = 0;
+    for (QChar ch : text) digits += ch.isDigit() ? 1 : 0;
+    if (digits > kSignificantDigits) return std::nullopt;
+    bool ok = false;
+    const double value = text.toDouble(&ok);
+    return ok ? std::optional<double>(value) : std::nullopt;
 }
 
-QByteArray XlsxWorkbook(const ExportTable& table, const std::function<void(int)>& rowDone) {
-    const QByteArray header = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n";
-    ZipWriter zip;
-    zip.Add(QStringLiteral("[Content_Types].xml"),
-            header +
-                "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
-                "<Default Extension=\"rels\" "
-                "ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
-                "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
-                "<Override PartName=\"/xl/workbook.xml\" ContentType=\"application/"
-                "vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml\"/>"
-                "<Override PartName=\"/xl/worksheets/sheet1.xml\" ContentType=\"application/"
-                "vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml\"/>"
-                "<Override PartName=\"/xl/styles.xml\" ContentType=\"application/"
-                "vnd.openxmlformats-officedocument.spreadsheetml.styles+xml\"/>"
-                "</Types>");
-    zip.Add(QStringLiteral("_rels/.rels"),
-            header + "<Relationships xmlns=\"" + kRelNs + "\"><Relationship Id=\"rId1\" Type=\"" +
-                kDocRel + "/officeDocument\" Target=\"xl/workbook.xml\"/></Relationships>");
-    zip.Add(QStringLiteral("xl/workbook.xml"),
-            header + "<workbook xmlns=\"" + kMainNs + "\" xmlns:r=\"" + kDocRel +
-                "\"><sheets><sheet name=\"" + XmlText(SheetName(table.sheetName)).toUtf8() +
-                "\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>");
-    zip.Add(QStringLiteral("xl/_rels/workbook.xml.rels"),
-            header + "<Relationships xmlns=\"" + kRelNs + "\"><Relationship Id=\"rId1\" Type=\"" +
-                kDocRel +
-                "/worksheet\" Target=\"worksheets/sheet1.xml\"/><Relationship Id=\"rId2\" Type=\"" +
-                kDocRel + "/styles\" Target=\"styles.xml\"/></Relationships>");
-    zip.Add(QStringLiteral("xl/styles.xml"),
-            header + "<styleSheet xmlns=\"" + kMainNs +
-                "\"><fonts count=\"2\"><font><sz val=\"11\"/><name val=\"宋体\"/></font>"
-                "<font><b/><sz val=\"11\"/><name val=\"宋体\"/></font></fonts>"
-                "<fills count=\"2\"><fill><patternFill patternType=\"none\"/></fill>"
-                "<fill><patternFill patternType=\"gray125\"/></fill></fills>"
-                "<borders count=\"1\"><border><left/><right/><top/><bottom/><diagonal/></border>"
-                "</borders><cellStyleXfs count=\"1\"><xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" "
-                "borderId=\"0\"/></cellStyleXfs><cellXfs count=\"2\"><xf numFmtId=\"0\" "
-                "fontId=\"0\" fillId=\"0\" borderId=\"0\" xfId=\"0\"/><xf numFmtId=\"0\" "
-                "fontId=\"1\" fillId=\"0\" borderId=\"0\" xfId=\"0\" applyFont=\"1\"/></cellXfs>"
-                "</styleSheet>");
-    zip.Add(QStringLiteral("xl/worksheets/sheet1.xml"), SheetXml(table, rowDone));
-    return zip.Finish();
+void WriteXlsxWorkbook(const ExportTable& table, const QString& path,
+                       const std::function<void(int)>& rowDone) {
+    // Written beside the target and put in its place when complete.
+    PartFile part{path + QStringLiteral(".part")};
+    const QByteArray partName = QFile::encodeName(part.path);
+    lxw_workbook_options options{};
+    options.constant_memory = LXW_TRUE;
+    options.use_zip64 = LXW_TRUE;
+    std::unique_ptr<lxw_workbook, WorkbookCloser> workbook(
+        workbook_new_opt(partName.constData(), &options));
+    if (!workbook) Fail(path, QStringLiteral("不能创建工作簿"));
+    lxw_worksheet* sheet =
+        workbook_add_worksheet(workbook.get(), SheetName(table.sheetName).toUtf8().constData());
+    if (!sheet) Fail(path, QStringLiteral("不能创建工作表"));
+    lxw_format* bold = workbook_add_format(workbook.get());
+    format_set_bold(bold);
+    for (std::size_t c = 0; c < table.widths.size(); ++c)
+        Check(worksheet_set_column(sheet, lxw_col_t(c), lxw_col_t(c),
+                                   std::max(2.0, table.widths[c] / kCharacterWidth), nullptr),
+              path);
+
+    const std::vector<bool> numbers = NumberColumns(table);
+    int row = 0;
+    if (!table.captions.isEmpty()) WriteRow(sheet, row++, table.captions, bold, {}, path);
+    for (std::size_t i = 0; i < table.rows.size(); ++i) {
+        WriteRow(sheet, row++, table.rows[i], nullptr, numbers, path);
+        if (rowDone && i % kProgressRows == kProgressRows - 1) rowDone(int(i + 1));
+    }
+    Check(workbook_close(workbook.release()), path);
+    if (std::rename(partName.constData(), QFile::encodeName(path).constData()) != 0)
+        Fail(path, QString::fromLocal8Bit(std::strerror(errno)));
+    part.completed = true;
 }
 
 QByteArray CsvText(const ExportTable& table, const std::function<void(int)>& rowDone) {
@@ -140,7 +157,7 @@ QByteArray CsvText(const ExportTable& table, const std::function<void(int)>& row
     if (!table.captions.isEmpty()) text += line(table.captions);
     for (std::size_t i = 0; i < table.rows.size(); ++i) {
         text += line(table.rows[i]);
-        if (rowDone && i % 1000 == 999) rowDone(int(i + 1));
+        if (rowDone && i % kProgressRows == kProgressRows - 1) rowDone(int(i + 1));
     }
     return QByteArray("\xEF\xBB\xBF") + text.toUtf8();
 }

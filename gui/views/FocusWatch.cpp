@@ -1,17 +1,12 @@
 #include "FocusWatch.h"
 
-#include <QKeyEvent>
-
-#include "../KeyMap.h"
+#include <QEvent>
 
 namespace tessarin::gui {
 
 FocusWatch::FocusWatch(QObject* watched, std::function<void()> focusIn,
-                       std::function<void()> focusOut, std::function<bool(int, int)> keyDown)
-    : QObject(watched),
-      focusIn_(std::move(focusIn)),
-      focusOut_(std::move(focusOut)),
-      keyDown_(std::move(keyDown)) {
+                       std::function<void()> focusOut)
+    : QObject(watched), focusIn_(std::move(focusIn)), focusOut_(std::move(focusOut)) {
     watched->installEventFilter(this);
 }
 
@@ -23,12 +18,6 @@ bool FocusWatch::eventFilter(QObject* watched, QEvent* event) {
         case QEvent::FocusOut:
             if (focusOut_) focusOut_();
             break;
-        case QEvent::KeyPress: {
-            auto* key = static_cast<QKeyEvent*>(event);
-            const int code = HostKeyCode(key->key());
-            if (code != 0 && keyDown_ && keyDown_(code, HostShift(key->modifiers()))) return true;
-            break;
-        }
         default:
             break;
     }

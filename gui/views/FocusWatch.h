@@ -5,12 +5,11 @@
 
 namespace tessarin::gui {
 
-// Watches a widget's focus and keys for a binding: the binding decides what they mean.
-// keyDown answers whether the key was consumed.
+// Watches a widget's focus for a binding: the binding decides what it means. (Keys go to the
+// form, which hands them on to its active control: see FormView.)
 class FocusWatch : public QObject {
 public:
-    FocusWatch(QObject* watched, std::function<void()> focusIn, std::function<void()> focusOut,
-               std::function<bool(int keyCode, int shift)> keyDown);
+    FocusWatch(QObject* watched, std::function<void()> focusIn, std::function<void()> focusOut);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -18,7 +17,6 @@ protected:
 private:
     std::function<void()> focusIn_;
     std::function<void()> focusOut_;
-    std::function<bool(int, int)> keyDown_;
 };
 
 }  // namespace tessarin::gui

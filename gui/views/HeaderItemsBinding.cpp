@@ -11,19 +11,23 @@
 #include <QToolButton>
 #include <QWidgetAction>
 
+#include "../CaptionFit.h"
 #include "ControlBinding.h"
 #include "FocusWatch.h"
+#include "LineEditSync.h"
 #include "controls/HeaderItems.h"
+#include "core/Twips.h"
 
 namespace tessarin::gui {
 
 using namespace controls;
 
 namespace {
-constexpr int kTwips = 15;
+constexpr int kTwips = twips::kPerPixel;
 constexpr int kItemHeight = 300;
 constexpr int kCaptionWidth = 1200;
 constexpr int kItemWidth = 3600;
+constexpr int kCaptionMargin = 4;  // pixels between a caption and its box
 
 struct ItemWidgets {
     QLabel* caption = nullptr;
@@ -70,12 +74,7 @@ private:
                     if (context_.redrawing() || items_.Focused() == i) return;
                     context_.run([&] { items_.UserFocus(i); });
                 },
-                [this, i] { Leave(i); },
-                [this, i](int code, int shift) {
-                    int left = code;
-                    context_.run([&] { left = items_.UserKeyDown(i, code, shift); });
-                    return left == 0;
-                });
+                [this, i] { Leave(i); });
             w.button = new QToolButton(widget_);
             w.button->setObjectName(QStringLiteral("%1_%2_button").arg(items_.Name).arg(i));
             w.button->setFocusPolicy(Qt::NoFocus);
@@ -133,6 +132,10 @@ private:
         const bool hasButton = item.referbutton != kReferButtonNone;
         const int buttonWidth = hasButton ? height / kTwips : 0;
         w.caption->setText(item.caption);
+        std::vector<int> captionPixels{captionWidth / kTwips};
+        const QFont captionFont =
+            FitCaptions(widget_->font(), {item.caption}, captionPixels, kCaptionMargin);
+        if (w.caption->font() != captionFont) w.caption->setFont(captionFont);
         w.caption->setGeometry(left / kTwips, top / kTwips, captionWidth / kTwips, height / kTwips);
         w.edit->setGeometry((left + captionWidth) / kTwips, top / kTwips,
                             (width - captionWidth) / kTwips - buttonWidth, height / kTwips);
@@ -140,8 +143,7 @@ private:
                               height / kTwips);
         w.button->setText(item.referbutton == kReferButtonPick ? QStringLiteral("…")
                                                                : QStringLiteral("▾"));
-        if (w.edit->text() != item.Text) w.edit->setText(item.Text);
-        w.edit->setMaxLength(item.maxlength > 0 ? item.maxlength : 32767);
+        SyncLineEdit(*w.edit, item.Text, item.maxlength);
         w.edit->setEnabled(item.Enabled);
         w.button->setEnabled(item.Enabled);
         w.caption->setVisible(item.Visible);

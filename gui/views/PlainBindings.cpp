@@ -15,7 +15,9 @@
 
 #include "ControlBinding.h"
 #include "FocusWatch.h"
+#include "LineEditSync.h"
 #include "controls/PlainControls.h"
+#include "core/Twips.h"
 
 namespace tessarin::gui {
 
@@ -87,20 +89,14 @@ public:
                 bool left = true;
                 context_.run([&] { left = box_.UserLeave(); });
                 if (!left) KeepFocus(widget_);
-            },
-            [this](int code, int shift) {
-                int left = code;
-                context_.run([&] { left = box_.UserKeyDown(code, shift); });
-                return left == 0;
             });
     }
     QWidget* Widget() const override { return widget_; }
     void Sync() override {
         syncing_ = true;
         if (line_) {
-            if (line_->text() != box_.Text) line_->setText(box_.Text);
+            SyncLineEdit(*line_, box_.Text, box_.MaxLength);
             line_->setReadOnly(box_.Locked);
-            line_->setMaxLength(box_.MaxLength > 0 ? box_.MaxLength : 32767);
         } else {
             if (plain_->toPlainText() != box_.Text) plain_->setPlainText(box_.Text);
             plain_->setReadOnly(box_.Locked);
@@ -143,8 +139,9 @@ public:
             widget_->clear();
             widget_->addItems(entries);
         }
-        widget_->setCurrentIndex(box_.ListIndex());
-        if (editable && widget_->currentText() != box_.Text) widget_->setEditText(box_.Text);
+        // Setting the index, even the same one, rewrites an editable box's text.
+        if (widget_->currentIndex() != box_.ListIndex()) widget_->setCurrentIndex(box_.ListIndex());
+        if (editable) SyncLineEdit(*widget_->lineEdit(), box_.Text, 0);
     }
 
 private:
@@ -266,8 +263,9 @@ public:
     QWidget* Widget() const override { return widget_; }
     QWidget* ChildArea() const override { return widget_; }
     QPoint ChildOffset() const override {
-        const int border =
-            panel_.BorderStyle == 1 && panel_.Caption.isEmpty() ? Panel::kBorderTwips / 15 : 0;
+        const int border = panel_.BorderStyle == 1 && panel_.Caption.isEmpty()
+                               ? twips::ToPixels(Panel::kBorderTwips)
+                               : 0;
         return {border, border};
     }
     void Sync() override {

@@ -36,6 +36,10 @@ const QString kListSelect = QStringLiteral(
     " LEFT JOIN Inventory ON Inventory.cInvCode = InventoryBarCodeSet.cInvCode"
     " LEFT JOIN RuleAssign ON RuleAssign.assignId = InventoryBarCodeSet.cAssignId");
 
+// The tables that a list condition may read: those of the list's own statement.
+const QStringList kListTables = {QStringLiteral("InventoryBarCodeSet"), QStringLiteral("Inventory"),
+                                 QStringLiteral("RuleAssign")};
+
 QString BarCodeLabel(const QString& text) {
     return QStringLiteral("条形码") + Quoted(text);
 }
@@ -51,11 +55,11 @@ QString BarCodeSetManager::ListStatement(const QString& condition) {
 }
 
 std::unique_ptr<db::Recordset> BarCodeSetManager::List(const QString& condition) const {
-    return Db().Query(ListStatement(condition));
+    return Db().QueryHandedIn(ListStatement(condition), kListTables);
 }
 
 BarCodeTable BarCodeSetManager::ListTable(const QString& condition) const {
-    return BarCodeTable::Read(Db(), ListStatement(condition));
+    return BarCodeTable::Read(Db(), ListStatement(condition), kListTables);
 }
 
 QString BarCodeSetManager::StoredText(const QString& text) const {

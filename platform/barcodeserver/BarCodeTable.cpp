@@ -1,30 +1,10 @@
 #include "barcodeserver/BarCodeTable.h"
 
-#include <sqlite3.h>
-
-#include <QLocale>
-#include <QSqlDriver>
 #include <cstring>
 
-#include "barcodeserver/Refusal.h"
 #include "db/Connection.h"
-#include "db/StatementText.h"
 
 namespace tessarin::ormalind {
-
-namespace {
-
-[[noreturn]] void RefuseStatement() {
-    Refuse(QStringLiteral("只能执行一条只读查询语句"));
-}
-
-sqlite3* SqliteHandle(db::Connection& connection) {
-    const QVariant handle = connection.Database().driver()->handle();
-    if (qstrcmp(handle.typeName(), "sqlite3*") != 0) return nullptr;
-    return *static_cast<sqlite3* const*>(handle.constData());
-}
-
-}  // namespace
 
 void BarCodeTable::AppendRow(const Field* fields) {
     const int count = FieldCount();
@@ -54,63 +34,21 @@ void BarCodeTable::Finish() {
     fieldEnds_.shrink_to_fit();
 }
 
-BarCodeTable BarCodeTable::Read(db::Connection& connection, const QString& sql) {
+BarCodeTable BarCodeTable::Read(db::Connection& connection, const QString& sql,
+                                const QStringList& tables) {
     BarCodeTable table;
-    sqlite3* handle =
-        connection.GetBackend() == db::Backend::SQLite ? SqliteHandle(connection) : nullptr;
-    if (!handle) {
-        auto rs = connection.Query(sql);
-        const int columns = rs->FieldCount();
-        for (int i = 0; i < columns; ++i) table.names_ << rs->FieldName(i);
-        std::vector<QByteArray> texts(columns);
-        std::vector<Field> fields(columns);
-        for (; !rs->Eof(); rs->MoveNext()) {
-            for (int i = 0; i < columns; ++i) {
-                texts[i] = rs->Value(i).toString().toUtf8();
-                fields[i] = {texts[i].constData(), texts[i].size()};
-            }
-            table.AppendRow(fields.data());
-        }
-        table.Finish();
-        return table;
-    }
-    if (!db::IsSingleReadOnlyStatement(sql)) RefuseStatement();
-    const QByteArray utf8 = sql.toUtf8();
-    sqlite3_stmt* statement = nullptr;
-    const char* tail = nullptr;
-    if (sqlite3_prepare_v2(handle, utf8.constData(), static_cast<int>(utf8.size()), &statement,
-                           &tail) != SQLITE_OK)
-        Refuse(QStringLiteral("查询失败：") + QString::fromUtf8(sqlite3_errmsg(handle)));
-    struct Finalize {
-        sqlite3_stmt* s;
-        ~Finalize() { sqlite3_finalize(s); }
-    } finalize{statement};
-    if (!statement || !sqlite3_stmt_readonly(statement) || QByteArray(tail).trimmed().size() > 0)
-        RefuseStatement();
-    const int columns = sqlite3_column_count(statement);
-    for (int i = 0; i < columns; ++i)
-        table.names_ << QString::fromUtf8(sqlite3_column_name(statement, i));
+    auto rs = connection.QueryHandedIn(sql, tables);
+    const int columns = rs->FieldCount();
+    for (int i = 0; i < columns; ++i) table.names_ << rs->FieldName(i);
     std::vector<Field> fields(columns);
-    std::vector<QByteArray> numbers(columns);
-    int step;
-    while ((step = sqlite3_step(statement)) == SQLITE_ROW) {
-        // The texts stay valid until the next step: each column is converted once.
+    for (; !rs->Eof(); rs->MoveNext()) {
+        // Each field is copied once, from the driver's own text into the table.
         for (int i = 0; i < columns; ++i) {
-            if (sqlite3_column_type(statement, i) == SQLITE_FLOAT) {
-                // Numbers read as QtSql writes them: "20", not "20.0".
-                numbers[i] = QString::number(sqlite3_column_double(statement, i), 'g',
-                                             QLocale::FloatingPointShortest)
-                                 .toUtf8();
-                fields[i] = {numbers[i].constData(), numbers[i].size()};
-                continue;
-            }
-            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, i));
-            fields[i] = {text, sqlite3_column_bytes(statement, i)};
+            const QByteArrayView text = rs->Utf8(i);
+            fields[i] = {text.data(), text.size()};
         }
         table.AppendRow(fields.data());
     }
-    if (step != SQLITE_DONE)
-        Refuse(QStringLiteral("读取查询结果失败：") + QString::fromUtf8(sqlite3_errmsg(handle)));
     table.Finish();
     return table;
 }

@@ -17,9 +17,10 @@ namespace tessarin::ormalind {
 // converted to QString only when it is read (a null reads as empty text).
 class BarCodeTable {
 public:
-    // Runs one read-only statement on the connection and reads every row. On SQLite it reads
-    // through the sqlite3 C API; a statement that is not one read-only statement is refused.
-    static BarCodeTable Read(db::Connection& connection, const QString& sql);
+    // Runs a statement handed in (it may read only `tables`, see Connection::QueryHandedIn)
+    // and reads every row.
+    static BarCodeTable Read(db::Connection& connection, const QString& sql,
+                             const QStringList& tables);
 
     int RowCount() const { return static_cast<int>(rowStarts_.size()); }
     int FieldCount() const { return static_cast<int>(names_.size()); }

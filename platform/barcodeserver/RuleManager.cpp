@@ -24,6 +24,12 @@ const QString kSelectAssignments = QStringLiteral(
     " LEFT JOIN Inventory ON Inventory.cInvCode = RuleAssign.invId"
     " LEFT JOIN InventoryClass ON InventoryClass.cInvCCode = RuleAssign.classId");
 
+// The tables that a rule filter or an assignment condition may read.
+const QStringList kRuleTables = {QStringLiteral("BarCodeRule"), QStringLiteral("BarCodeRuleItem")};
+const QStringList kAssignmentTables = {QStringLiteral("RuleAssign"), QStringLiteral("BarCodeRule"),
+                                       QStringLiteral("Inventory"),
+                                       QStringLiteral("InventoryClass")};
+
 QString RuleLabel(const QString& ruleId) {
     return QStringLiteral("规则") + Quoted(ruleId);
 }
@@ -61,13 +67,13 @@ std::shared_ptr<BarCodeRule> RuleManager::NewRule() const {
 }
 
 std::vector<std::shared_ptr<BarCodeRule>> RuleManager::SelectRules(
-    const QString& where, const QVariantList& params) const {
+    const QString& where, const QVariantList& params, const QStringList& handedInTables) const {
     std::vector<std::shared_ptr<BarCodeRule>> rules;
     std::map<QString, BarCodeRule*> byId;
-    auto rs =
-        Db().Query(QStringLiteral("SELECT ") + kRuleColumns + QStringLiteral(" FROM BarCodeRule") +
-                       where + QStringLiteral(" ORDER BY ruleId"),
-                   params);
+    auto rs = Select(Db(),
+                     QStringLiteral("SELECT ") + kRuleColumns + QStringLiteral(" FROM BarCodeRule") +
+                         where + QStringLiteral(" ORDER BY ruleId"),
+                     params, handedInTables);
     for (; !rs->Eof(); rs->MoveNext()) {
         auto rule = NewRule();
         RuleFieldsFromRow(*rs, 0, *rule);
@@ -75,12 +81,12 @@ std::vector<std::shared_ptr<BarCodeRule>> RuleManager::SelectRules(
         rules.push_back(rule);
     }
     if (rules.empty()) return rules;
-    auto items = Db().Query(
+    auto items = Select(
+        Db(),
         QStringLiteral("SELECT BarCodeRuleItem.ruleId, ") + kRuleItemColumns +
-            QStringLiteral(
-                " FROM BarCodeRuleItem WHERE ruleId IN (SELECT ruleId FROM BarCodeRule") +
+            QStringLiteral(" FROM BarCodeRuleItem WHERE ruleId IN (SELECT ruleId FROM BarCodeRule") +
             where + QStringLiteral(") ORDER BY ruleId, itemNo"),
-        params);
+        params, handedInTables);
     const DataSourceTypes& types = *context_->Types();
     for (; !items->Eof(); items->MoveNext()) {
         const auto owner = byId.find(TextOf(items->Value(0)));
@@ -90,7 +96,7 @@ std::vector<std::shared_ptr<BarCodeRule>> RuleManager::SelectRules(
 }
 
 std::vector<std::shared_ptr<BarCodeRule>> RuleManager::ListRules(const QString& filter) const {
-    return SelectRules(WhereClause(filter), {});
+    return SelectRules(WhereClause(filter), {}, kRuleTables);
 }
 
 std::shared_ptr<BarCodeRule> RuleManager::LoadRule(const QString& ruleId) const {
@@ -206,12 +212,13 @@ void RuleManager::DeleteRule(const QString& ruleId) {
 }
 
 std::vector<std::shared_ptr<RuleAssignment>> RuleManager::SelectAssignments(
-    const QString& where, const QVariantList& params) const {
+    const QString& where, const QVariantList& params, const QStringList& handedInTables) const {
     std::vector<std::shared_ptr<RuleAssignment>> list;
-    for (auto rs = Db().Query(
+    for (auto rs = Select(
+             Db(),
              kSelectAssignments + where +
                  QStringLiteral(" ORDER BY length(RuleAssign.assignId), RuleAssign.assignId"),
-             params);
+             params, handedInTables);
          !rs->Eof(); rs->MoveNext()) {
         const int kind = rs->Value(3).toInt();
         auto a = NewAssignment(kind);
@@ -227,7 +234,7 @@ std::vector<std::shared_ptr<RuleAssignment>> RuleManager::SelectAssignments(
 
 std::vector<std::shared_ptr<RuleAssignment>> RuleManager::ListAssignments(
     const QString& condition) const {
-    return SelectAssignments(WhereClause(condition), {});
+    return SelectAssignments(WhereClause(condition), {}, kAssignmentTables);
 }
 
 std::shared_ptr<RuleAssignment> RuleManager::LoadAssignment(const QString& assignmentId) const {

@@ -58,10 +58,12 @@ public:
     std::shared_ptr<RuleAssignment> LoadAssignment(const QString& assignmentId) const;
 
 private:
-    std::vector<std::shared_ptr<BarCodeRule>> SelectRules(const QString& where,
-                                                          const QVariantList& params) const;
+    std::vector<std::shared_ptr<BarCodeRule>> SelectRules(
+        const QString& where, const QVariantList& params,
+        const QStringList& handedInTables = {}) const;
     std::vector<std::shared_ptr<RuleAssignment>> SelectAssignments(
-        const QString& where, const QVariantList& params) const;
+        const QString& where, const QVariantList& params,
+        const QStringList& handedInTables = {}) const;
     void CheckRule(BarCodeRule& rule) const;
     void CheckAssignment(RuleAssignment& assignment) const;
     void WriteItems(const BarCodeRule& rule);

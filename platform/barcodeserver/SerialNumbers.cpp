@@ -60,7 +60,7 @@ QString SerialGroup(const BarCodeRule& rule, const BarCodeParts& parts) {
 
 void AllocateSerial(db::Connection& connection, const BarCodeRule& rule, BarCodeParts& parts) {
     const int serialLength = SerialLength(rule);
-    auto counter = connection.ExecuteReturning(
+    auto counter = connection.Query(
         QStringLiteral(
             "INSERT INTO BarCodeSerial (cRuleId, cGroup, iLast) VALUES (?, ?, 1)"
             " ON CONFLICT (cRuleId, cGroup) DO UPDATE SET iLast = BarCodeSerial.iLast + 1"

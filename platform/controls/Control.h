@@ -48,6 +48,11 @@ public:
 
     ControlKind Kind() const { return kind_; }
 
+    // A key that the form hands on to this control, its active control, after the form's own
+    // key handling. A control that uses the key sets it to 0; others leave it for the window
+    // system (a text box's own editing, a default button).
+    virtual void FormKeyDown(int& keyCode, int shift) {}
+
     QString Name;
     int Left = 0;
     int Top = 0;

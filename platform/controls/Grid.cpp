@@ -309,8 +309,12 @@ int Grid::CellAlignment() const {
 }
 
 void Grid::SetCellAlignment(int alignment) {
-    CheckCell(row_, col_);
-    CellAt(row_, col_).alignment = static_cast<std::int8_t>(alignment);
+    SetCellAlignmentAt(row_, col_, alignment);
+}
+
+void Grid::SetCellAlignmentAt(int row, int col, int alignment) {
+    CheckCell(row, col);
+    CellAt(row, col).alignment = static_cast<std::int8_t>(alignment);
 }
 
 int Grid::CellAlignmentAt(int row, int col) const {

@@ -124,6 +124,7 @@ public:
     int CellAlignment() const;
     void SetCellAlignment(int alignment);
     int CellAlignmentAt(int row, int col) const;
+    void SetCellAlignmentAt(int row, int col, int alignment);  // the cursor stays
 
     // Merging: with MergeCells on, neighbouring cells of equal text merge along rows whose
     // MergeRow is set, else down columns whose MergeCol is set. Answers the block that the cell
@@ -172,20 +173,30 @@ public:
     // Answers whether the cursor reached the cell.
     bool UserMoveTo(int row, int col);
     bool UserBeginEdit();  // refused when ReadOnly, disabled, on fixed cells or hidden columns
-    bool UserType(const QString& text);  // replaces the edit text; answers whether all was taken
-    bool UserCommit();                   // leaves the cell: CommitEdit() == 0
-    void UserCancelEdit();               // drops the edit; the cell keeps its stored text
+    // Replaces the edit text; answers whether all was taken. A text that no field may hold
+    // (a NUL, a control character, a broken UTF-16 sequence) is refused as ComponentError.
+    bool UserType(const QString& text);
+    bool UserCommit();      // leaves the cell: CommitEdit() == 0
+    void UserCancelEdit();  // drops the edit; the cell keeps its stored text
     bool UserEdit(int row, int col, const QString& text);  // move, begin, type, commit
     bool UserPressCellButton();                            // pick button of the current cell
     QStringList UserOpenDropDown();                        // drop-down list of the current cell
     bool UserChoose(const QString& entry);                 // an entry of the open drop-down
     void UserClick(int row, int col);
+    // Raises DblClick; a grid without a DblClick handler starts editing the cell (a drop-down
+    // cell opens its list).
     void UserDblClick(int row, int col);
     // Raises KeyDown, then, unless the handler consumed the key (set it to 0) or itself moved
     // the cursor, ended the edit or sent keys, runs the default: arrows, Home and End move
-    // within the scrollable cells; Enter ends the edit and goes to the next cell, wrapping to
-    // the next row; Escape drops the edit. Keys with Ctrl or Alt have no default.
-    void SendKey(int keyCode, int shift = 0);
+    // within the scrollable cells; PageUp and PageDown by the rows that fit the grid's height;
+    // Enter ends the edit and goes to the next cell, wrapping to the next row; Escape drops
+    // the edit. Keys with Ctrl or Alt have no default. Answers whether the grid used the key
+    // (the handler consumed or acted on it, or it has a default).
+    bool SendKey(int keyCode, int shift = 0);
+    // A key from the form while the grid is its active control: while a cell is in edit, its
+    // edit box keeps every key but Enter, Escape and, outside a drop-down list, Up and Down;
+    // the grid takes the others through SendKey and consumes what it used.
+    void FormKeyDown(int& keyCode, int shift) override;
 
 private:
     struct Cell {
@@ -221,6 +232,7 @@ private:
     void RestoreProvisional(int row, int col, const QString& original, const QString& provisional);
     void SetEditText(const QString& text);
     bool DefaultKey(int keyCode);
+    int RowsPerPage() const;                       // data rows that fit the grid's height, less one
     int NextVisibleCol(int from, int step) const;  // -1 when none
 
     int rows_ = 0;

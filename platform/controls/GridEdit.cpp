@@ -4,6 +4,7 @@
 #include "controls/Grid.h"
 #include "controls/TypedText.h"
 #include "core/Keys.h"
+#include "core/TextCheck.h"
 
 namespace tessarin::controls {
 
@@ -111,6 +112,7 @@ bool Grid::UserBeginEdit() {
 
 bool Grid::UserType(const QString& text) {
     if (!UserBeginEdit()) return false;
+    CheckTyped(text);
     const Column& column = columns_[editCol_];
     bool allTaken = true;
     SetEditText(TakeTyped(text, column.editType, column.maxLength, column.decimals, allTaken));
@@ -179,16 +181,63 @@ void Grid::UserClick(int row, int col) {
 }
 
 void Grid::UserDblClick(int row, int col) {
-    if (UserMoveTo(row, col) && DblClick) DblClick();
+    if (!UserMoveTo(row, col)) return;
+    if (DblClick) {
+        DblClick();
+    } else if (!editing_) {
+        if (ColReferenceType(col_) == kReferenceDropDown)
+            UserOpenDropDown();
+        else
+            UserBeginEdit();
+    }
 }
 
-void Grid::SendKey(int keyCode, int shift) {
+namespace {
+// The keys that have a default, whether or not it can move the cursor this time.
+bool HasDefault(int keyCode) {
+    switch (keyCode) {
+        case keys::Right:
+        case keys::Left:
+        case keys::Up:
+        case keys::Down:
+        case keys::Home:
+        case keys::End:
+        case keys::PageUp:
+        case keys::PageDown:
+        case keys::Enter:
+        case keys::Escape:
+            return true;
+        default:
+            return false;
+    }
+}
+}  // namespace
+
+bool Grid::SendKey(int keyCode, int shift) {
     const auto before = ++interventions_;
     int key = keyCode;
     if (KeyDown) KeyDown(key, shift);
-    if (key == 0 || interventions_ != before) return;
-    if (shift & (keys::CtrlMask | keys::AltMask)) return;
+    if (key == 0 || interventions_ != before) return true;
+    if (shift & (keys::CtrlMask | keys::AltMask)) return false;
     DefaultKey(key);
+    return HasDefault(key);
+}
+
+void Grid::FormKeyDown(int& keyCode, int shift) {
+    if (editing_) {
+        const bool dropDown = ColReferenceType(editCol_) == kReferenceDropDown;
+        const bool forGrid = keyCode == keys::Enter || keyCode == keys::Escape ||
+                             (!dropDown && (keyCode == keys::Up || keyCode == keys::Down));
+        if (!forGrid) return;
+    }
+    if (SendKey(keyCode, shift)) keyCode = 0;
+}
+
+int Grid::RowsPerPage() const {
+    int height = Height;
+    for (int r = 0; r < fixedRows_ && r < rows_; ++r) height -= RowHeight(r);
+    const int rowHeight = fixedRows_ < rows_ ? RowHeight(fixedRows_) : kDefaultRowHeight;
+    return std::max(1, height / std::max(1, rowHeight) - 1);
 }
 
 int Grid::NextVisibleCol(int from, int step) const {
@@ -228,6 +277,12 @@ bool Grid::DefaultKey(int keyCode) {
         case keys::Escape:
             UserCancelEdit();
             return true;
+        case keys::PageUp:
+        case keys::PageDown: {
+            const int step = keyCode == keys::PageDown ? RowsPerPage() : -RowsPerPage();
+            const int target = std::clamp(row_ + step, fixedRows_, rows_ - 1);
+            return target >= fixedRows_ && target != row_ && UserMoveTo(target, col_);
+        }
         default:
             return false;
     }

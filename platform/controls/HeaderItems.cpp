@@ -2,6 +2,7 @@
 
 #include "core/ComponentError.h"
 #include "core/Keys.h"
+#include "core/TextCheck.h"
 
 namespace tessarin::controls {
 
@@ -41,6 +42,7 @@ bool HeaderItems::UserFocus(int index) {
 
 bool HeaderItems::UserType(int index, const QString& text) {
     if (!UserFocus(index)) return false;
+    CheckTyped(text);
     QString pressed;
     bool allTaken = true;
     for (QChar ch : text) {
@@ -80,6 +82,10 @@ int HeaderItems::UserKeyDown(int index, int keyCode, int shift) {
     int up = keyCode;  // the release is an event of its own
     if (KeyUp) KeyUp(index, up, shift);
     return down;
+}
+
+void HeaderItems::FormKeyDown(int& keyCode, int shift) {
+    if (focused_ >= 0) keyCode = UserKeyDown(focused_, keyCode, shift);
 }
 
 bool HeaderItems::UserLeave(int index) {

@@ -63,13 +63,16 @@ public:
     bool UserFocus(int index);
     // Types a text replacing the item's: every character goes through KeyPress (a handler may
     // swallow it by setting 0 or replace it) and is taken as `maxlength`, `property` and
-    // `numpoint` allow. Answers whether every character was taken.
+    // `numpoint` allow. Answers whether every character was taken. A text no field may hold is
+    // refused as ComponentError.
     bool UserType(int index, const QString& text);
     bool UserPressButton(int index);  // the pick button: ReferClick puts a code into the text
     // Presses and releases a key: KeyDown, for Enter and Escape KeyPress with the character,
     // then KeyUp; answers the key KeyDown left (0 consumed).
     int UserKeyDown(int index, int keyCode, int shift = 0);
     bool UserLeave(int index);  // Validate; false when cancelled: the focus stays
+    // The item that has the focus takes the key.
+    void FormKeyDown(int& keyCode, int shift) override;
 
 private:
     void CheckIndex(int index) const;

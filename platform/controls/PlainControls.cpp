@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/ComponentError.h"
+#include "core/TextCheck.h"
 
 namespace tessarin::controls {
 
@@ -30,6 +31,7 @@ bool TextBox::UserFocus() {
 
 bool TextBox::UserType(const QString& text) {
     if (!UserFocus() || Locked) return false;
+    CheckTyped(text, TextLines::Multi);
     QString taken;
     bool allTaken = true;
     for (QChar ch : text) {
@@ -125,6 +127,7 @@ bool ComboBox::UserChoose(int index) {
 
 bool ComboBox::UserType(const QString& text) {
     if (!Enabled || !Visible || Style != 0) return false;
+    CheckTyped(text);
     if (text == Text) return true;
     Text = text;
     // The chosen entry is the one the typed text names, if any: a stale choice never remains.

@@ -39,9 +39,12 @@ public:
     bool UserFocus();  // refused when disabled or hidden
     // Types a text replacing the box's: every character goes through KeyPress (0 swallows it)
     // and is taken up to MaxLength; a locked box takes nothing. Answers whether all was taken.
+    // A NUL, a control character other than a line break or tab, or a broken UTF-16 sequence
+    // is refused as ComponentError and nothing is taken.
     bool UserType(const QString& text);
     int UserKeyDown(int keyCode, int shift = 0);  // answers the key KeyDown left
     bool UserLeave();                             // Validate; false when cancelled: the focus stays
+    void FormKeyDown(int& keyCode, int shift) override { keyCode = UserKeyDown(keyCode, shift); }
 
 private:
     bool focused_ = false;
@@ -90,7 +93,7 @@ public:
 
     bool UserChoose(int index);  // refused when disabled or out of range
     // Style 0 only: the text becomes the box's, ListIndex the entry of that text (-1 none);
-    // raises Change.
+    // raises Change. A text no field may hold is refused as ComponentError.
     bool UserType(const QString& text);
 
 private:

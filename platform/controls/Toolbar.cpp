@@ -38,12 +38,4 @@ bool Toolbar::UserClick(const QString& key) {
     return true;
 }
 
-void Toolbar::AddButtons(std::initializer_list<Entry> entries) {
-    for (const Entry& e : entries) {
-        const QString caption = QString::fromUtf16(e.caption);
-        AddButton(QString::fromLatin1(e.key), caption,
-                  caption.isEmpty() ? kButtonStyleSeparator : kButtonStyleDefault);
-    }
-}
-
 }  // namespace tessarin::controls

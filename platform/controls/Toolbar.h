@@ -3,7 +3,6 @@
 #include <QString>
 #include <deque>
 #include <functional>
-#include <initializer_list>
 
 #include "controls/Control.h"
 #include "controls/ImageList.h"
@@ -32,12 +31,6 @@ public:
     ToolbarButton& AddButton(const QString& key, const QString& caption,
                              int style = kButtonStyleDefault);
     ToolbarButton& AddSeparator() { return AddButton({}, {}, kButtonStyleSeparator); }
-    // A window's buttons in order; an entry without a caption is a separator with that key.
-    struct Entry {
-        const char* key;
-        const char16_t* caption;
-    };
-    void AddButtons(std::initializer_list<Entry> entries);
     const std::deque<ToolbarButton>& Buttons() const { return buttons_; }
     ToolbarButton* FindButton(const QString& key);  // none for an unknown or empty key
     const ToolbarButton* FindButton(const QString& key) const;

@@ -3,10 +3,13 @@
 // Key codes and shift flags as the host's controls report them in KeyDown events.
 namespace tessarin::keys {
 
+constexpr int Backspace = 8;
 constexpr int Tab = 9;
 constexpr int Enter = 13;
 constexpr int Escape = 27;
 constexpr int Space = 32;
+constexpr int PageUp = 33;
+constexpr int PageDown = 34;
 constexpr int End = 35;
 constexpr int Home = 36;
 constexpr int Left = 37;

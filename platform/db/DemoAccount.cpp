@@ -317,14 +317,25 @@ void CreateDemoReferenceData(Connection& connection) {
         throw ComponentError(kDatabaseErrorSource,
                              QStringLiteral("账套'%1'的演示数据已经存在").arg(demo::kAccountId));
     existing.reset();
+    // One transaction per file, so that each is one commit to one file (the account file runs
+    // in WAL mode, where a transaction over both files would not be atomic as a whole). The
+    // system's account row comes last: an account without it is not yet a demo account, and
+    // a second run refuses it by its stock items.
+    QStringList iids;
     connection.Transaction([&] {
-        InsertSystemData(connection);
+        if (!connection.Query("SELECT cInvCode FROM Inventory LIMIT 1")->Eof())
+            throw ComponentError(kDatabaseErrorSource,
+                                 QStringLiteral("账套已经有存货数据，不能再创建演示数据"));
         InsertUnits(connection);
         InsertClasses(connection);
-        InsertRecordRights(connection, InsertItems(connection));
+        iids = InsertItems(connection);
         InsertWarehouses(connection);
         InsertVendors(connection);
         InsertUserDefinedLists(connection);
+    });
+    connection.Transaction([&] {
+        InsertRecordRights(connection, iids);
+        InsertSystemData(connection);
     });
 }
 

@@ -4,7 +4,6 @@
 #include <algorithm>
 
 #include "db/Connection.h"
-#include "db/StatementText.h"
 #include "db/migrations/MigrationTables.h"
 
 namespace tessarin::db {
@@ -73,8 +72,7 @@ void Migrate(Connection& connection) {
         for (const Migration& m : Migrations()) {
             if (m.part != part || m.version <= applied) continue;
             connection.Transaction([&] {
-                for (const QString& statement : SplitStatements(m.script))
-                    connection.Execute(statement);
+                for (const QString& statement : m.statements) connection.Execute(statement);
                 connection.Execute(
                     QStringLiteral("INSERT INTO %1 (iVersion, cName, dApplied) VALUES (?, ?, ?)")
                         .arg(VersionTable(part)),

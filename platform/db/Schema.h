@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <vector>
 
 namespace tessarin::db {
@@ -10,11 +11,14 @@ class Connection;
 // Where a migration's tables live: the host's system database (HalvicSystem) or the account.
 enum class SchemaPart { System, Account };
 
+// A numbered change of the schema: its statements run in order, each on its own, in one
+// transaction with the record of its version. A new migration is appended to its part's list
+// (migrations/AccountMigrations.cpp or SystemMigrations.cpp) with the next version.
 struct Migration {
     SchemaPart part;
     int version;  // numbered from 1 within its part
     QString name;
-    QString script;  // statements separated by ';'
+    QStringList statements;  // one statement each, without a closing ';'
 };
 
 // Every migration in order.

@@ -11,6 +11,7 @@
 #include "core/ComponentError.h"
 #include "core/Keys.h"
 #include "db/Connection.h"
+#include "frame/ColumnSpec.h"
 #include "rules/frmRuleItemSetting.h"
 
 namespace tessarin {
@@ -28,7 +29,22 @@ frmRuleAssign::frmRuleAssign() : FramedForm(QStringLiteral("frmRuleAssign"), tru
     Caption = QStringLiteral("条码规则分配");
     Label1.Caption = QStringLiteral("条 形 码 规 则 分 配");
     sgAssigns.Name = QStringLiteral("sgAssigns");
-    SetupToolbarButtons();
+    SetToolbar({
+        ListPrintButtons(),
+        Separator(),
+        {"tlbRule", u"规则", 150, {}, [this] { ShowRule(); }},
+        Separator(),
+        {"tlbAdd", u"增加", 323, {keys::F5}, [this] { AddRow(); }},
+        {"tlbDelete", u"删除", 326, {}, [this] { DeleteRow(); }},
+        {"tlbSave", u"保存", 1145, {keys::F6}, [this] { SaveRow(); }},
+        {"tlbCancel", u"放弃", 316, {}, [this] { CancelChanges(); }},
+        Separator(),
+        {"tlbRefresh", u"刷新", 154, {}, [this] { RefreshRows(); }},
+        {"tlbSearch", u"查询", 331, {keys::F3}, [this] { SearchRows(); }},
+        Separator(),
+        HelpButton(),
+        ExitButton(),
+    });
     SetupControls();
     sgAssigns.ValidateEdit = [this](QString& text, int& cancel, int row, int col) {
         OnValidateEdit(text, cancel, row, col);
@@ -51,39 +67,6 @@ ormalind::RuleManager& frmRuleAssign::Rules() const {
 }
 
 // ---- Design --------------------------------------------------------------------------------
-
-void frmRuleAssign::SetupToolbarButtons() {
-    Toolbar1.AddButtons({
-        {"tlbPrint", u"打印"},
-        {"tlbPreview", u"预览"},
-        {"tlbOutput", u"输出"},
-        {"", u""},
-        {"tlbRule", u"规则"},
-        {"", u""},
-        {"tlbAdd", u"增加"},
-        {"tlbDelete", u"删除"},
-        {"tlbSave", u"保存"},
-        {"tlbCancel", u"放弃"},
-        {"", u""},
-        {"tlbRefresh", u"刷新"},
-        {"tlbSearch", u"查询"},
-        {"", u""},
-        {"tlbHelp", u"帮助"},
-        {"tlbExit", u"退出"},
-    });
-}
-
-std::vector<FramedForm::ToolbarImage> frmRuleAssign::ToolbarImages() const {
-    return {
-        {1, QStringLiteral("tlbPrint"), 314},   {2, QStringLiteral("tlbPreview"), 312},
-        {3, QStringLiteral("tlbOutput"), 307},  {4, QString(), 314},
-        {5, QStringLiteral("tlbRule"), 150},    {6, QStringLiteral("tlbAdd"), 323},
-        {7, QStringLiteral("tlbDelete"), 326},  {8, QStringLiteral("tlbSave"), 1145},
-        {9, QStringLiteral("tlbCancel"), 316},  {10, QStringLiteral("tlbRefresh"), 154},
-        {11, QStringLiteral("tlbSearch"), 331}, {12, QStringLiteral("tlbHelp"), 396},
-        {13, QStringLiteral("tlbExit"), 1118},
-    };
-}
 
 void frmRuleAssign::SetupControls() {
     Width = 10800;
@@ -115,7 +98,7 @@ void frmRuleAssign::InitForm(LoginSession& login) {
     InitFormCommon(login);
     canEdit = login.RequestRight(QStringLiteral("ST050202"), kRightAsk);
     currentFilter.clear();
-    assignments = Rules().ListAssignments(QString());
+    assignments = assign::SavedRows(Rules().ListAssignments(QString()));
     inventoryCo_ = login.NewInventoryCo();
     QString message;
     if (!inventoryCo_ || !inventoryCo_->Init(login.AccountInfo(), message))
@@ -144,7 +127,7 @@ void frmRuleAssign::Form_QueryUnload(int& cancel, int unloadMode) {
             return;
         }
         const int row = sgAssigns.Row();
-        const bool clean = row == 0 || !canEdit || RowState(row) == kStateSaved;
+        const bool clean = row == 0 || !canEdit || RowState(row) == assign::RowState::Saved;
         QueryUnloadWithSave(cancel, clean, QStringLiteral("条形码规则分配已经修改，是否需要保存？"),
                             [this] { SaveRow(); });
     } catch (const std::exception& e) {
@@ -168,67 +151,66 @@ void frmRuleAssign::ReleaseCollections() {
 // ---- The grid ------------------------------------------------------------------------------
 
 void frmRuleAssign::InitGrid() {
-    struct Column {
-        int col;
-        const char16_t* caption;
-        int width;
-        int alignment;
-        int styleSize;  // 0: no column style
-        int referenceKind;
-        int inputKind;
+    using namespace controls;
+    static const ColumnSpec kColumns[kColumnCount] = {
+        {.caption = u"序号", .alignment = kAlignCentre},
+        {.width = 0},
+        {.caption = u"规则编码",
+         .width = 1000,
+         .alignment = kAlignLeft,
+         .styleSize = 16,
+         .referenceKind = kReferencePickButton,
+         .inputKind = kInputText1},
+        {.caption = u"规则名称", .width = 1500, .alignment = kAlignLeft, .styleSize = 30},
+        {.caption = u"规则分配类型",
+         .width = 1000,
+         .alignment = kAlignLeft,
+         .styleSize = 10,
+         .referenceKind = kReferenceDropDown},
+        {.caption = u"存货编码",
+         .width = 1000,
+         .alignment = kAlignLeft,
+         .styleSize = 30,
+         .referenceKind = kReferencePickButton,
+         .inputKind = kInputText1},
+        {.caption = u"存货名称", .width = 1500, .alignment = kAlignLeft, .styleSize = 60},
+        {.caption = u"存货分类编码",
+         .width = 1000,
+         .alignment = kAlignLeft,
+         .styleSize = 12,
+         .referenceKind = kReferencePickButton,
+         .inputKind = kInputText1},
+        {.caption = u"存货分类名称", .width = 1500, .alignment = kAlignLeft, .styleSize = 30},
+        {.width = 0},
     };
-    static const Column kColumns[] = {
-        {kColRuleId, u"规则编码", 1000, controls::kAlignLeft, 16, controls::kReferencePickButton,
-         1},
-        {kColRuleName, u"规则名称", 1500, controls::kAlignLeft, 30, 0, 0},
-        {kColKind, u"规则分配类型", 1000, controls::kAlignLeft, 10, controls::kReferenceDropDown,
-         0},
-        {kColInvCode, u"存货编码", 1000, controls::kAlignLeft, 30, controls::kReferencePickButton,
-         1},
-        {kColInvName, u"存货名称", 1500, controls::kAlignLeft, 60, 0, 0},
-        {kColClassCode, u"存货分类编码", 1000, controls::kAlignLeft, 12,
-         controls::kReferencePickButton, 1},
-        {kColClassName, u"存货分类名称", 1500, controls::kAlignLeft, 30, 0, 0},
-    };
-    sgAssigns.SetFixedCols(1);
-    sgAssigns.SetFixedRows(1);
-    sgAssigns.SetCols(kColumnCount);
-    sgAssigns.SetTextMatrix(0, kColNo, QStringLiteral("序号"));
-    sgAssigns.SetColAlignment(kColNo, controls::kAlignCentre);
-    for (int hidden : {kColId, kColState}) {
-        sgAssigns.SetTextMatrix(0, hidden, QString());
-        sgAssigns.SetColWidth(hidden, 0);
-    }
-    for (const Column& c : kColumns) {
-        sgAssigns.SetTextMatrix(0, c.col, QString::fromUtf16(c.caption));
-        sgAssigns.SetColWidth(c.col, c.width);
-        sgAssigns.SetColAlignment(c.col, c.alignment);
-        sgAssigns.SetColumnStyle(c.col, c.styleSize, c.referenceKind, c.inputKind);
-    }
-    for (int c = 0; c < kColumnCount; ++c) {
-        sgAssigns.SetRow(0);
-        sgAssigns.SetCol(c);
-        sgAssigns.SetCellAlignment(controls::kAlignCentre);
-    }
+    ApplyColumns(sgAssigns, kColumns);
+    sgAssigns.SetRows(1);          // the rows come with ShowAssignments
     sgAssigns.SetCol(kColRuleId);  // the first column a user edits
 }
 
 void frmRuleAssign::ShowAssignments() {
     lastRow = 0;
+    // Unsaved rows go; changed rows show their stored assignment again.
+    std::erase_if(assignments, [](const assign::AssignmentRow& r) { return !r.stored; });
+    for (assign::AssignmentRow& r : assignments) r.state = assign::RowState::Saved;
     sgAssigns.SetRows(1);
     sgAssigns.SetRows(int(assignments.size()) + 1);
-    for (int i = 1; i <= int(assignments.size()); ++i)
-        ShowAssignmentRow(i, *assignments[i - 1], kStateSaved);
+    for (int i = 1; i <= int(assignments.size()); ++i) ShowAssignmentRow(i);
+    // As the host's grid: the cursor stands on the first data row when there is one, so the
+    // toolbar follows the row that shows as current.
+    if (sgAssigns.Rows() > 1 && sgAssigns.Row() == 0) sgAssigns.SetRow(1);
     SetCellReadOnly();
     lastRow = sgAssigns.Row();
 }
 
-void frmRuleAssign::ShowAssignmentRow(int row, const ormalind::RuleAssignment& a, int state) {
+void frmRuleAssign::ShowAssignmentRow(int row) {
+    const assign::AssignmentRow& entry = assignments.at(std::size_t(row - 1));
+    const ormalind::RuleAssignment& a = *entry.stored;
     sgAssigns.SetTextMatrix(row, kColNo, QString::number(row));
     sgAssigns.SetTextMatrix(row, kColId, a.id);
     sgAssigns.SetTextMatrix(row, kColRuleId, a.ruleId);
     sgAssigns.SetTextMatrix(row, kColRuleName, a.ruleName);
-    sgAssigns.SetTextMatrix(row, kColState, QString::number(state));
+    SetRowState(row, entry.state);
     if (a.kind == ormalind::RuleAssignment::kItem) {
         sgAssigns.SetTextMatrix(row, kColKind, kKindItem);
         sgAssigns.SetTextMatrix(row, kColInvCode, a.code);
@@ -240,14 +222,20 @@ void frmRuleAssign::ShowAssignmentRow(int row, const ormalind::RuleAssignment& a
     }
 }
 
-int frmRuleAssign::RowState(int row) const {
+assign::RowState frmRuleAssign::RowState(int row) const {
     Assert(row > 0 && row < sgAssigns.Rows(), QStringLiteral("行越界"));
-    return VarToLng(sgAssigns.TextMatrix(row, kColState));
+    const auto at = std::size_t(row - 1);
+    return at < assignments.size() ? assignments[at].state : assign::RowState::New;
+}
+
+void frmRuleAssign::SetRowState(int row, assign::RowState state) {
+    assignments.at(std::size_t(row - 1)).state = state;
+    sgAssigns.SetTextMatrix(row, kColState, QString::number(int(state)));
 }
 
 void frmRuleAssign::MarkRowModified(int row) {
-    if (RowState(row) != kStateSaved) return;
-    sgAssigns.SetTextMatrix(row, kColState, QString::number(kStateModified));
+    if (RowState(row) != assign::RowState::Saved) return;
+    SetRowState(row, assign::RowState::Modified);
     UpdateToolbar();
 }
 
@@ -400,7 +388,8 @@ void frmRuleAssign::OnGridKeyDown(int& keyCode, int shift) {
             if (sgAssigns.Col() < kColClassName) {
                 sgAssigns.SendKey(keys::Right);
             } else if (row == sgAssigns.Rows() - 1) {
-                if (lastRow == row && row > 0 && RowState(row) != kStateSaved) SaveRow();
+                if (lastRow == row && row > 0 && RowState(row) != assign::RowState::Saved)
+                    SaveRow();
                 if (canEdit) {
                     AddRow();
                     sgAssigns.SendKey(keys::Home);
@@ -442,7 +431,8 @@ std::shared_ptr<ormalind::RuleAssignment> frmRuleAssign::BuildAssignment(int r) 
     } else {
         RaiseError(QStringLiteral("规则分配类型没有正确设置"));
     }
-    a->id = Trimmed(sgAssigns, r, kColId);
+    const auto& stored = assignments.at(std::size_t(r - 1)).stored;
+    a->id = stored ? stored->id.trimmed() : QString();
     a->ruleId = ruleId;
     a->ruleName = Trimmed(sgAssigns, r, kColRuleName);
     return a;
@@ -455,31 +445,26 @@ void frmRuleAssign::SaveRow() {
     // the toolbar, so that a change typed into a stored row is saved too. A refused edit
     // stops the save; the cell stays in edit.
     if (sgAssigns.CommitEdit() == 1) return;
-    const int state = RowState(r);
-    if (state == kStateSaved) return;
+    const assign::RowState state = RowState(r);
+    if (state == assign::RowState::Saved) return;
     Assert(canEdit, QStringLiteral("您没有增加和修改规则分配的权限."));
     auto a = BuildAssignment(r);
-    if (state == kStateNew) {
+    if (state == assign::RowState::New) {
         Rules().InsertAssignment(*a);
-        assignments.push_back(a);
     } else {
         Assert(!a->id.trimmed().isEmpty(), QStringLiteral("行状态出错"));
         Rules().UpdateAssignment(*a);
-        const auto at = std::size_t(r - 1);
-        if (at < assignments.size()) assignments.erase(assignments.begin() + at);
-        if (at < assignments.size())
-            assignments.insert(assignments.begin() + at, a);
-        else
-            assignments.push_back(a);
     }
-    ShowAssignmentRow(r, *a, kStateSaved);
+    assignments.at(std::size_t(r - 1)) = {a, assign::RowState::Saved};
+    ShowAssignmentRow(r);
     sgAssigns.SetRow(r);
     SetCellReadOnly();
     UpdateToolbar();
 }
 
 void frmRuleAssign::SaveRowOnLeaving() {
-    if (lastRow > 0 && lastRow < sgAssigns.Rows() && RowState(lastRow) != kStateSaved) SaveRow();
+    if (lastRow > 0 && lastRow < sgAssigns.Rows() && RowState(lastRow) != assign::RowState::Saved)
+        SaveRow();
 }
 
 void frmRuleAssign::AddRow() {
@@ -491,8 +476,10 @@ void frmRuleAssign::AddRow() {
     const int row = sgAssigns.Rows();
     lastRow = row;
     sgAssigns.SetRows(row + 1);
+    assignments.resize(std::size_t(row - 1));
+    assignments.push_back({nullptr, assign::RowState::New});
     sgAssigns.SetTextMatrix(row, kColKind, kKindItem);
-    sgAssigns.SetTextMatrix(row, kColState, QString::number(kStateNew));
+    SetRowState(row, assign::RowState::New);
     sgAssigns.SetTextMatrix(row, kColNo, QString::number(row));
     sgAssigns.SetRow(row);
     SetCellReadOnly();
@@ -502,13 +489,12 @@ void frmRuleAssign::AddRow() {
 void frmRuleAssign::DeleteRow() {
     Assert(canEdit, QStringLiteral("您没有删除规则分配的权限."));
     const int row = sgAssigns.Row();
-    const int state = RowState(row);
-    if (state == kStateSaved || state == kStateModified) {
+    if (RowState(row) != assign::RowState::New) {
         if (Ui::Current().MsgBox(QStringLiteral("确实需要删除当前规则分配?"), MsgButtons::YesNo,
                                  Caption) == MsgAnswer::Yes) {
-            Rules().DeleteAssignment(Trimmed(sgAssigns, row, kColId));
-            const auto at = std::size_t(row - 1);
-            if (at < assignments.size()) assignments.erase(assignments.begin() + at);
+            const auto at = assignments.begin() + (row - 1);
+            Rules().DeleteAssignment(at->stored->id.trimmed());
+            assignments.erase(at);
         }
     }
     ShowAssignments();
@@ -521,32 +507,34 @@ void frmRuleAssign::CancelChanges() {
 }
 
 void frmRuleAssign::RefreshRows() {
-    if (!IsButtonEnabled(QStringLiteral("tlbRefresh"))) return;
-    assignments = Rules().ListAssignments(currentFilter);
+    if (!IsButtonEnabled("tlbRefresh")) return;
+    assignments = assign::SavedRows(Rules().ListAssignments(currentFilter));
     ShowAssignments();
     UpdateToolbar();
 }
 
 void frmRuleAssign::SearchRows() {
-    if (!IsButtonEnabled(QStringLiteral("tlbSearch"))) return;
+    if (!IsButtonEnabled("tlbSearch")) return;
     frmRuleAssignFilter& filter = frmRuleAssignFilter::Instance();
     filter.InitForm(*login);
     filter.ShowModal();
     if (!filter.bFiltered) return;
     auto found = Rules().ListAssignments(filter.Filter);
     currentFilter = filter.Filter;
-    assignments = std::move(found);
+    assignments = assign::SavedRows(found);
     ShowAssignments();
     UpdateToolbar();
 }
 
 void frmRuleAssign::ShowRule() {
-    if (!IsButtonEnabled(QStringLiteral("tlbRule"))) return;
+    if (!IsButtonEnabled("tlbRule")) return;
     const int row = sgAssigns.Row();
     if (row < 1 || row > int(assignments.size())) return;
-    auto rule = Rules().LoadRule(assignments[std::size_t(row - 1)]->ruleId);
+    const auto& stored = assignments[std::size_t(row - 1)].stored;
+    if (!stored) return;
+    auto rule = Rules().LoadRule(stored->ruleId);
     frmRuleItemSetting editor;
-    editor.InitForm(*login, 3, rule);
+    editor.InitForm(*login, EditMode::View, rule);
     editor.ShowModal();
     editor.ExitForm();
 }
@@ -554,75 +542,27 @@ void frmRuleAssign::ShowRule() {
 void frmRuleAssign::UpdateToolbar() {
     const int row = sgAssigns.Row();
     const bool hasRows = sgAssigns.Rows() > 1;
-    EnableButton(QStringLiteral("tlbDelete"), row > 0 && canEdit);
-    EnableButton(QStringLiteral("tlbPreview"), hasRows);
-    EnableButton(QStringLiteral("tlbPrint"), hasRows);
-    EnableButton(QStringLiteral("tlbOutput"), hasRows);
+    EnableButton("tlbDelete", row > 0 && canEdit);
+    EnableButton("tlbPreview", hasRows);
+    EnableButton("tlbPrint", hasRows);
+    EnableButton("tlbOutput", hasRows);
     if (row > 0) {
-        const int s = RowState(row);
-        const bool unsaved = s == kStateNew || s == kStateModified;
-        EnableButton(QStringLiteral("tlbAdd"), s == kStateSaved && canEdit);
-        EnableButton(QStringLiteral("tlbSave"), unsaved && canEdit);
-        EnableButton(QStringLiteral("tlbCancel"), unsaved && canEdit);
-        EnableButton(QStringLiteral("tlbRule"), s == kStateSaved);
-        EnableButton(QStringLiteral("tlbSearch"), s == kStateSaved);
-        EnableButton(QStringLiteral("tlbRefresh"), s == kStateSaved);
+        const bool saved = RowState(row) == assign::RowState::Saved;
+        EnableButton("tlbAdd", saved && canEdit);
+        EnableButton("tlbSave", !saved && canEdit);
+        EnableButton("tlbCancel", !saved && canEdit);
+        EnableButton("tlbRule", saved);
+        EnableButton("tlbSearch", saved);
+        EnableButton("tlbRefresh", saved);
     } else {
-        EnableButton(QStringLiteral("tlbCancel"), false);
-        EnableButton(QStringLiteral("tlbSave"), false);
-        EnableButton(QStringLiteral("tlbRule"), false);
-        EnableButton(QStringLiteral("tlbAdd"), canEdit);
-        EnableButton(QStringLiteral("tlbSearch"), true);
-        EnableButton(QStringLiteral("tlbRefresh"), true);
+        EnableButton("tlbCancel", false);
+        EnableButton("tlbSave", false);
+        EnableButton("tlbRule", false);
+        EnableButton("tlbAdd", canEdit);
+        EnableButton("tlbSearch", true);
+        EnableButton("tlbRefresh", true);
     }
     FinishUpdateToolbar();
-}
-
-bool frmRuleAssign::IsButtonEnabled(const QString& key) const {
-    const controls::ToolbarButton* button = Toolbar1.FindButton(key);
-    return button != nullptr && button->Enabled;
-}
-
-void frmRuleAssign::EnableButton(const QString& key, bool enabled) {
-    Toolbar1.Button(key).Enabled = enabled;
-}
-
-void frmRuleAssign::RunAction(const QString& key) {
-    if (key == QLatin1String("tlbAdd"))
-        AddRow();
-    else if (key == QLatin1String("tlbDelete"))
-        DeleteRow();
-    else if (key == QLatin1String("tlbSave"))
-        SaveRow();
-    else if (key == QLatin1String("tlbCancel"))
-        CancelChanges();
-    else if (key == QLatin1String("tlbSearch"))
-        SearchRows();
-    else if (key == QLatin1String("tlbRefresh"))
-        RefreshRows();
-    else if (key == QLatin1String("tlbRule"))
-        ShowRule();
-}
-
-bool frmRuleAssign::WindowKeyDown(int& keyCode, int shift) {
-    if (shift != 0) return false;
-    const char* key = nullptr;
-    switch (keyCode) {
-        case keys::F3:
-            key = "tlbSearch";
-            break;
-        case keys::F5:
-            key = "tlbAdd";
-            break;
-        case keys::F6:
-            key = "tlbSave";
-            break;
-        default:
-            return false;
-    }
-    keyCode = 0;
-    DispatchButton(QString::fromLatin1(key));
-    return true;
 }
 
 }  // namespace tessarin

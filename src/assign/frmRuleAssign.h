@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "assign/AssignmentRows.h"
 #include "barcodeserver/RuleAssignment.h"
 #include "controls/Grid.h"
 #include "frame/FramedForm.h"
@@ -34,11 +35,6 @@ public:
     static constexpr int kColState = 9;
     static constexpr int kColumnCount = 10;
 
-    // Row states kept in the hidden state column.
-    static constexpr int kStateNew = 0;
-    static constexpr int kStateSaved = 1;
-    static constexpr int kStateModified = 2;
-
     frmRuleAssign();
     ~frmRuleAssign() override;
 
@@ -48,16 +44,20 @@ public:
 
     controls::Grid sgAssigns;
 
-    // The loaded list: element i is shown in grid row i + 1.
-    std::vector<std::shared_ptr<ormalind::RuleAssignment>> assignments;
+    // The loaded list with each row's state, the one place the window keeps them: element i is
+    // grid row i + 1 (the hidden id and state columns only show them).
+    assign::AssignmentRows assignments;
     QString currentFilter;
     int lastRow = 0;  // the row being edited, the one SaveRow saves
     bool canEdit = false;
 
     void InitGrid();
     void ShowAssignments();
-    void ShowAssignmentRow(int row, const ormalind::RuleAssignment& a, int state);
-    int RowState(int row) const;
+    // Shows row `row` from its element of assignments.
+    void ShowAssignmentRow(int row);
+    // The state of a data row ("行越界" for any other row).
+    assign::RowState RowState(int row) const;
+    void SetRowState(int row, assign::RowState state);
     void MarkRowModified(int row);
     void SetCellReadOnly();
     std::shared_ptr<ormalind::RuleAssignment> BuildAssignment(int r) const;
@@ -74,15 +74,11 @@ protected:
     void Form_QueryUnload(int& cancel, int unloadMode) override;
     void Form_Unload(int& cancel) override;
 
-    std::vector<ToolbarImage> ToolbarImages() const override;
     void LoadWindow() override;
     void BindPrint() override;
-    void RunAction(const QString& key) override;
-    bool WindowKeyDown(int& keyCode, int shift) override;
     void ReleaseCollections() override;
 
 private:
-    void SetupToolbarButtons();
     void SetupControls();
 
     // Grid events.
@@ -96,8 +92,6 @@ private:
     void CheckCell(QString& text, int row, int col);
     void SaveRowOnLeaving();  // saves lastRow when it is unsaved
     void ShowErrorAndReturnToLastRow(const std::exception& e);
-    bool IsButtonEnabled(const QString& key) const;
-    void EnableButton(const QString& key, bool enabled);
     ormalind::RuleManager& Rules() const;
 
     std::unique_ptr<InventoryCo> inventoryCo_;

@@ -1,27 +1,24 @@
 #include "common/Form.h"
 
+#include <algorithm>
+
 #include "common/HelpFile.h"
 #include "common/Ui.h"
+#include "controls/PlainControls.h"
 #include "core/Keys.h"
 
 namespace tessarin {
-
-namespace {
-// Border and caption of a sizeable window, in twips.
-constexpr int kBorderTwips = 120;
-constexpr int kCaptionTwips = 405;
-}  // namespace
 
 Form::Form(QString name) : name_(std::move(name)) {}
 
 Form::~Form() = default;
 
 int Form::ScaleWidth() const {
-    return std::max(0, Width - kBorderTwips);
+    return std::max(0, Width - kFrameWidthTwips);
 }
 
 int Form::ScaleHeight() const {
-    return std::max(0, Height - kBorderTwips - kCaptionTwips);
+    return std::max(0, Height - kFrameHeightTwips);
 }
 
 void Form::Load() {
@@ -65,11 +62,33 @@ void Form::EndModal() {
 }
 
 void Form::UserKeyDown(int& keyCode, int shift) {
+    // The key belongs to the control that had the focus when it came, also when the form's
+    // own handling moves the focus on.
+    controls::Control* const target = ActiveControl;
     if (KeyPreview) Form_KeyDown(keyCode, shift);
     if (keyCode == keys::F1 && shift == 0 && !HelpFile().isEmpty()) {
         Ui::Current().OpenHelp(HelpFile());
         keyCode = 0;
     }
+    if (keyCode != 0 && target && std::ranges::find(controls_, target) != controls_.end())
+        target->FormKeyDown(keyCode, shift);
+    if ((keyCode == keys::Enter || keyCode == keys::Escape) && PressButton(keyCode == keys::Enter))
+        keyCode = 0;
+}
+
+bool Form::LeaveActiveControl() {
+    auto* box = dynamic_cast<controls::TextBox*>(ActiveControl);
+    return !box || box->UserLeave();
+}
+
+bool Form::PressButton(bool defaultButton) {
+    for (controls::Control* control : controls_)
+        if (auto* button = dynamic_cast<controls::CommandButton*>(control))
+            if (defaultButton ? button->Default : button->Cancel) {
+                button->UserClick();
+                return true;
+            }
+    return false;
 }
 
 void Form::UserResize(int width, int height) {

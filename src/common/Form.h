@@ -24,6 +24,11 @@ public:
 
     const QString& Name() const { return name_; }
 
+    // The border and the caption of a sizeable window, in twips: the outer size less these is
+    // the inner size.
+    static constexpr int kFrameWidthTwips = 120;
+    static constexpr int kFrameHeightTwips = 120 + 405;
+
     QString Caption;
     int Width = 9600;  // outer size in twips
     int Height = 7200;
@@ -44,13 +49,21 @@ public:
     bool IsShown() const { return shown_; }
 
     // The user's actions on the form as a whole.
-    void UserKeyDown(int& keyCode, int shift);  // the form sees keys before its controls
+    // A key, the one route of every key: the form's own handling (Form_KeyDown, F1 for help)
+    // runs first, then the control that had the focus when the key came (ActiveControl) gets
+    // what is left, then Enter and Escape press the Default and Cancel buttons. A used key is
+    // set to 0; what is left is for the window system (a text box's own editing).
+    void UserKeyDown(int& keyCode, int shift);
     void UserResize(int width, int height);
     bool UserClose() { return Unload(kUnloadFromCloseBox); }
 
-    // Focus: the control that has it, and moving it.
+    // Focus: the control that has it, and moving it. The front end keeps ActiveControl current
+    // as the user moves the focus, and gives the focus to the control a form sets.
     controls::Control* ActiveControl = nullptr;
     void SetFocus(controls::Control& control) { ActiveControl = &control; }
+    // Leaves the control that has the focus as the user leaves it: a text box's check runs
+    // and may keep the focus there (answers false).
+    bool LeaveActiveControl();
 
     const std::vector<controls::Control*>& Controls() const { return controls_; }
     controls::Control* FindControl(const QString& name) const;
@@ -77,6 +90,7 @@ protected:
 
 private:
     void EndModal();
+    bool PressButton(bool defaultButton);  // the Default or the Cancel button
 
     QString name_;
     bool loaded_ = false;

@@ -7,6 +7,7 @@
 
 #include "common/host/LoginSession.h"
 #include "core/ComponentError.h"
+#include "core/Twips.h"
 #include "db/Connection.h"
 
 namespace tessarin {
@@ -99,7 +100,7 @@ QString GetCompanyName(LoginSession& login) {
 }
 
 std::int32_t PixelsToTwips(std::int32_t pixels) {
-    const std::int64_t twips = std::int64_t(pixels) * 15;
+    const std::int64_t twips = std::int64_t(pixels) * twips::kPerPixel;
     if (twips < std::numeric_limits<std::int32_t>::min() ||
         twips > std::numeric_limits<std::int32_t>::max())
         RaiseError(QStringLiteral("溢出"));

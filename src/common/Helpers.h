@@ -39,7 +39,7 @@ inline const QString kToolbarStyleKey = QStringLiteral("V8.50/Appearance/Toolbar
 // The company name of the login's account (HalvicSystem.Qm_Account.cUnitName).
 QString GetCompanyName(LoginSession& login);
 
-// Geometry: 15 twips a pixel; a result outside 32 bits raises.
+// Geometry: twips::kPerPixel twips a pixel; a result outside 32 bits raises.
 std::int32_t PixelsToTwips(std::int32_t pixels);
 std::int32_t ScrollBarThickness();
 // The width of a vertical scroll bar in pixels; the front end sets its style's figure.

@@ -27,7 +27,14 @@ class Ui {
 public:
     virtual ~Ui() = default;
 
+    // A box with OK only tells of an error or a refusal; one with more buttons asks.
     virtual MsgAnswer MsgBox(const QString& text, MsgButtons buttons, const QString& title) = 0;
+
+    // Tells the user something that went well or is worth knowing (a notice, not an error):
+    // an OK box that the desktop draws with the icon of a notice.
+    virtual void Notify(const QString& text, const QString& title) {
+        MsgBox(text, MsgButtons::Ok, title);
+    }
 
     // Runs the user's interaction with a loaded form and returns when the form has unloaded
     // or hidden itself.

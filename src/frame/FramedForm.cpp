@@ -10,12 +10,6 @@
 namespace tessarin {
 
 namespace {
-const QString kPrintKey = QStringLiteral("tlbPrint");
-const QString kPreviewKey = QStringLiteral("tlbPreview");
-const QString kOutputKey = QStringLiteral("tlbOutput");
-const QString kHelpKey = QStringLiteral("tlbHelp");
-const QString kExitKey = QStringLiteral("tlbExit");
-
 // A size that cannot be given (the window is smaller than its panels) is skipped; like every
 // other step of the layout that fails, it leaves the control as it was and the rest goes on.
 void SetSizeIfPossible(int& size, int wanted) {
@@ -90,10 +84,79 @@ void FramedForm::LoadCommon() {
     BindPrint();
 }
 
+// ---- the toolbar table ----
+
+void FramedForm::SetToolbar(std::vector<ToolbarEntry> entries) {
+    toolbar_.clear();
+    for (ToolbarEntry& entry : entries) {
+        if (entry.kind != ToolbarEntryKind::ListPrintButtons) {
+            toolbar_.push_back(std::move(entry));
+            continue;
+        }
+        for (ToolbarEntry shared : {PrintButton(), PreviewButton(), OutputButton(), SparePicture()})
+            toolbar_.push_back(std::move(shared));
+    }
+    for (const ToolbarEntry& entry : toolbar_) {
+        const QString key = QString::fromLatin1(entry.key);
+        if (entry.kind == ToolbarEntryKind::Button)
+            Toolbar1.AddButton(key, QString::fromUtf16(entry.caption));
+        else if (entry.kind == ToolbarEntryKind::Separator)
+            Toolbar1.AddButton(key, QString(), controls::kButtonStyleSeparator);
+    }
+}
+
+ToolbarEntry FramedForm::ListPrintButtons() {
+    return {.kind = ToolbarEntryKind::ListPrintButtons};
+}
+
+ToolbarEntry FramedForm::PrintButton() {
+    return {"tlbPrint", u"打印", 314, {keys::Letter('P'), keys::CtrlMask}, [this] {
+                PreparePrint();
+                Printer().Doprint();
+            }};
+}
+
+ToolbarEntry FramedForm::PreviewButton() {
+    return {"tlbPreview", u"预览", 312, {}, [this] {
+                PreparePrint();
+                Printer().Preview();
+            }};
+}
+
+ToolbarEntry FramedForm::OutputButton() {
+    return {"tlbOutput", u"输出", 307, {}, [this] {
+                PreparePrint();
+                Printer().ExportToFile();
+            }};
+}
+
+ToolbarEntry FramedForm::HelpButton() {
+    return {"tlbHelp", u"帮助", 396, {}, [this] { Ui::Current().PostKey(*this, keys::F1, 0); }};
+}
+
+ToolbarEntry FramedForm::ExitButton() {
+    return {"tlbExit", u"退出", 1118, {keys::F4, keys::CtrlMask}, [this] { Unload(); }};
+}
+
+void FramedForm::EnableButton(const char* key, bool enabled) {
+    Toolbar1.Button(QString::fromLatin1(key)).Enabled = enabled;
+}
+
+bool FramedForm::IsButtonEnabled(const char* key) const {
+    const controls::ToolbarButton* button = Toolbar1.FindButton(QString::fromLatin1(key));
+    return button != nullptr && button->Enabled;
+}
+
 void FramedForm::SetupToolbarImages() {
     ImageList1.ListImages.Clear();
-    for (ToolbarImage image : ToolbarImages())
-        AddToolbarImage(ImageList1, image.index, image.key, image.pictureId);
+    std::int16_t index = 0;
+    for (const ToolbarEntry& entry : toolbar_) {
+        if (entry.pictureId == 0 || entry.kind == ToolbarEntryKind::Separator) continue;
+        ++index;
+        QString key = QString::fromLatin1(entry.key);
+        auto pictureId = static_cast<std::int16_t>(entry.pictureId);
+        AddToolbarImage(ImageList1, index, key, pictureId);
+    }
     Toolbar1.ImageList = &ImageList1;
     for (const controls::ToolbarButton& b : Toolbar1.Buttons()) {
         if (b.Key.isEmpty() || !ImageList1.ListImages.Find(b.Key)) continue;
@@ -125,34 +188,42 @@ void FramedForm::ShowActionError(const std::exception& error) {
 }
 
 void FramedForm::DispatchButton(const QString& key) {
-    try {
-        if (key == kPrintKey)
-            Printer().Doprint();
-        else if (key == kPreviewKey)
-            Printer().Preview();
-        else if (key == kOutputKey)
-            Printer().ExportToFile();
-        else if (key == kHelpKey)
-            Ui::Current().PostKey(*this, keys::F1, 0);
-        else if (key == kExitKey)
-            Unload();
-        else
-            RunAction(key);
-    } catch (const std::exception& e) {
-        ShowActionError(e);
+    if (key.isEmpty()) return;
+    for (const ToolbarEntry& entry : toolbar_) {
+        if (entry.kind != ToolbarEntryKind::Button || key != QLatin1String(entry.key)) continue;
+        if (!entry.action) return;
+        try {
+            entry.action();
+        } catch (const std::exception& e) {
+            ShowActionError(e);
+        }
+        return;
     }
 }
 
-void FramedForm::Form_KeyDown(int& keyCode, int shift) {
-    if (shift == keys::CtrlMask && keyCode == keys::F4) {
-        keyCode = 0;
-        DispatchButton(kExitKey);
-    } else if (shift == keys::CtrlMask && keyCode == keys::Letter('P')) {
-        keyCode = 0;
-        DispatchButton(kPrintKey);
-    } else {
-        WindowKeyDown(keyCode, shift);
+const ToolbarEntry* FramedForm::ShortcutEntry(int keyCode, int shift) const {
+    if (keyCode == 0) return nullptr;
+    const ToolbarEntry* anyShift = nullptr;
+    for (const ToolbarEntry& entry : toolbar_) {
+        if (entry.kind != ToolbarEntryKind::Button || entry.shortcut.keyCode != keyCode) continue;
+        if (entry.shortcut.shift == shift) return &entry;
+        if (entry.shortcut.shift == kAnyShift && !anyShift) anyShift = &entry;
     }
+    return anyShift;
+}
+
+void FramedForm::RunShortcut(const ToolbarEntry& entry) {
+    if (entry.shortcut.gate == KeyGate::WhenEnabled && !IsButtonEnabled(entry.key)) return;
+    DispatchButton(QString::fromLatin1(entry.key));
+}
+
+void FramedForm::Form_KeyDown(int& keyCode, int shift) {
+    if (const ToolbarEntry* entry = ShortcutEntry(keyCode, shift)) {
+        keyCode = 0;
+        RunShortcut(*entry);
+        return;
+    }
+    WindowKeyDown(keyCode, shift);
 }
 
 // ---- closing ----

@@ -12,6 +12,7 @@
 #include "controls/PlainControls.h"
 #include "controls/Toolbar.h"
 #include "controls/WindowToolbar.h"
+#include "frame/ToolbarTable.h"
 #include "print/PrintControl.h"
 #include "print/clsPrintItf.h"
 
@@ -27,18 +28,12 @@ class ServiceRoot;
 // error shown in one message box, the layout of the panels and the grid, the print binding,
 // the question when closing with unsaved changes, and the release of the window's resources.
 //
-// A window derives from it, gives its toolbar pictures, its grid and its actions, calls
-// InitFormCommon from its InitForm, and gets LoadCommon from Form_Load (its own Form_Load
-// override calls LoadCommon).
+// A window derives from it, declares its toolbar as one table (SetToolbar, with the frame's
+// PrintButton ... ExitButton for the shared entries), gives its grid, calls InitFormCommon
+// from its InitForm, and gets LoadCommon from Form_Load (its own Form_Load override calls
+// LoadCommon).
 class FramedForm : public Form {
 public:
-    // One picture of the toolbar: its place in the image list, its key and the host's id.
-    struct ToolbarImage {
-        std::int16_t index;
-        QString key;
-        std::int16_t pictureId;
-    };
-
     // hasPicture2: the grid sits in the panel Picture2, else directly below Picture1.
     // hasTitle: Label1 is the window's title, centred in Picture1 (list windows).
     FramedForm(QString name, bool hasPicture2, bool hasTitle = true);
@@ -48,9 +43,8 @@ public:
     // drops the server library, in that order.
     void ExitForm();
 
-    // Runs the action of a toolbar button by its key: print, preview, export, help and exit
-    // here, every other key through RunAction. Every error is shown in a message box titled
-    // "条码管理"; the window stays open.
+    // Runs the action of the toolbar entry with the key; a key without an action does nothing.
+    // Every error is shown in a message box titled "条码管理"; the window stays open.
     void DispatchButton(const QString& key);
 
     controls::Toolbar Toolbar1;
@@ -90,15 +84,29 @@ protected:
     // Shows an action's error: its description, an OK button, the title "条码管理".
     static void ShowActionError(const std::exception& error);
 
-    // What each window gives.
-    virtual std::vector<ToolbarImage> ToolbarImages() const = 0;
+    // The window's toolbar, declared once in its constructor: the buttons in order, the
+    // pictures, the shortcut keys and the actions (see ToolbarEntry).
+    void SetToolbar(std::vector<ToolbarEntry> entries);
+    // The shared entries: print (Ctrl+P), preview, output, help (sends F1), exit (Ctrl+F4).
+    // ListPrintButtons() is the first three with the spare picture after them.
+    static ToolbarEntry ListPrintButtons();
+    ToolbarEntry PrintButton();
+    ToolbarEntry PreviewButton();
+    ToolbarEntry OutputButton();
+    ToolbarEntry HelpButton();
+    ToolbarEntry ExitButton();
+    // The enabled state of a button of the toolbar; an unknown key raises.
+    void EnableButton(const char* key, bool enabled);
+    bool IsButtonEnabled(const char* key) const;
+
     // The window's own loading: grid, data, UpdateToolbar.
     virtual void LoadWindow() {}
     // The window's BindControls and AddHeaderItem calls on printer.
     virtual void BindPrint() {}
-    // The window's own buttons.
-    virtual void RunAction(const QString& key) {}
-    // The window's own shortcut keys after Ctrl+F4 and Ctrl+P; set keyCode to 0 to consume.
+    // Runs before every print, preview and export (a window that fills a print grid first).
+    virtual void PreparePrint() {}
+    // The window's keys that are no button's shortcut, after the shortcuts; set keyCode to 0
+    // to consume.
     virtual bool WindowKeyDown(int& keyCode, int shift) { return false; }
     // Drops the window's loaded collections.
     virtual void ReleaseCollections() {}
@@ -113,12 +121,16 @@ protected:
 
 private:
     void SetupToolbarImages();
+    // The entry whose shortcut the key is (exact shift flags first), or none.
+    const ToolbarEntry* ShortcutEntry(int keyCode, int shift) const;
+    void RunShortcut(const ToolbarEntry& entry);
     void Layout();
     void LayoutGridInPicture2();
 
     bool hasPicture2_;
     bool hasTitle_;
     controls::Grid* grid_ = nullptr;
+    std::vector<ToolbarEntry> toolbar_;
 };
 
 }  // namespace tessarin

@@ -22,6 +22,12 @@ public:
     // Exports the body table; the control chooses or asks for the target.
     virtual void ExportDocument(int kind, const QString& typeList, const QString& sizeList,
                                 const QString& headerText, const QString& reserved) = 0;
+
+    // The barcode type ("EAN-13", "Code 39", ...) of the rule of a barcode text that a list
+    // prints in its "条形码" column, empty when unknown; a control that draws barcode symbols
+    // uses it to choose the symbology, and chooses by the text without it.
+    using BarcodeTypeOf = std::function<QString(const QString& barCode)>;
+    virtual void SetBarcodeTypeOf(BarcodeTypeOf typeOf) {}
 };
 
 // The front end tells the component once how to create a window's print control. Without a

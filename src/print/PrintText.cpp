@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <string_view>
 
 #include "common/Helpers.h"
 #include "controls/PlainControls.h"
@@ -50,12 +51,53 @@ std::uint32_t SystemColour(std::uint32_t index) {
     return index < kSystemColours.size() ? kSystemColours[index] : 0;
 }
 
+// The characters below U+0040 that are not written as they are: the controls and the five
+// that XML gives a meaning.
+constexpr std::array<bool, 0x40> kCareBelow40 = [] {
+    std::array<bool, 0x40> care{};
+    for (char16_t c = 0; c < 0x20; ++c) care[c] = true;
+    for (char16_t c : std::u16string_view(u"&<>'\"")) care[c] = true;
+    return care;
+}();
+
+// True for a code unit that XmlEscape does not simply copy: see kCareBelow40, the surrogates
+// (kept only in pairs), U+FFFE and U+FFFF.
+constexpr bool NeedsCare(char16_t c) {
+    if (c < kCareBelow40.size()) return kCareBelow40[c];
+    return c >= 0xD800 && (c < 0xE000 || c >= 0xFFFE);
+}
+
+// What a character that needs care is written as; empty when XML cannot hold it.
+QStringView Replacement(char16_t c, XmlPlace place) {
+    const bool attribute = place == XmlPlace::Attribute;
+    switch (c) {
+        case u'&':
+            return u"&amp;";
+        case u'<':
+            return u"&lt;";
+        case u'>':
+            return u"&gt;";
+        case u'\'':
+            return u"&apos;";
+        case u'"':
+            return u"&quot;";
+        case u'\r':
+            return u"&#13;";  // a reader reads CR, and CR LF, as LF
+        case u'\n':
+            return attribute ? QStringView(u"&#10;") : QStringView(u"\n");
+        case u'\t':
+            return attribute ? QStringView(u"&#9;") : QStringView(u"\t");
+        default:
+            return {};
+    }
+}
+
 QString Attribute(const QString& name, const QString& value) {
     return QStringLiteral(" %1='%2'").arg(name, value);
 }
 
 QString FontPart(const controls::Font& font) {
-    return Attribute(QStringLiteral("字体名"), XmlEscape(font.Name)) +
+    return Attribute(QStringLiteral("字体名"), XmlEscape(font.Name, XmlPlace::Attribute)) +
            Attribute(QStringLiteral("字体大小"), SizeText(font.Size)) +
            Attribute(QStringLiteral("粗体"), YesNo(font.Bold)) +
            Attribute(QStringLiteral("斜体"), YesNo(font.Italic));
@@ -89,31 +131,28 @@ bool CheckTicked(const controls::Control& control) {
 
 }  // namespace
 
-QString XmlEscape(const QString& text) {
+QString XmlEscape(QStringView text, XmlPlace place) {
     QString out;
     out.reserve(text.size());
-    for (QChar ch : text) {
-        switch (ch.unicode()) {
-            case '&':
-                out += QStringLiteral("&amp;");
-                break;
-            case '<':
-                out += QStringLiteral("&lt;");
-                break;
-            case '>':
-                out += QStringLiteral("&gt;");
-                break;
-            case '\'':
-                out += QStringLiteral("&apos;");
-                break;
-            case '"':
-                out += QStringLiteral("&quot;");
-                break;
-            default:
-                out += ch;
-        }
-    }
+    AppendXmlEscaped(out, text, place);
     return out;
+}
+
+void AppendXmlEscaped(QString& out, QStringView text, XmlPlace place) {
+    const char16_t* p = text.utf16();
+    const char16_t* const end = p + text.size();
+    const char16_t* run = p;  // the start of the characters written as they are
+    for (; p != end; ++p) {
+        if (!NeedsCare(*p)) continue;
+        if (QChar::isHighSurrogate(*p) && p + 1 != end && QChar::isLowSurrogate(p[1])) {
+            ++p;
+            continue;
+        }
+        out.append(QStringView(run, p));
+        out.append(Replacement(*p, place));
+        run = p + 1;
+    }
+    out.append(QStringView(run, end));
 }
 
 std::int32_t ToPrintUnits(double twips, double ratio) {

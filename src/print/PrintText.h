@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringView>
 #include <cstdint>
 
 #include "controls/Control.h"
@@ -11,8 +12,17 @@ namespace tessarin::print {
 
 inline const QString kCrLf = QStringLiteral("\r\n");
 
-// "&", "<", ">", apostrophe and double quote as XML entities; every other character unchanged.
-QString XmlEscape(const QString& text);
+// Where an escaped text is written: between tags, or inside a quoted attribute value.
+enum class XmlPlace { Content, Attribute };
+
+// A text written so that an XML reader gives it back exactly: "&", "<", ">", apostrophe and
+// double quote as entities; CR as a character reference, and LF and tab too in an attribute
+// (where a reader would turn them into blanks); the characters XML cannot hold (controls other
+// than tab, LF and CR, U+FFFE, U+FFFF, a surrogate without its pair) left out. Every other
+// character is written as it is.
+QString XmlEscape(QStringView text, XmlPlace place = XmlPlace::Content);
+// The same, appended to out.
+void AppendXmlEscaped(QString& out, QStringView text, XmlPlace place = XmlPlace::Content);
 
 // A length in twips as tenths of a millimetre scaled by ratio: rounded to a whole number
 // (halves to even), times 254 in 32-bit arithmetic (raises "溢出" when it does not fit),

@@ -7,13 +7,22 @@
 namespace tessarin {
 
 using print::kCrLf;
-using print::XmlEscape;
 using print::YesNo;
 
 namespace {
 const QString kDeclaration =
     QStringLiteral("<?xml version='1.0' encoding ='GB2312' standalone='yes'?>");
 constexpr int kUnsetWidthTwips = 1000;  // a column of width -1 prints as this
+
+// The name of a header field without a caption control: "字+段" and its number from 1.
+QString UnnamedFieldName(std::size_t index) {
+    return QStringLiteral("字+段") + QString::number(index + 1);
+}
+
+// A text for an attribute value of the style document.
+QString AttributeText(const QString& text) {
+    return print::XmlEscape(text, print::XmlPlace::Attribute);
+}
 }  // namespace
 
 clsPrintItf::clsPrintItf() {
@@ -77,112 +86,191 @@ bool clsPrintItf::IsHeaderPrinted(const HeaderItem& item) const {
     return PrintHiddenHeader || item.value->Visible;
 }
 
-QString clsPrintItf::Cell(const QString& text) const {
-    if (text.isEmpty()) return QStringLiteral("<单元/>") + kCrLf;
-    return FilledCell(text);
-}
-
-QString clsPrintItf::FilledCell(const QString& text) const {
-    return QStringLiteral("<单元>") + XmlEscape(text) + QStringLiteral("</单元>") + kCrLf;
-}
-
 // ---- data document ----
 
+namespace {
+
+constexpr QStringView kCellOpen = u"<单元>";
+constexpr QStringView kCellClose = u"</单元>\r\n";
+constexpr QStringView kEmptyCell = u"<单元/>\r\n";
+constexpr QStringView kRowOpen = u"<表体行>\r\n";
+constexpr QStringView kRowClose = u"</表体行>\r\n";
+// Room for the parts of the data document besides the grid's cells: declaration, title,
+// header fields, footer.
+constexpr qsizetype kFixedPartsHint = 1024;
+
+// The text without the blanks at its ends, as QString::trimmed takes them. Most cells have
+// none: an end that cannot be a blank (no blank lies between U+0021 and U+0084 or above
+// U+3000) needs no closer look.
+QStringView Trimmed(QStringView text) {
+    auto mayBeBlank = [](QChar c) {
+        return c.unicode() <= 0x20 || (c.unicode() >= 0x85 && c.unicode() <= 0x3000);
+    };
+    if (text.isEmpty() || (!mayBeBlank(text.front()) && !mayBeBlank(text.back()))) return text;
+    return text.trimmed();
+}
+
+// "<单元>", the text escaped, "</单元>" and CRLF, even for an empty text.
+void AppendFilledCell(QString& out, QStringView text) {
+    out += kCellOpen;
+    print::AppendXmlEscaped(out, text);
+    out += kCellClose;
+}
+
+// A cell, or "<单元/>" and CRLF when its text is empty.
+void AppendCell(QString& out, QStringView text) {
+    if (text.isEmpty())
+        out += kEmptyCell;
+    else
+        AppendFilledCell(out, text);
+}
+
+}  // namespace
+
 QString clsPrintItf::Data() {
-    return kDeclaration + kCrLf + QStringLiteral("<数据><任务>") + kCrLf + BuildTitleData() +
-           kCrLf + BuildHeaderData() + kCrLf + BuildBodyData() + kCrLf + BuildFooterData() + kCrLf +
-           BuildPageFooterData() + kCrLf + QStringLiteral("</任务></数据>");
+    // One string, reserved once for the whole document and written front to back: the rows of
+    // a long list are neither copied into partial documents nor grown piece by piece.
+    QString out;
+    out.reserve(DataSizeHint());
+    out += kDeclaration;
+    out += kCrLf;
+    out += QStringView(u"<数据><任务>");
+    out += kCrLf;
+    BuildTitleData(out);
+    out += kCrLf;
+    BuildHeaderData(out);
+    out += kCrLf;
+    BuildBodyData(out);
+    out += kCrLf;
+    BuildFooterData(out);
+    out += kCrLf;
+    BuildPageFooterData(out);
+    out += kCrLf;
+    out += QStringView(u"</任务></数据>");
+    return out;
 }
 
-QString clsPrintItf::BuildTitleData() const {
-    if (!title_) return {};
-    return QStringLiteral("<标题>") + XmlEscape(title_->Caption) + QStringLiteral("</标题>") +
-           kCrLf;
+qsizetype clsPrintItf::DataSizeHint() const {
+    qsizetype size = kFixedPartsHint;
+    if (!grid_) return size;
+    const std::vector<int> cols = PrintedColumns();
+    for (int r = 0; r < grid_->Rows(); ++r) {
+        size += kRowOpen.size() + kRowClose.size();
+        for (int c : cols)
+            size += kCellOpen.size() + grid_->TextMatrix(r, c).size() + kCellClose.size();
+    }
+    return size;
 }
 
-QString clsPrintItf::BuildHeaderData() const {
-    if (headerItems_.empty()) return {};
-    QString out = QStringLiteral("<表头>");
+void clsPrintItf::BuildTitleData(QString& out) const {
+    if (!title_) return;
+    out += QStringView(u"<标题>");
+    print::AppendXmlEscaped(out, title_->Caption);
+    out += QStringView(u"</标题>");
+    out += kCrLf;
+}
+
+void clsPrintItf::BuildHeaderData(QString& out) const {
+    if (headerItems_.empty()) return;
+    out += QStringView(u"<表头>");
     for (std::size_t i = 0; i < headerItems_.size(); ++i) {
         const HeaderItem& item = headerItems_[i];
         if (!IsHeaderPrinted(item)) continue;
-        const QString name = item.name ? XmlEscape(item.name->Caption)
-                                       : QStringLiteral("字+段") + QString::number(i + 1);
-        out += QStringLiteral("<字段 名字='") + name + QStringLiteral("'>") +
-               XmlEscape(print::ControlValueText(*item.value)) + QStringLiteral("</字段>") + kCrLf;
+        out += QStringView(u"<字段 名字='");
+        if (item.name)
+            print::AppendXmlEscaped(out, item.name->Caption, print::XmlPlace::Attribute);
+        else
+            out += UnnamedFieldName(i);
+        out += QStringView(u"'>");
+        print::AppendXmlEscaped(out, print::ControlValueText(*item.value));
+        out += QStringView(u"</字段>");
+        out += kCrLf;
     }
-    return out + QStringLiteral("</表头>");
+    out += QStringView(u"</表头>");
 }
 
-QString clsPrintItf::BuildBodyData() const {
-    if (!grid_) return {};
-    QString out = QStringLiteral("<表体>") + kCrLf;
+void clsPrintItf::BuildBodyData(QString& out) const {
+    if (!grid_) return;
+    out += QStringView(u"<表体>");
+    out += kCrLf;
     int startRow = 1;
     if (bodyHeader_) {
-        out += BuildGroupedHeaderData();
+        BuildGroupedHeaderData(out);
         startRow = 0;
     } else {
-        out += BuildBodyHeaderData();
+        BuildBodyHeaderData(out);
     }
     const std::vector<int> cols = PrintedColumns();
     const bool knownMode = ColHiddenMode >= kHiddenWithZeroWidth && ColHiddenMode <= kHiddenLeftOut;
     for (int r = startRow; knownMode && r < grid_->Rows(); ++r) {
-        out += QStringLiteral("<表体行>") + kCrLf;
+        out += kRowOpen;
         for (int c : cols) {
             // Only a cell that is empty as stored prints as an empty element; a cell of
             // blanks keeps its pair even when trimming leaves nothing.
-            const QString& text = grid_->TextMatrix(r, c);
-            out += text.isEmpty() ? Cell(text) : FilledCell(TextTrimmed ? text.trimmed() : text);
+            const QStringView text = grid_->TextMatrix(r, c);
+            if (text.isEmpty())
+                out += kEmptyCell;
+            else
+                AppendFilledCell(out, TextTrimmed ? Trimmed(text) : text);
         }
-        out += QStringLiteral("</表体行>") + kCrLf;
+        out += kRowClose;
     }
-    return out + QStringLiteral("</表体>");
+    out += QStringView(u"</表体>");
 }
 
-QString clsPrintItf::BuildBodyHeaderData() const {
-    QString out = QStringLiteral("<表体头>") + kCrLf;
-    for (int c : PrintedColumns()) out += Cell(grid_->TextMatrix(0, c));
-    return out + QStringLiteral("</表体头>") + kCrLf;
+void clsPrintItf::BuildBodyHeaderData(QString& out) const {
+    out += QStringView(u"<表体头>");
+    out += kCrLf;
+    for (int c : PrintedColumns()) AppendCell(out, grid_->TextMatrix(0, c));
+    out += QStringView(u"</表体头>");
+    out += kCrLf;
 }
 
-QString clsPrintItf::BuildGroupedHeaderData() const {
-    QString out = QStringLiteral("<表体头>") + kCrLf;
+void clsPrintItf::BuildGroupedHeaderData(QString& out) const {
+    out += QStringView(u"<表体头>");
+    out += kCrLf;
     for (int i = 0; i < bodyHeader_->ColsEx(); ++i) {
         int first = 0;
         int last = 0;
         bodyHeader_->GetColRel(i, first, last);
         if (first == last) {
-            if (IsColumnPrinted(first))
-                out += QStringLiteral("<单元>") + XmlEscape(bodyHeader_->ColText(first)) +
-                       QStringLiteral("</单元>") + kCrLf;
+            if (IsColumnPrinted(first)) AppendFilledCell(out, bodyHeader_->ColText(first));
             continue;
         }
         QStringList captions;
         for (int c = first; c <= last; ++c)
-            if (IsColumnPrinted(c)) captions << XmlEscape(bodyHeader_->ColText(c));
+            if (IsColumnPrinted(c)) captions << bodyHeader_->ColText(c);
         if (captions.isEmpty()) continue;
-        out += QStringLiteral("<单元>") + XmlEscape(bodyHeader_->ColTextEx(i)) + QLatin1Char('@') +
-               QString::number(captions.size()) + QLatin1Char('|') +
-               captions.join(QLatin1Char(',')) + QStringLiteral("</单元>") + kCrLf;
+        AppendFilledCell(out, bodyHeader_->ColTextEx(i) + QLatin1Char('@') +
+                                  QString::number(captions.size()) + QLatin1Char('|') +
+                                  captions.join(QLatin1Char(',')));
     }
-    return out + QStringLiteral("</表体头>") + kCrLf;
+    out += QStringView(u"</表体头>");
+    out += kCrLf;
 }
 
-QString clsPrintItf::BuildFooterData() const {
+void clsPrintItf::BuildFooterData(QString& out) const {
     // The footer values come from the account, not from a control; they are escaped all the
     // same so that a company name like "A&B" keeps the document well formed.
-    auto field = [](const QString& text) {
-        return QStringLiteral("<字段>") + text + QStringLiteral("</字段>") + kCrLf;
+    auto field = [&out](QStringView label, QStringView value) {
+        out += QStringView(u"<字段>");
+        out += label;
+        print::AppendXmlEscaped(out, value);
+        out += QStringView(u"</字段>");
+        out += kCrLf;
     };
-    return QStringLiteral("<表尾>") + kCrLf +
-           field(QStringLiteral("单位：") + XmlEscape(PrintCorp)) +
-           field(QStringLiteral("制表：") + XmlEscape(PrintUser)) +
-           field(QStringLiteral("打印日期：") + PrintDate.toString(QStringLiteral("yyyy-MM-dd"))) +
-           field(QStringLiteral("【Veloran软件】")) + QStringLiteral("</表尾>") + kCrLf;
+    out += QStringView(u"<表尾>");
+    out += kCrLf;
+    field(u"单位：", PrintCorp);
+    field(u"制表：", PrintUser);
+    field(u"打印日期：", PrintDate.toString(QStringLiteral("yyyy-MM-dd")));
+    field(u"【Veloran软件】", {});
+    out += QStringView(u"</表尾>");
+    out += kCrLf;
 }
 
-QString clsPrintItf::BuildPageFooterData() const {
-    return QStringLiteral("<页脚>第 %p 页, 共 %P 页</页脚>");
+void clsPrintItf::BuildPageFooterData(QString& out) const {
+    out += QStringView(u"<页脚>第 %p 页, 共 %P 页</页脚>");
 }
 
 // ---- style document ----
@@ -212,7 +300,7 @@ QString clsPrintItf::BuildTitleStyle() {
             .arg(Units(double(t.Top) + runningY_))
             .arg(Units(t.Height)) +
         QStringLiteral(" 字体名='%1' 字体大小='%2' 粗体='%3' 斜体='%4' 颜色='%5' 下标线='%6'/>")
-            .arg(XmlEscape(t.font.Name), print::SizeText(t.font.Size), YesNo(t.font.Bold),
+            .arg(AttributeText(t.font.Name), print::SizeText(t.font.Size), YesNo(t.font.Bold),
                  YesNo(t.font.Italic), print::ColorText(t.ForeColor), YesNo(t.font.Underline));
     runningY_ += Units(double(t.Top) + t.Height);
     return out;
@@ -231,11 +319,11 @@ QString clsPrintItf::BuildHeaderStyle() {
         std::int32_t x = 0;
         std::int32_t w = 0;
         if (item.name) {
-            name = XmlEscape(item.name->Caption);
+            name = AttributeText(item.name->Caption);
             x = Units(item.name->Left);
             w = Units(double(value.Width) + value.Left - item.name->Left) + 20;
         } else {
-            keyPart = QStringLiteral(" 关键字='字+段") + QString::number(i + 1) + QLatin1Char('\'');
+            keyPart = QStringLiteral(" 关键字='") + UnnamedFieldName(i) + QLatin1Char('\'');
             x = Units(value.Left);
             w = Units(value.Width);
         }
@@ -271,7 +359,7 @@ QString clsPrintItf::BuildBodyStyle() const {
     out += QStringLiteral(
                "<表体头 对齐方式='中' 边框风格='783' 边框宽度='6' 行高='%1' 字体名='%2' "
                "字体大小='%3' 粗体='是' 斜体='%4'/>")
-               .arg(QString::number(Units(captionHeight)), XmlEscape(captionFont.Name),
+               .arg(QString::number(Units(captionHeight)), AttributeText(captionFont.Name),
                     print::SizeText(captionFont.Size), YesNo(captionFont.Italic)) +
            kCrLf;
 
@@ -282,7 +370,7 @@ QString clsPrintItf::BuildBodyStyle() const {
                "<表体行 对齐方式='%1' 边框风格='783' 边框宽度='6' 行高='%2' 字体名='%3' "
                "字体大小='%4' 粗体='%5' 斜体='%6'/>")
                .arg(alignments.join(QLatin1Char(',')), QString::number(Units(rowHeight)),
-                    XmlEscape(g.font.Name), print::SizeText(g.font.Size), YesNo(g.font.Bold),
+                    AttributeText(g.font.Name), print::SizeText(g.font.Size), YesNo(g.font.Bold),
                     YesNo(g.font.Italic)) +
            kCrLf;
     return out + QStringLiteral("</表体>");

@@ -73,18 +73,20 @@ private:
     std::vector<int> PrintedColumns() const;
     bool IsHeaderPrinted(const HeaderItem& item) const;
     QString BuildColumnList(const QString& perColumn) const;
-    QString Cell(const QString& text) const;        // "<单元/>" when empty
-    QString FilledCell(const QString& text) const;  // always a pair
+    // The data document's length when no text needs escaping or trimming: one allocation
+    // holds the document of a list of plain texts.
+    qsizetype DataSizeHint() const;
     void LoadDocuments();
     QString ExportHeaderText() const;
 
-    QString BuildTitleData() const;
-    QString BuildHeaderData() const;
-    QString BuildBodyData() const;
-    QString BuildBodyHeaderData() const;
-    QString BuildGroupedHeaderData() const;
-    QString BuildFooterData() const;
-    QString BuildPageFooterData() const;
+    // The parts of the data document, each appended to the document.
+    void BuildTitleData(QString& out) const;
+    void BuildHeaderData(QString& out) const;
+    void BuildBodyData(QString& out) const;
+    void BuildBodyHeaderData(QString& out) const;
+    void BuildGroupedHeaderData(QString& out) const;
+    void BuildFooterData(QString& out) const;
+    void BuildPageFooterData(QString& out) const;
     QString BuildTitleStyle();
     QString BuildHeaderStyle();
     QString BuildBodyStyle() const;

@@ -6,6 +6,7 @@
 #include "common/Helpers.h"
 #include "core/ComponentError.h"
 #include "core/Keys.h"
+#include "frame/ColumnSpec.h"
 
 namespace tessarin::rules {
 
@@ -58,36 +59,20 @@ const std::vector<std::shared_ptr<const DataSourceType>>& RuleItemGrid::SourceTy
 }
 
 void RuleItemGrid::InitItemGrid() {
-    grid_.SetCols(kItemCols);
-    if (grid_.Rows() < 1) grid_.SetRows(1);
-    grid_.SetFixedCols(1);
-    grid_.SetFixedRows(1);
-    struct Column {
-        const char16_t* caption;
-        int size;
-        int reference;
-        int input;
-        int maxLength;
+    using namespace controls;
+    static const ColumnSpec kColumns[kItemCols] = {
+        {.caption = u"序号", .alignment = kAlignCentre, .styleSize = 200},
+        {.caption = u"起始位置", .styleSize = 200, .maxLength = 2},
+        {.caption = u"长度", .styleSize = 200, .inputKind = kInputWholeNumber, .maxLength = 2},
+        {.caption = u"数据源类型",
+         .styleSize = 1200,
+         .referenceKind = kReferenceDropDown,
+         .maxLength = 10},
+        {.caption = u"相关值", .alignment = kAlignLeft, .styleSize = 1200, .maxLength = 10},
     };
-    const Column columns[kItemCols] = {
-        {u"序号", 200, controls::kReferenceNone, controls::kInputText, 0},
-        {u"起始位置", 200, controls::kReferenceNone, controls::kInputText, 2},
-        {u"长度", 200, controls::kReferenceNone, controls::kInputWholeNumber, 2},
-        {u"数据源类型", 1200, controls::kReferenceDropDown, controls::kInputText, 10},
-        {u"相关值", 1200, controls::kReferenceNone, controls::kInputText, 10},
-    };
-    for (int c = 0; c < kItemCols; ++c) {
-        grid_.SetTextMatrix(0, c, QString::fromUtf16(columns[c].caption));
-        grid_.SetColumnStyle(c, columns[c].size, columns[c].reference, columns[c].input);
-        grid_.SetColMaxLength(c, columns[c].maxLength);
-    }
-    grid_.SetColAlignment(kItemColNo, controls::kAlignCentre);
-    grid_.SetColAlignment(kItemColRelated, controls::kAlignLeft);
-    for (int c = 0; c < kItemCols; ++c) {
-        grid_.SetRow(0);
-        grid_.SetCol(c);
-        grid_.SetCellAlignment(controls::kAlignCentre);
-    }
+    ApplyColumns(grid_, kColumns);
+    // No item rows until ShowItems, whose first show puts the cursor on the first item.
+    grid_.SetRows(1);
 }
 
 void RuleItemGrid::ShowItems(BarCodeRule& rule) {
@@ -159,7 +144,8 @@ const DataSourceType& RuleItemGrid::RowSourceType(int row) const {
 
 bool RuleItemGrid::CanAddItem() const {
     const int total = static_cast<std::int16_t>(editor_.TypedTotalLength());
-    return editor_.EditRule().itemsLength() < total && editor_.Mode() != kModeView && total > 0;
+    return editor_.EditRule().itemsLength() < total && editor_.Mode() != EditMode::View &&
+           total > 0;
 }
 
 void RuleItemGrid::AddRuleItem() {
@@ -168,14 +154,15 @@ void RuleItemGrid::AddRuleItem() {
     editor_.CollectControls();
     editor_.EditRule().NewItem(Code::Undefined);
     editor_.ShowRule();
-    grid_.SetRow(grid_.Rows() - 1);  // the user continues on the new item
+    grid_.SetRow(grid_.Rows() - 1);  // the user continues on the new item, with the focus
     editor_.MarkDirty();
     editor_.UpdateToolbar();
+    editor_.FocusItems();
 }
 
 void RuleItemGrid::DeleteRuleItem() {
     const int row = grid_.Row();
-    if (row > 0 && editor_.Mode() != kModeView) {
+    if (row > 0 && editor_.Mode() != EditMode::View) {
         // Rows the user left were collected by the row check; the current row goes away.
         auto& items = editor_.EditRule().Items;
         if (row <= static_cast<int>(items.size())) items.erase(items.begin() + (row - 1));
@@ -198,7 +185,7 @@ void RuleItemGrid::ValidateItemRow(int row) {
 void RuleItemGrid::UpdateCellEditing() {
     const int row = grid_.Row();
     if (row == 0) return;
-    const bool viewOnly = editor_.Mode() == kModeView;
+    const bool viewOnly = editor_.Mode() == EditMode::View;
     switch (grid_.Col()) {
         case kItemColStart:
             grid_.ReadOnly = true;
@@ -328,7 +315,7 @@ void RuleItemGrid::OnKeyDown(int& keyCode, int /*shift*/) {
 }
 
 void RuleItemGrid::OnEditChanged(bool& changed) {
-    if (changed && editor_.Mode() != kModeView) {
+    if (changed && editor_.Mode() != EditMode::View) {
         editor_.MarkDirty();
         editor_.UpdateToolbar();
     }

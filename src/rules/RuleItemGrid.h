@@ -8,13 +8,9 @@
 #include "barcodeserver/BarCodeRule.h"
 #include "barcodeserver/DataSourceTypes.h"
 #include "controls/Grid.h"
+#include "frame/EditMode.h"
 
 namespace tessarin::rules {
-
-// Editor modes.
-constexpr int kModeNew = 1;
-constexpr int kModeModify = 2;
-constexpr int kModeView = 3;
 
 // Columns of the item grid.
 constexpr int kItemColNo = 0;
@@ -29,7 +25,7 @@ inline const QString kIllegalSourceType = QStringLiteral("数据源类型非法"
 class RuleItemEditor {
 public:
     virtual ~RuleItemEditor() = default;
-    virtual int Mode() const = 0;
+    virtual EditMode Mode() const = 0;
     virtual ormalind::BarCodeRule& EditRule() = 0;
     // The total length as typed in the header, read as a number (0 when blank).
     virtual int TypedTotalLength() const = 0;
@@ -41,6 +37,8 @@ public:
     virtual void UpdateToolbar() = 0;
     // Shows an error in the component's OK box.
     virtual void ShowError(const QString& description) = 0;
+    // Gives the item grid the focus (the field that has it is left first).
+    virtual void FocusItems() = 0;
 };
 
 // The rule items as the grid sgRuleItems shows and edits them: one row per item of the

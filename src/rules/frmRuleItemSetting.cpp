@@ -8,16 +8,11 @@
 
 namespace tessarin {
 
-using rules::kModeModify;
-using rules::kModeNew;
-using rules::kModeView;
-
 namespace {
 
 const QString kCustomType = QStringLiteral("自定义条码");
 const QString kLengthMessage = QStringLiteral("条形码长度必须大于0，并且不能超过128.");
 constexpr int kMaxRuleLength = 128;
-constexpr int kBackspace = 8;
 
 }  // namespace
 
@@ -35,7 +30,26 @@ frmRuleItemSetting::frmRuleItemSetting()
         Label6[i].ForeColor = 0x000000FF;  // red
     }
     cbType.Style = 2;
-    SetupToolbarButtons();
+    SetToolbar({
+        ListPrintButtons(),
+        Separator("tlb1"),
+        {"tlbAdd", u"新增", 323, {keys::F5, kAnyShift}, [this] { NewRule(); }},
+        {"tlbAddItem",
+         u"增行",
+         343,
+         {keys::Letter('I'), keys::CtrlMask, KeyGate::WhenEnabled},
+         [this] { items.AddRuleItem(); }},
+        {"tlbDeleteItem",
+         u"删行",
+         347,
+         {keys::Letter('D'), keys::CtrlMask, KeyGate::WhenEnabled},
+         [this] { items.DeleteRuleItem(); }},
+        {"tlbSave", u"保存", 1145, {keys::F6}, [this] { SaveRule(); }},
+        {"tlbCancel", u"放弃", 316, {}, [this] { CancelEdit(); }},
+        Separator("tlb3"),
+        HelpButton(),
+        ExitButton(),
+    });
     LayoutDesign();
     SetGrid(sgRuleItems);
     Register(Label2, Label3, Label4, Label5, Label6[0], Label6[1], Label6[2], Label6[3], txtId,
@@ -45,39 +59,13 @@ frmRuleItemSetting::frmRuleItemSetting()
     txtName.Validate = [this](int&) { CheckTextField(txtName, editRule->ruleName); };
     txtDesc.Validate = [this](int&) { CheckTextField(txtDesc, editRule->remark); };
     txtLength.KeyPress = [](int& key) {
-        if (key != kBackspace && (key < '0' || key > '9')) key = 0;
+        if (key != keys::Backspace && (key < '0' || key > '9')) key = 0;
     };
     txtLength.Validate = [this](int& cancel) { CheckLengthField(cancel); };
     cbType.Click = [this] { OnTypeSelected(); };
 }
 
 frmRuleItemSetting::~frmRuleItemSetting() = default;
-
-void frmRuleItemSetting::SetupToolbarButtons() {
-    Toolbar1.AddButtons({
-        {"tlbPrint", u"打印"},
-        {"tlbPreview", u"预览"},
-        {"tlbOutput", u"输出"},
-        {"tlb1", u""},
-        {"tlbAdd", u"新增"},
-        {"tlbAddItem", u"增行"},
-        {"tlbDeleteItem", u"删行"},
-        {"tlbSave", u"保存"},
-        {"tlbCancel", u"放弃"},
-        {"tlb3", u""},
-        {"tlbHelp", u"帮助"},
-        {"tlbExit", u"退出"},
-    });
-}
-
-std::vector<FramedForm::ToolbarImage> frmRuleItemSetting::ToolbarImages() const {
-    return {{1, QStringLiteral("tlbPrint"), 314},      {2, QStringLiteral("tlbPreview"), 312},
-            {3, QStringLiteral("tlbOutput"), 307},     {4, QString(), 314},
-            {5, QStringLiteral("tlbAdd"), 323},        {6, QStringLiteral("tlbAddItem"), 343},
-            {7, QStringLiteral("tlbDeleteItem"), 347}, {8, QStringLiteral("tlbSave"), 1145},
-            {9, QStringLiteral("tlbCancel"), 316},     {10, QStringLiteral("tlbHelp"), 396},
-            {11, QStringLiteral("tlbExit"), 1118}};
-}
 
 // Design geometry in twips: the toolbar, the header fields in Picture1, the grid in Picture2.
 void frmRuleItemSetting::LayoutDesign() {
@@ -130,11 +118,11 @@ ormalind::RuleManager& frmRuleItemSetting::Rules() const {
 
 // ---- opening and closing ----
 
-void frmRuleItemSetting::InitForm(LoginSession& login, int op,
+void frmRuleItemSetting::InitForm(LoginSession& login, EditMode op,
                                   std::shared_ptr<ormalind::BarCodeRule> rule) {
     mode = op;
     InitFormCommon(login);
-    if (op == kModeNew) {
+    if (op == EditMode::New) {
         editRule = Rules().NewRule();
         resultRule.reset();
         dirty = true;
@@ -171,7 +159,7 @@ void frmRuleItemSetting::ReleaseCollections() {
 
 void frmRuleItemSetting::Form_QueryUnload(int& cancel, int) {
     NoteTypedHeader();
-    QueryUnloadWithSave(cancel, mode == kModeView || !dirty,
+    QueryUnloadWithSave(cancel, mode == EditMode::View || !dirty,
                         QStringLiteral("数据已修改，是否保存？"), [this] { SaveRule(); });
 }
 
@@ -180,7 +168,7 @@ void frmRuleItemSetting::Form_QueryUnload(int& cancel, int) {
 void frmRuleItemSetting::InitControls() {
     cbType.Clear();
     for (const auto& type : barCodeTypes) cbType.AddItem(type.TypeName);
-    const bool editable = mode != kModeView;
+    const bool editable = mode != EditMode::View;
     txtName.Enabled = txtDesc.Enabled = txtLength.Enabled = cbType.Enabled = editable;
     items.InitItemGrid();
 }
@@ -220,7 +208,7 @@ int frmRuleItemSetting::TypedTotalLength() const {
 }
 
 void frmRuleItemSetting::OnTypeSelected() {
-    if (mode == kModeView) return;
+    if (mode == EditMode::View) return;
     const int index = cbType.ListIndex();
     if (index < 0 || index >= int(barCodeTypes.size())) {
         txtLength.Enabled = false;
@@ -275,53 +263,36 @@ bool frmRuleItemSetting::HeaderDiffers() const {
 }
 
 void frmRuleItemSetting::NoteTypedHeader() {
-    if (mode == kModeView || dirty || !HeaderDiffers()) return;
+    if (mode == EditMode::View || dirty || !HeaderDiffers()) return;
     dirty = true;
     UpdateToolbar();
 }
 
 // ---- toolbar and actions ----
 
-void frmRuleItemSetting::EnableButton(const QString& key, bool enabled) {
-    Toolbar1.Button(key).Enabled = enabled;
-}
-
 void frmRuleItemSetting::UpdateToolbar() {
-    const bool editable = mode != kModeView;
-    EnableButton(QStringLiteral("tlbAdd"), editable && !dirty);
-    EnableButton(QStringLiteral("tlbAddItem"), items.CanAddItem());
-    EnableButton(QStringLiteral("tlbDeleteItem"), sgRuleItems.Row() > 0 && editable);
-    EnableButton(QStringLiteral("tlbSave"), editable && dirty);
-    EnableButton(QStringLiteral("tlbCancel"), editable && dirty);
+    const bool editable = mode != EditMode::View;
+    EnableButton("tlbAdd", editable && !dirty);
+    EnableButton("tlbAddItem", items.CanAddItem());
+    EnableButton("tlbDeleteItem", sgRuleItems.Row() > 0 && editable);
+    EnableButton("tlbSave", editable && dirty);
+    EnableButton("tlbCancel", editable && dirty);
     const bool hasItems = sgRuleItems.Rows() > 1;
-    EnableButton(QStringLiteral("tlbPreview"), hasItems);
-    EnableButton(QStringLiteral("tlbPrint"), hasItems);
-    EnableButton(QStringLiteral("tlbOutput"), hasItems);
-    txtId.Enabled = mode == kModeNew;
+    EnableButton("tlbPreview", hasItems);
+    EnableButton("tlbPrint", hasItems);
+    EnableButton("tlbOutput", hasItems);
+    txtId.Enabled = mode == EditMode::New;
     FinishUpdateToolbar();
     NotifyChanged();
 }
 
-void frmRuleItemSetting::RunAction(const QString& key) {
-    if (key == QStringLiteral("tlbAdd"))
-        NewRule();
-    else if (key == QStringLiteral("tlbAddItem"))
-        items.AddRuleItem();
-    else if (key == QStringLiteral("tlbDeleteItem"))
-        items.DeleteRuleItem();
-    else if (key == QStringLiteral("tlbSave"))
-        SaveRule();
-    else if (key == QStringLiteral("tlbCancel"))
-        CancelEdit();
-}
-
 void frmRuleItemSetting::NewRule() {
     NoteTypedHeader();
-    if (mode == kModeView || dirty) return;
+    if (mode == EditMode::View || dirty) return;
     editRule = Rules().NewRule();
     ShowRule();
     dirty = true;
-    mode = kModeNew;
+    mode = EditMode::New;
     items.UpdateCellEditing();
     UpdateToolbar();
 }
@@ -330,12 +301,12 @@ void frmRuleItemSetting::SaveRule() {
     if (sgRuleItems.CommitEdit() == 1) return;
     NoteTypedHeader();
     CollectControls();
-    if (mode == kModeNew && dirty) {
+    if (mode == EditMode::New && dirty) {
         Rules().CreateRule(*editRule);
-        mode = kModeModify;
+        mode = EditMode::Modify;
         resultRule = editRule->Clone();
         ShowRule();
-    } else if (mode == kModeModify && dirty) {
+    } else if (mode == EditMode::Modify && dirty) {
         Rules().UpdateRule(*editRule);
         editRule->CopyTo(*resultRule);
     }
@@ -345,8 +316,8 @@ void frmRuleItemSetting::SaveRule() {
 }
 
 void frmRuleItemSetting::CancelEdit() {
-    if (mode == kModeView) return;
-    if (mode == kModeNew) {
+    if (mode == EditMode::View) return;
+    if (mode == EditMode::New) {
         editRule = Rules().NewRule();
         dirty = true;
     } else {
@@ -363,29 +334,13 @@ void frmRuleItemSetting::ShowError(const QString& description) {
 
 // ---- keys ----
 
-bool frmRuleItemSetting::WindowKeyDown(int& keyCode, int shift) {
-    auto runIfEnabled = [this](const QString& key) {
-        if (Toolbar1.Button(key).Enabled) DispatchButton(key);
-    };
-    if (keyCode == keys::F5) {
-        keyCode = 0;
-        DispatchButton(QStringLiteral("tlbAdd"));
-    } else if (keyCode == keys::F6 && shift == 0) {
-        keyCode = 0;
-        DispatchButton(QStringLiteral("tlbSave"));
-    } else if (keyCode == keys::Letter('I') && shift == keys::CtrlMask) {
-        keyCode = 0;
-        runIfEnabled(QStringLiteral("tlbAddItem"));
-    } else if (keyCode == keys::Letter('D') && shift == keys::CtrlMask) {
-        keyCode = 0;
-        runIfEnabled(QStringLiteral("tlbDeleteItem"));
-    } else if (keyCode == keys::Enter) {
-        FocusNextField();  // the key goes on to the control
-        return false;
-    } else {
-        return false;
-    }
-    return true;
+bool frmRuleItemSetting::WindowKeyDown(int& keyCode, int) {
+    if (keyCode == keys::Enter) FocusNextField();  // the key goes on to the control
+    return false;
+}
+
+void frmRuleItemSetting::FocusItems() {
+    if (LeaveActiveControl()) SetFocus(sgRuleItems);
 }
 
 void frmRuleItemSetting::FocusNextField() {
@@ -396,11 +351,8 @@ void frmRuleItemSetting::FocusNextField() {
     for (int i = 0; i < count - 1; ++i)
         if (ActiveControl == order[i]) at = i;
     if (at < 0) return;
-    if (auto* box = dynamic_cast<controls::TextBox*>(ActiveControl)) {
-        if (!box->UserLeave()) return;  // the field's check keeps the focus
-    } else if (ActiveControl == &cbType && mode != kModeView) {
-        CheckTypeField();
-    }
+    if (ActiveControl == &cbType && mode != EditMode::View) CheckTypeField();
+    if (!LeaveActiveControl()) return;  // the field's check keeps the focus
     for (int i = at + 1; i < count; ++i) {
         controls::Control* next = order[i];
         if (!next->Enabled || !next->Visible) continue;

@@ -16,17 +16,18 @@ namespace tessarin {
 
 // The rule editor: one barcode rule's header (id, name, barcode type, total length, remark)
 // and its items in the grid sgRuleItems. It edits a working copy and writes it to the barcode
-// server only on save. Modes: 1 new, 2 modify, 3 view. The caller calls ExitForm after the
-// modal show has returned; resultRule stays readable afterwards.
+// server only on save, in the mode it was opened in (new, modify, view). The caller calls ExitForm
+// after the modal show has returned; resultRule stays readable afterwards.
 class frmRuleItemSetting : public FramedForm, private rules::RuleItemEditor {
 public:
     frmRuleItemSetting();
     ~frmRuleItemSetting() override;
 
-    // op 1 new (rule none), 2 modify, 3 view (rule required: "参数rule 不能为空").
-    void InitForm(LoginSession& login, int op, std::shared_ptr<ormalind::BarCodeRule> rule = {});
+    // New: no rule; Modify and View: the rule is required ("参数rule 不能为空").
+    void InitForm(LoginSession& login, EditMode op,
+                  std::shared_ptr<ormalind::BarCodeRule> rule = {});
 
-    int mode = rules::kModeNew;
+    EditMode mode = EditMode::New;
     // Modes 2 and 3: the caller's rule, which receives the saved values; mode 1: none until the
     // first save, then a copy of the saved rule.
     std::shared_ptr<ormalind::BarCodeRule> resultRule;
@@ -63,24 +64,21 @@ public:
 protected:
     void LoadWindow() override;
     void BindPrint() override;
-    std::vector<ToolbarImage> ToolbarImages() const override;
-    void RunAction(const QString& key) override;
     bool WindowKeyDown(int& keyCode, int shift) override;
     void ReleaseCollections() override;
     void Form_QueryUnload(int& cancel, int unloadMode) override;
 
 private:
     // The editor as the item grid sees it.
-    int Mode() const override { return mode; }
+    EditMode Mode() const override { return mode; }
     ormalind::BarCodeRule& EditRule() override { return *editRule; }
     int TypedTotalLength() const override;
     void MarkDirty() override { dirty = true; }
     void ShowError(const QString& description) override;
+    void FocusItems() override;
 
     ormalind::RuleManager& Rules() const;
-    void SetupToolbarButtons();
     void LayoutDesign();
-    void EnableButton(const QString& key, bool enabled);
 
     // The checks when a header field loses the focus.
     void CheckTextField(controls::TextBox& box, QString& field);

@@ -5,6 +5,7 @@
 #include "common/Ui.h"
 #include "common/host/LoginSession.h"
 #include "core/Keys.h"
+#include "frame/ColumnSpec.h"
 #include "rules/frmRuleItemSetting.h"
 
 namespace tessarin {
@@ -16,7 +17,18 @@ const QString kEditRight = QStringLiteral("ST050102");
 frmRuleSetting::frmRuleSetting() : FramedForm(QStringLiteral("frmRuleSetting"), false) {
     Caption = QStringLiteral("条形码规则");
     Label1.Caption = QStringLiteral("条 形 码 规 则");
-    SetupToolbarButtons();
+    SetToolbar({
+        ListPrintButtons(),
+        Separator("tlb1"),
+        {"tlbAdd", u"增加", 323, {keys::F5, kAnyShift}, [this] { DoAdd(); }},
+        {"tlbModify", u"修改", 324, {keys::F8}, [this] { DoModify(); }},
+        {"tlbDelete", u"删除", 326, {}, [this] { DoDelete(); }},
+        Separator("tlb2"),
+        {"tlbRefresh", u"刷新", 154, {}, [this] { DoRefresh(); }},
+        Separator("tlb6"),
+        HelpButton(),
+        ExitButton(),
+    });
     LayoutDesign();
     SetGrid(sgRules);
     Register(sgRules);
@@ -40,31 +52,6 @@ frmRuleSetting::frmRuleSetting() : FramedForm(QStringLiteral("frmRuleSetting"), 
 }
 
 frmRuleSetting::~frmRuleSetting() = default;
-
-void frmRuleSetting::SetupToolbarButtons() {
-    Toolbar1.AddButtons({
-        {"tlbPrint", u"打印"},
-        {"tlbPreview", u"预览"},
-        {"tlbOutput", u"输出"},
-        {"tlb1", u""},
-        {"tlbAdd", u"增加"},
-        {"tlbModify", u"修改"},
-        {"tlbDelete", u"删除"},
-        {"tlb2", u""},
-        {"tlbRefresh", u"刷新"},
-        {"tlb6", u""},
-        {"tlbHelp", u"帮助"},
-        {"tlbExit", u"退出"},
-    });
-}
-
-std::vector<FramedForm::ToolbarImage> frmRuleSetting::ToolbarImages() const {
-    return {{1, QStringLiteral("tlbPrint"), 314},  {2, QStringLiteral("tlbPreview"), 312},
-            {3, QStringLiteral("tlbOutput"), 307}, {4, QString(), 314},
-            {5, QStringLiteral("tlbAdd"), 323},    {6, QStringLiteral("tlbModify"), 324},
-            {7, QStringLiteral("tlbDelete"), 326}, {8, QStringLiteral("tlbRefresh"), 154},
-            {9, QStringLiteral("tlbHelp"), 396},   {10, QStringLiteral("tlbExit"), 1118}};
-}
 
 // Design geometry in twips: the toolbar, the centred title in Picture1, the grid below.
 void frmRuleSetting::LayoutDesign() {
@@ -121,34 +108,18 @@ void frmRuleSetting::Form_Unload(int&) {
 // ---- the grid ----
 
 void frmRuleSetting::InitRuleGrid() {
-    sgRules.SetCols(kColumnCount);
-    if (sgRules.Rows() < 1) sgRules.SetRows(1);
-    sgRules.SetFixedCols(1);
-    sgRules.SetFixedRows(1);
-    struct Column {
-        const char16_t* caption;
-        int width;      // -1: the grid's default
-        int alignment;  // 0: the grid's default
+    using controls::kAlignCentre;
+    using controls::kAlignLeft;
+    static const ColumnSpec kColumns[kColumnCount] = {
+        {.caption = u"序号", .alignment = kAlignCentre},
+        {.caption = u"规则编号", .alignment = kAlignLeft},
+        {.caption = u"规则名称", .width = 1500, .alignment = kAlignLeft},
+        {.caption = u"条形码类型", .width = 1500, .alignment = kAlignLeft},
+        {.caption = u"总长度"},
+        {.caption = u"条形码规则", .width = 2500, .alignment = kAlignLeft},
+        {.caption = u"备注", .width = 1500, .alignment = kAlignLeft},
     };
-    const Column columns[kColumnCount] = {
-        {u"序号", -1, controls::kAlignCentre},
-        {u"规则编号", -1, controls::kAlignLeft},
-        {u"规则名称", 1500, controls::kAlignLeft},
-        {u"条形码类型", 1500, controls::kAlignLeft},
-        {u"总长度", -1, 0},
-        {u"条形码规则", 2500, controls::kAlignLeft},
-        {u"备注", 1500, controls::kAlignLeft},
-    };
-    for (int c = 0; c < kColumnCount; ++c) {
-        sgRules.SetTextMatrix(0, c, QString::fromUtf16(columns[c].caption));
-        if (columns[c].width >= 0) sgRules.SetColWidth(c, columns[c].width);
-        if (columns[c].alignment != 0) sgRules.SetColAlignment(c, columns[c].alignment);
-    }
-    for (int c = 0; c < kColumnCount; ++c) {
-        sgRules.SetRow(0);
-        sgRules.SetCol(c);
-        sgRules.SetCellAlignment(controls::kAlignCentre);
-    }
+    ApplyColumns(sgRules, kColumns);
 }
 
 void frmRuleSetting::FillRuleGrid() {
@@ -188,46 +159,18 @@ void frmRuleSetting::OnGridKeyDown(int& keyCode, int) {
 
 // ---- toolbar and actions ----
 
-void frmRuleSetting::EnableButton(const QString& key, bool enabled) {
-    Toolbar1.Button(key).Enabled = enabled;
-}
-
 void frmRuleSetting::UpdateToolbar() {
     const bool onRow = sgRules.Row() != 0;
-    EnableButton(QStringLiteral("tlbAdd"), canEdit);
-    EnableButton(QStringLiteral("tlbDelete"), onRow && canEdit);
-    EnableButton(QStringLiteral("tlbModify"), onRow && canEdit);
+    EnableButton("tlbAdd", canEdit);
+    EnableButton("tlbDelete", onRow && canEdit);
+    EnableButton("tlbModify", onRow && canEdit);
     const bool hasRows = sgRules.Rows() > 1;
-    EnableButton(QStringLiteral("tlbPreview"), hasRows);
-    EnableButton(QStringLiteral("tlbPrint"), hasRows);
-    EnableButton(QStringLiteral("tlbOutput"), hasRows);
-    EnableButton(QStringLiteral("tlbRefresh"), true);
+    EnableButton("tlbPreview", hasRows);
+    EnableButton("tlbPrint", hasRows);
+    EnableButton("tlbOutput", hasRows);
+    EnableButton("tlbRefresh", true);
     FinishUpdateToolbar();
     NotifyChanged();
-}
-
-void frmRuleSetting::RunAction(const QString& key) {
-    if (key == QStringLiteral("tlbAdd"))
-        DoAdd();
-    else if (key == QStringLiteral("tlbModify"))
-        DoModify();
-    else if (key == QStringLiteral("tlbDelete"))
-        DoDelete();
-    else if (key == QStringLiteral("tlbRefresh"))
-        DoRefresh();
-}
-
-bool frmRuleSetting::WindowKeyDown(int& keyCode, int shift) {
-    QString key;
-    if (keyCode == keys::F5)
-        key = QStringLiteral("tlbAdd");
-    else if (keyCode == keys::F8 && shift == 0)
-        key = QStringLiteral("tlbModify");
-    else
-        return false;
-    keyCode = 0;
-    DispatchButton(key);
-    return true;
 }
 
 QString frmRuleSetting::CurrentRuleId() const {
@@ -236,7 +179,7 @@ QString frmRuleSetting::CurrentRuleId() const {
     return sgRules.TextMatrix(row, kColId).trimmed();
 }
 
-void frmRuleSetting::RunEditor(int op, std::shared_ptr<ormalind::BarCodeRule> rule) {
+void frmRuleSetting::RunEditor(EditMode op, std::shared_ptr<ormalind::BarCodeRule> rule) {
     frmRuleItemSetting editor;
     try {
         editor.InitForm(*login, op, std::move(rule));
@@ -250,7 +193,7 @@ void frmRuleSetting::RunEditor(int op, std::shared_ptr<ormalind::BarCodeRule> ru
 
 void frmRuleSetting::DoAdd() {
     Assert(canEdit, QStringLiteral("您没有增加条码规则的权限."));
-    RunEditor(1, nullptr);
+    RunEditor(EditMode::New, nullptr);
     DoRefresh();
 }
 
@@ -266,7 +209,7 @@ void frmRuleSetting::DoModify() {
                              MsgButtons::Ok, Caption);
         return;
     }
-    RunEditor(2, rule);
+    RunEditor(EditMode::Modify, rule);
     DoRefresh();
 }
 
@@ -275,7 +218,7 @@ void frmRuleSetting::DoView() {
     if (row <= 0 || row >= sgRules.Rows()) return;
     auto rule = FindRule(CurrentRuleId());
     if (!rule) return;
-    RunEditor(3, rule);
+    RunEditor(EditMode::View, rule);
 }
 
 void frmRuleSetting::DoDelete() {
@@ -292,7 +235,7 @@ void frmRuleSetting::DoDelete() {
 }
 
 void frmRuleSetting::DoRefresh() {
-    if (!Toolbar1.Button(QStringLiteral("tlbRefresh")).Enabled) return;
+    if (!IsButtonEnabled("tlbRefresh")) return;
     rules = Rules().ListRules(QString());
     FillRuleGrid();
     UpdateToolbar();

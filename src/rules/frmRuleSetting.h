@@ -7,6 +7,7 @@
 #include "barcodeserver/BarCodeRule.h"
 #include "barcodeserver/RuleManager.h"
 #include "controls/Grid.h"
+#include "frame/EditMode.h"
 #include "frame/FramedForm.h"
 
 namespace tessarin {
@@ -52,21 +53,16 @@ public:
 protected:
     void LoadWindow() override;
     void BindPrint() override;
-    std::vector<ToolbarImage> ToolbarImages() const override;
-    void RunAction(const QString& key) override;
-    bool WindowKeyDown(int& keyCode, int shift) override;
     void ReleaseCollections() override;
     void Form_Unload(int& cancel) override;
 
 private:
     ormalind::RuleManager& Rules() const;
-    void SetupToolbarButtons();
     void LayoutDesign();
-    void EnableButton(const QString& key, bool enabled);
     // The id in the current data row, or empty when the cursor is on no data row.
     QString CurrentRuleId() const;
     // Opens the rule editor modally in the mode and releases it afterwards.
-    void RunEditor(int op, std::shared_ptr<ormalind::BarCodeRule> rule);
+    void RunEditor(EditMode op, std::shared_ptr<ormalind::BarCodeRule> rule);
 
     void OnGridKeyDown(int& keyCode, int shift);
 };

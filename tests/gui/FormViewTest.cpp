@@ -17,6 +17,7 @@
 #include "controls/PlainControls.h"
 #include "core/Keys.h"
 #include "gui/FormView.h"
+#include "gui/HelpBrowser.h"
 #include "gui/PickListDialog.h"
 #include "gui/QtUi.h"
 #include "support/gui/GuiTestSupport.h"
@@ -175,16 +176,23 @@ TEST(QtUi, PickListFiltersChoosesByEnterAndCancelsByEscape) {
     EXPECT_EQ(ui.ShowPickList(list), std::optional<int>(2));
 }
 
-TEST(QtUi, HelpOpensTheHtmlHelpBesideTheHelpFile) {
+TEST(QtUi, HelpFindsTheWindowsPageBesideTheHelpFile) {
     QTemporaryDir dir;
     const QString chm = dir.filePath(QStringLiteral("Help/库存管理.chm"));
-    EXPECT_EQ(gui::QtUi::HelpDocumentFor(chm), QString());  // neither: the user is told
-    QDir().mkpath(dir.filePath(QStringLiteral("Help")));
-    const QString html = dir.filePath(QStringLiteral("Help/库存管理.html"));
-    QFile file(html);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.close();
-    EXPECT_EQ(gui::QtUi::HelpDocumentFor(chm), html);
+    const QString pages = dir.filePath(QStringLiteral("Help/库存管理"));
+    EXPECT_EQ(gui::HelpPagesFolder(chm), pages);
+    auto write = [&](const QString& name) {
+        QDir().mkpath(pages);
+        QFile file(QDir(pages).filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    };
+    const QString form = QStringLiteral("frmRuleSetting");
+    EXPECT_EQ(gui::HelpPageOf(chm, form), QString());  // no pages: the user is told
+    write(QStringLiteral("index.html"));
+    EXPECT_EQ(gui::HelpPageOf(chm, form), pages + QStringLiteral("/index.html"));
+    write(form + QStringLiteral(".html"));
+    EXPECT_EQ(gui::HelpPageOf(chm, form), pages + QStringLiteral("/frmRuleSetting.html"));
+    EXPECT_EQ(gui::HelpPageOf(chm, QString()), pages + QStringLiteral("/index.html"));
 }
 
 }  // namespace

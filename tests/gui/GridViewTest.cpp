@@ -8,8 +8,10 @@
 #include <QTest>
 #include <QToolButton>
 
+#include "common/Form.h"
 #include "controls/Grid.h"
 #include "core/Keys.h"
+#include "gui/FormView.h"
 #include "gui/GridView.h"
 #include "support/gui/GuiTestSupport.h"
 
@@ -17,6 +19,17 @@ namespace tessarin::test {
 namespace {
 
 using namespace controls;
+
+// A form holding only its grid: keys reach a grid through its form.
+class GridForm : public Form {
+public:
+    GridForm() : Form(QStringLiteral("frmGrid")) {
+        Width = 6000 + 120;  // the grid fills the inner area
+        Height = 3000 + 525;
+        Register(grid);
+    }
+    Grid grid{QStringLiteral("sgTest")};
+};
 
 // A grid of one caption row, one fixed column and three columns to edit.
 class GridViewTest : public ::testing::Test {
@@ -30,31 +43,34 @@ protected:
         for (int r = 1; r < 4; ++r) grid.SetTextMatrix(r, 0, QString::number(r));
         grid.Width = 6000;
         grid.Height = 3000;
-        view = std::make_unique<gui::GridView>(grid);
-        view->resize(400, 200);
-        view->show();
-        view->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(view.get()));
+        form.Load();
+        window = std::make_unique<gui::FormView>(form);
+        view = window->GridOf(QStringLiteral("sgTest"));
+        window->show();
+        window->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
     }
 
     // Where the next key goes: the cell's editor while one is open.
     QWidget* Focused() const {
         if (QWidget* w = QApplication::focusWidget()) return w;
-        return view->Editor() ? view->Editor() : view.get();
+        return view->Editor() ? view->Editor() : view;
     }
 
     // Types into cell (row, col) and presses Enter; answers the editor's text before Enter.
     QString TypeInto(int row, int col, const QString& text) {
-        ClickCell(view.get(), row, col);
-        TypeText(view.get(), text);
+        ClickCell(view, row, col);
+        TypeText(view, text);
         auto* editor = qobject_cast<QLineEdit*>(view->Editor());
         const QString shown = editor ? editor->text() : QString();
         QTest::keyClick(Focused(), Qt::Key_Return);
         return shown;
     }
 
-    Grid grid{QStringLiteral("sgTest")};
-    std::unique_ptr<gui::GridView> view;
+    GridForm form;
+    Grid& grid = form.grid;
+    std::unique_ptr<gui::FormView> window;
+    gui::GridView* view = nullptr;
 };
 
 TEST_F(GridViewTest, EditorsTakeWhatTheInputKindAllows) {
@@ -112,14 +128,14 @@ TEST_F(GridViewTest, PickButtonAndDropDownAskTheModel) {
     };
     view->Refresh();
 
-    ClickCell(view.get(), 3, 1);
+    ClickCell(view, 3, 1);
     ASSERT_TRUE(view->CellButton()->isVisible());
     QTest::mouseClick(view->CellButton(), Qt::LeftButton);
     QTest::keyClick(Focused(), Qt::Key_Return);
     EXPECT_EQ(grid.TextMatrix(3, 1), QStringLiteral("P3"));
 
-    ClickCell(view.get(), 3, 2);
-    QTest::keyClick(view.get(), Qt::Key_F4);
+    ClickCell(view, 3, 2);
+    QTest::keyClick(view, Qt::Key_F4);
     auto* combo = qobject_cast<QComboBox*>(view->Editor());
     ASSERT_NE(combo, nullptr);
     EXPECT_EQ(combo->count(), 2);
@@ -132,14 +148,14 @@ TEST_F(GridViewTest, KeysGoToTheModelsKeyDownAndReadOnlyCellsStayClosed) {
     QList<int> keys;
     grid.KeyDown = [&](int& key, int) { keys << key; };
     grid.EnterCell = [&] { grid.ReadOnly = grid.Col() == 3; };
-    ClickCell(view.get(), 1, 2);
-    QTest::keyClick(view.get(), Qt::Key_Down);
-    QTest::keyClick(view.get(), Qt::Key_Right);
-    QTest::keyClick(view.get(), Qt::Key_Delete);
+    ClickCell(view, 1, 2);
+    QTest::keyClick(view, Qt::Key_Down);
+    QTest::keyClick(view, Qt::Key_Right);
+    QTest::keyClick(view, Qt::Key_Delete);
     EXPECT_EQ(keys, (QList<int>{keys::Down, keys::Right, keys::Delete}));
     EXPECT_EQ(grid.Row(), 2);
     EXPECT_EQ(grid.Col(), 3);
-    TypeText(view.get(), QStringLiteral("x"));
+    TypeText(view, QStringLiteral("x"));
     EXPECT_EQ(view->Editor(), nullptr);
     EXPECT_EQ(grid.TextMatrix(2, 3), QString());
 }
@@ -166,12 +182,12 @@ TEST_F(GridViewTest, ManyRowsAreShownAndTheRealScrollRangesGoBack) {
     EXPECT_TRUE(grid.VerticalScrollRange().Max > 0);
     EXPECT_EQ(grid.HorizontalScrollRange(), ScrollRange{});
 
-    QTest::keyClick(view.get(), Qt::Key_End, Qt::ControlModifier);  // no default: stays put
+    QTest::keyClick(view, Qt::Key_End, Qt::ControlModifier);  // no default: stays put
     grid.SetRow(100000);
     view->Refresh();
     EXPECT_EQ(view->verticalScrollBar()->value(), view->verticalScrollBar()->maximum());
     EXPECT_EQ(view->model()->index(99999, 0).data().toString(), QStringLiteral("最后一行"));
-    Screenshot(view.get(), QStringLiteral("GridView-many-rows"));
+    Screenshot(view, QStringLiteral("GridView-many-rows"));
 }
 
 }  // namespace

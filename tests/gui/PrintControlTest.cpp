@@ -1,9 +1,13 @@
 // The desktop print control over the documents of a real print object.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QAction>
 #include <QDialog>
+#include <QDir>
 #include <QFile>
 #include <QPrintPreviewWidget>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -12,13 +16,25 @@
 #include "core/ComponentError.h"
 #include "gui/QtPrintControl.h"
 #include "gui/printing/PrintPages.h"
-#include "gui/printing/ZipWriter.h"
 #include "print/clsPrintItf.h"
 #include "support/ScriptedUi.h"
 #include "support/gui/GuiTestSupport.h"
 
 namespace tessarin::test {
 namespace {
+
+// The cells of a workbook's first sheet as a reader of XLSX files finds them: one text per
+// row, each cell as its type and value ("int:12|str:00012").
+QStringList SheetCells(const QString& xlsx) {
+    const QString script = QStringLiteral(
+        "import sys, openpyxl\n"
+        "sheet = openpyxl.load_workbook(sys.argv[1], read_only=True).worksheets[0]\n"
+        "for row in sheet.iter_rows(values_only=True):\n"
+        "    print('|'.join('%s:%s' % (type(v).__name__, v) for v in row if v is not None))\n");
+    // The distribution's Python, which python3-openpyxl serves.
+    return CommandOutput(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), script, xlsx})
+        .split(u'\n', Qt::SkipEmptyParts);
+}
 
 // A titled grid of a caption row and `rows` data rows, bound to a print object and control.
 class PrintControlTest : public ::testing::Test {
@@ -96,21 +112,58 @@ TEST_F(PrintControlTest, ExportWritesTheChosenKindOfFile) {
     const QString xlsx = dir.filePath(QStringLiteral("list.xlsx"));
     ui.AnswerFile(xlsx);
     printer.ExportToFile();
-    // unzip checks every entry against its CRC-32.
-    EXPECT_TRUE(CommandOutput(QStringLiteral("unzip"), {QStringLiteral("-t"), xlsx})
-                    .contains(QStringLiteral("No errors detected")));
-    const QString sheet =
-        CommandOutput(QStringLiteral("unzip"),
-                      {QStringLiteral("-p"), xlsx, QStringLiteral("xl/worksheets/sheet1.xml")});
-    EXPECT_TRUE(sheet.contains(QStringLiteral(">存货名称</t>")));
-    EXPECT_TRUE(sheet.contains(QStringLiteral(">&lt;&amp;&gt; 第3行</t>")));
-    EXPECT_TRUE(sheet.contains(QStringLiteral("<row r=\"4\">")));
+    // unzip checks every entry against its CRC-32; the sheet is compressed.
+    const QString test = CommandOutput(QStringLiteral("unzip"), {QStringLiteral("-tv"), xlsx});
+    EXPECT_TRUE(test.contains(QStringLiteral("No errors detected"))) << test.toStdString();
+    const QString listing = CommandOutput(QStringLiteral("unzip"), {QStringLiteral("-v"), xlsx});
+    EXPECT_TRUE(listing.contains(QStringLiteral("Defl"))) << listing.toStdString();
+    EXPECT_EQ(SheetCells(xlsx).mid(0, 2),
+              (QStringList{QStringLiteral("str:条码|str:存货名称|str:备注"),
+                           QStringLiteral("str:BC00001|str:螺栓，M8\"长\"|str:<&> 第1行")}));
+
+    // Each export tells where the file went.
+    ASSERT_EQ(ui.Boxes().size(), 2u);
+    EXPECT_EQ(ui.Boxes()[1].text,
+              QStringLiteral("已输出到文件“%1”。").arg(QDir::toNativeSeparators(xlsx)));
 
     ui.AnswerFile(std::nullopt);  // cancelled: nothing written, nothing reported
     const QString before = gui::QtPrintControl::LastOutputFile();
     printer.ExportToFile();
     EXPECT_EQ(gui::QtPrintControl::LastOutputFile(), before);
-    EXPECT_TRUE(ui.Boxes().empty());
+    EXPECT_EQ(ui.Boxes().size(), 2u);
+}
+
+TEST_F(PrintControlTest, AWorkbookHoldsNumbersAsNumbersCodesAsTextsAndEveryRow) {
+    const int rows = 3000;
+    const QStringList captions = {QStringLiteral("序号"), QStringLiteral("条码"),
+                                  QStringLiteral("单价"), QStringLiteral("EAN-13"),
+                                  QStringLiteral("数量")};
+    grid.SetCols(int(captions.size()));
+    grid.SetRows(rows + 1);
+    grid.SetFixedRows(1);
+    for (int c = 0; c < captions.size(); ++c) grid.SetTextMatrix(0, c, captions[c]);
+    for (int r = 1; r <= rows; ++r) {
+        grid.SetTextMatrix(r, 0, QString::number(r));
+        grid.SetTextMatrix(r, 1, QStringLiteral("%1").arg(r, 8, 10, QLatin1Char('0')));
+        grid.SetTextMatrix(r, 2, r % 2 ? QStringLiteral("-3.50") : QStringLiteral("12"));
+        grid.SetTextMatrix(r, 3, QStringLiteral("6901234567892"));
+        // One text makes the whole column texts: a column is of one kind.
+        grid.SetTextMatrix(r, 4, r == rows ? QStringLiteral("若干") : QStringLiteral("5"));
+    }
+    printer.BindControls(nullptr, &grid, &control, nullptr);
+    ScriptedUi ui;
+    ScopedUi scope(ui);
+    const QString xlsx = dir.filePath(QStringLiteral("numbers.xlsx"));
+    ui.AnswerFile(xlsx);
+    printer.ExportToFile();
+    KeepBeside(xlsx, QStringLiteral("numbers.xlsx"));
+    const QStringList cells = SheetCells(xlsx);
+    ASSERT_EQ(cells.size(), rows + 1);
+    EXPECT_EQ(cells[0], QStringLiteral("str:序号|str:条码|str:单价|str:EAN-13|str:数量"));
+    EXPECT_EQ(cells[1], QStringLiteral("int:1|str:00000001|float:-3.5|str:6901234567892|str:5"));
+    EXPECT_EQ(cells[rows], QStringLiteral("int:%1|str:%2|int:12|str:6901234567892|str:若干")
+                               .arg(rows)
+                               .arg(rows, 8, 10, QLatin1Char('0')));
 }
 
 TEST_F(PrintControlTest, PreviewShowsThePages) {
@@ -129,6 +182,44 @@ TEST_F(PrintControlTest, PreviewShowsThePages) {
     EXPECT_EQ(pages, gui::PrintPages(control.Document()).Count());
 }
 
+// The visible texts of a dialog's buttons and actions, without their shortcut marks ("打印(&P)").
+QStringList ButtonTexts(QWidget* dialog) {
+    static const QRegularExpression mark(QStringLiteral("&|\\(&?[A-Z]\\)"));
+    QStringList texts;
+    for (QAbstractButton* b : dialog->findChildren<QAbstractButton*>())
+        if (b->isVisible() && !b->text().isEmpty()) texts << b->text().remove(mark);
+    for (QAction* a : dialog->findChildren<QAction*>())
+        if (!a->text().isEmpty()) texts << a->text().remove(mark);
+    return texts;
+}
+
+TEST_F(PrintControlTest, ThePrintDialogAndThePreviewSpeakChinese) {
+    Fill(3);
+    QStringList print, preview;
+    WhenShown(QStringLiteral("PrintDialog"), [&](QWidget* w) {
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(w));
+        print = ButtonTexts(w);
+        Screenshot(w, QStringLiteral("PrintDialog"));
+        static_cast<QDialog*>(w)->reject();
+    });
+    printer.Doprint();
+    WhenShown(QStringLiteral("PrintPreviewDialog"), [&](QWidget* w) {
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(w));
+        preview = ButtonTexts(w);
+        static_cast<QDialog*>(w)->reject();
+    });
+    printer.Preview();
+    for (const QString& text : {QStringLiteral("打印"), QStringLiteral("取消")})
+        EXPECT_TRUE(print.contains(text)) << print.join(u'|').toStdString();
+    for (const QString& text :
+         {QStringLiteral("打印"), QStringLiteral("打印设置"), QStringLiteral("纵向")})
+        EXPECT_TRUE(preview.contains(text)) << preview.join(u'|').toStdString();
+    for (const QStringList* texts : {&print, &preview})
+        for (const QString& text : *texts)
+            EXPECT_FALSE(text.contains(QRegularExpression(QStringLiteral("^[A-Za-z ]{3,}$"))))
+                << text.toStdString();
+}
+
 TEST(PrintControl, RefusesAMalformedDocumentAndPrintingWithoutOne) {
     gui::QtPrintControl control;
     EXPECT_THROW(control.PrintDocument(), ComponentError);
@@ -136,11 +227,6 @@ TEST(PrintControl, RefusesAMalformedDocumentAndPrintingWithoutOne) {
                                       QStringLiteral("<格式/>"), false, QString()),
                  ComponentError);
     EXPECT_FALSE(control.HasDocument());
-}
-
-TEST(ZipWriter, ChecksumsAreThoseOfZip) {
-    EXPECT_EQ(gui::Crc32("123456789"), 0xCBF43926u);
-    EXPECT_EQ(gui::Crc32(QByteArray()), 0u);
 }
 
 }  // namespace

@@ -3,12 +3,16 @@
 
 #include <QAbstractItemModel>
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLineEdit>
+#include <QStandardPaths>
 #include <QTableView>
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
+#include <QTreeView>
 
 #include "common/Ui.h"
 #include "entry/clsTessarin.h"
@@ -18,6 +22,7 @@
 #include "gui/QtPrintControl.h"
 #include "gui/QtUi.h"
 #include "host/StandInLogin.h"
+#include "rules/frmRuleItemSetting.h"
 #include "support/gui/GuiTestSupport.h"
 
 namespace tessarin::test {
@@ -45,12 +50,35 @@ TEST_F(WindowsTest, RuleListOpensWithItsRulesAndToolbar) {
     EXPECT_GT(rows, 0);
 }
 
-TEST_F(WindowsTest, RuleAssignmentWindowOpens) {
+// The button with the key on the toolbar the window shows.
+QWidget* VisibleButton(gui::FormView& view, const char* key) {
+    for (QToolBar* bar : view.findChildren<QToolBar*>())
+        if (bar->isVisible())
+            if (auto* button = bar->findChild<QWidget*>(QString::fromLatin1(key))) return button;
+    ADD_FAILURE() << "no visible button " << key;
+    return nullptr;
+}
+
+TEST_F(WindowsTest, RuleAssignmentWindowOpensWithTheButtonsOfTheRowShownCurrent) {
+    int shownRow = -1, modelRow = -1;
+    bool deleteEnabled = false, ruleEnabled = false;
     WhenFormShown(QStringLiteral("frmRuleAssign"), [&](gui::FormView& view) {
         Screenshot(&view, QStringLiteral("frmRuleAssign"));
+        gui::GridView* grid = view.GridOf(QStringLiteral("sgAssigns"));
+        ASSERT_GT(grid->Model().Rows(), 1);
+        shownRow = grid->currentIndex().row();
+        modelRow = grid->Model().Row();
+        QWidget* deleteButton = VisibleButton(view, "tlbDelete");
+        QWidget* ruleButton = VisibleButton(view, "tlbRule");
+        deleteEnabled = deleteButton && deleteButton->isEnabled();
+        ruleEnabled = ruleButton && ruleButton->isEnabled();
         QTest::keyClick(&view, Qt::Key_F4, Qt::ControlModifier);
     });
     clsTessarin().ShowRuleAssignWindow(session.Login());
+    EXPECT_EQ(shownRow, 0);  // the first data row, as the grid shows it
+    EXPECT_EQ(modelRow, 1);
+    EXPECT_TRUE(deleteEnabled);
+    EXPECT_TRUE(ruleEnabled);
 }
 
 // The texts of a grid view's column over its data rows.
@@ -110,6 +138,65 @@ void EnterNewRule(gui::FormView& editor) {
     EXPECT_TRUE(question.isEmpty()) << question.toStdString();
 }
 
+// The rule editor of a new rule, opened from the rule list by its F5; the script runs in it.
+void InNewRuleEditor(DemoSession& session, std::function<void(gui::FormView&)> script) {
+    WhenFormShown(QStringLiteral("frmRuleSetting"), [&](gui::FormView& list) {
+        WhenFormShown(QStringLiteral("frmRuleItemSetting"), [&](gui::FormView& editor) {
+            script(editor);
+            AnswerBox(QStringLiteral("否"));  // the new rule is not kept
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_F4, Qt::ControlModifier);
+        });
+        gui::GridView* rules = list.GridOf(QStringLiteral("sgRules"));
+        QTest::keyClick(rules, Qt::Key_F5);
+        QTest::keyClick(rules, Qt::Key_F4, Qt::ControlModifier);
+    });
+    clsTessarin().ShowRuleWindow(session.Login());
+}
+
+TEST_F(WindowsTest, EnterInARuleEditorTextBoxMovesToTheNextField) {
+    QStringList focusedAfterEnter;
+    QString storedId, storedName;
+    InNewRuleEditor(session, [&](gui::FormView& editor) {
+        auto focusedName = [&] {
+            QWidget* w = QApplication::focusWidget();
+            return w ? w->objectName() : QString();
+        };
+        QTest::mouseClick(Field(editor, "txtId"), Qt::LeftButton);
+        TypeText(QApplication::focusWidget(), QStringLiteral("ENT01"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        focusedAfterEnter << focusedName();
+        TypeText(QApplication::focusWidget(), QStringLiteral("回车规则"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        focusedAfterEnter << focusedName();
+        auto& rule = *dynamic_cast<frmRuleItemSetting&>(editor.Model()).editRule;
+        storedId = rule.ruleId;
+        storedName = rule.ruleName;
+    });
+    // The field's check ran as the focus left it: what was typed is the rule's.
+    EXPECT_EQ(focusedAfterEnter, (QStringList{"txtName", "cbType"}));
+    EXPECT_EQ(storedId, QStringLiteral("ENT01"));
+    EXPECT_EQ(storedName, QStringLiteral("回车规则"));
+}
+
+TEST_F(WindowsTest, AfterAddingAnItemWhatIsTypedGoesIntoTheNewRowsCell) {
+    QString lengthCell, remark;
+    InNewRuleEditor(session, [&](gui::FormView& editor) {
+        ChooseInCombo(Field(editor, "cbType"), QStringLiteral("自定义条码"));
+        QTest::mouseClick(Field(editor, "txtLength"), Qt::LeftButton);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+        TypeText(QApplication::focusWidget(), QStringLiteral("10"));
+        QTest::mouseClick(Field(editor, "txtDesc"), Qt::LeftButton);
+        TypeText(QApplication::focusWidget(), QStringLiteral("备注"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_I, Qt::ControlModifier);  // 增行
+        TypeText(QApplication::focusWidget(), QStringLiteral("4"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        lengthCell = editor.GridOf(QStringLiteral("sgRuleItems"))->Model().TextMatrix(1, 2);
+        remark = qobject_cast<QLineEdit*>(Field(editor, "txtDesc"))->text();
+    });
+    EXPECT_EQ(lengthCell, QStringLiteral("4"));
+    EXPECT_EQ(remark, QStringLiteral("备注"));
+}
+
 TEST_F(WindowsTest, ScriptedRunCreatesPrintsExportsAndAssignsARule) {
     const QString workbook = session.OutputFolder() + QStringLiteral("/rules.xlsx");
     QStringList ids;
@@ -128,14 +215,25 @@ TEST_F(WindowsTest, ScriptedRunCreatesPrintsExportsAndAssignsARule) {
         WhenShown(QStringLiteral("SaveFileDialog"), [&](QWidget* w) {
             auto* dialog = qobject_cast<QFileDialog*>(w);
             ASSERT_NE(dialog, nullptr);
+            // It opens in the documents folder (the home folder where there is none), with
+            // Qt's own texts in Chinese.
+            const QString documents =
+                QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+            EXPECT_EQ(dialog->directory().absolutePath(),
+                      QFileInfo(documents).isDir() ? documents : QDir::homePath());
+            auto* files = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
+            ASSERT_NE(files, nullptr);
+            EXPECT_EQ(files->model()->headerData(0, Qt::Horizontal).toString(),
+                      QStringLiteral("名称"));
             dialog->selectFile(workbook);
             QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
         });
-        QWidget* output = nullptr;
-        for (QToolBar* bar : list.findChildren<QToolBar*>())
-            if (bar->isVisible()) output = bar->findChild<QWidget*>(QStringLiteral("tlbOutput"));
+        QWidget* output = VisibleButton(list, "tlbOutput");
         ASSERT_NE(output, nullptr);
+        QString written;
+        AnswerBox(QStringLiteral("确定"), &written);
         QTest::mouseClick(output, Qt::LeftButton);
+        EXPECT_TRUE(written.contains(QDir::toNativeSeparators(workbook))) << written.toStdString();
         QTest::keyClick(rules, Qt::Key_F4, Qt::ControlModifier);
     });
     clsTessarin().ShowRuleWindow(session.Login());

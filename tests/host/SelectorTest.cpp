@@ -2,17 +2,20 @@
 
 #include <QFile>
 
-#include "FakeUi.h"
 #include "common/ImageLibraryInstance.h"
 #include "host/StandInImageLibrary.h"
 #include "support/DemoAccount.h"
+#include "support/ScriptedUi.h"
 
 namespace tessarin::test {
 namespace {
 
 class SelectorTest : public DemoAccountTest {
 protected:
-    PickListUi ui;
+    SelectorTest() {
+        ui.SetFailureHandler([](const QString& text) { ADD_FAILURE() << text.toStdString(); });
+    }
+    ScriptedUi ui;
     ScopedUi scoped{ui};
     std::unique_ptr<ReferenceSelector> NewSelector() {
         auto s = Login().NewReferenceSelector();
@@ -40,11 +43,12 @@ TEST_P(SelectorTest, EachKindRunsTheHostsListWithTheCondition) {
     for (const auto& c : cases) {
         auto s = NewSelector();
         ASSERT_TRUE(s->SetupByKind(c.kind, c.condition));
-        ui.answer = std::nullopt;
+        ui.AnswerPickNone();
         s->Show();
-        ASSERT_TRUE(ui.shown) << c.kind.toStdString();
-        EXPECT_EQ(int(ui.shown->rows.size()), c.rows) << c.kind.toStdString();
-        EXPECT_EQ(ui.shown->captions.value(0), c.firstCaption);
+        ASSERT_FALSE(ui.PickLists().empty()) << c.kind.toStdString();
+        const PickList& shown = ui.PickLists().back();
+        EXPECT_EQ(int(shown.rows.size()), c.rows) << c.kind.toStdString();
+        EXPECT_EQ(shown.captions.value(0), c.firstCaption);
         EXPECT_EQ(s->Selection(), nullptr);
     }
 }
@@ -55,10 +59,11 @@ TEST_P(SelectorTest, TheChosenRowIsGivenWithItsFieldsReadByName) {
         s->SetupBySql("select cValue, cAlias, cBarCode from UserDefine where cID = '1' "
                       "order by cBarCode",
                       "颜色, 别名,条码"));
-    ui.answer = 1;
+    ui.AnswerPickRow(1);
     s->Show();
-    EXPECT_EQ(ui.shown->captions, QStringList({"颜色", "别名", "条码"}));
-    EXPECT_EQ(ui.shown->rows.at(1), QStringList({"蓝色", "颜色2", "02"}));
+    ASSERT_EQ(ui.PickLists().size(), 1u);
+    EXPECT_EQ(ui.PickLists()[0].captions, QStringList({"颜色", "别名", "条码"}));
+    EXPECT_EQ(ui.PickLists()[0].rows.at(1), QStringList({"蓝色", "颜色2", "02"}));
     ASSERT_NE(s->Selection(), nullptr);
     EXPECT_EQ(s->Selection()->Field("CVALUE").toString(), "蓝色");
     EXPECT_EQ(s->Selection()->Field("cBarCode").toString(), "02");

@@ -1,9 +1,6 @@
 #include "Backends.h"
 
 #include <QFile>
-#include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QUrl>
 #include <QUuid>
 
@@ -37,25 +34,11 @@ QString ServerUrl(const QString& database, const QString& user, const QString& p
 }
 
 void ServerAdminExecute(const QString& sql) {
-    const QString name =
-        QStringLiteral("tessarin-test-admin-") + QUuid::createUuid().toString(QUuid::Id128);
-    QString failure;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
-        db.setHostName(ServerSocketDir());
-        db.setUserName(QStringLiteral("postgres"));
-        db.setDatabaseName(QStringLiteral("postgres"));
-        if (!db.open()) {
-            failure = QStringLiteral("cannot reach the test PostgreSQL server in '%1': %2")
-                          .arg(ServerSocketDir(), db.lastError().text());
-        } else {
-            QSqlQuery q(db);
-            if (!q.exec(sql)) failure = sql + QStringLiteral(": ") + q.lastError().text();
-        }
-        db.close();
+    try {
+        db::Connection::Open(ServerUrl(QStringLiteral("postgres")))->Execute(sql);
+    } catch (const ComponentError& e) {
+        throw ComponentError(QStringLiteral("Test"), sql + QStringLiteral(": ") + e.Description());
     }
-    QSqlDatabase::removeDatabase(name);
-    if (!failure.isEmpty()) throw ComponentError(QStringLiteral("Test"), failure);
 }
 
 void EnsurePasswordRole() {
@@ -73,9 +56,14 @@ ScratchDatabase::ScratchDatabase(TestBackend backend) : backend_(backend) {
         db::Connection::Open(location_, db::OpenMode::CreateIfMissing);
         return;
     }
+    // The account's own login: not a superuser, owning this database and nothing else.
     serverDatabase_ = QStringLiteral("t_") + QUuid::createUuid().toString(QUuid::Id128);
-    location_ = ServerUrl(serverDatabase_);
-    ServerAdminExecute(QStringLiteral("CREATE DATABASE %1").arg(serverDatabase_));
+    location_ = ServerUrl(serverDatabase_, serverDatabase_);
+    ServerAdminExecute(QStringLiteral("CREATE ROLE %1 LOGIN NOSUPERUSER NOCREATEDB NOCREATEROLE")
+                           .arg(serverDatabase_));
+    ServerAdminExecute(QStringLiteral("CREATE DATABASE %1 OWNER %1").arg(serverDatabase_));
+    ServerAdminExecute(QStringLiteral("REVOKE CONNECT, TEMPORARY ON DATABASE %1 FROM PUBLIC")
+                           .arg(serverDatabase_));
 }
 
 ScratchDatabase::~ScratchDatabase() {
@@ -83,6 +71,7 @@ ScratchDatabase::~ScratchDatabase() {
     try {
         ServerAdminExecute(
             QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(serverDatabase_));
+        ServerAdminExecute(QStringLiteral("DROP ROLE IF EXISTS %1").arg(serverDatabase_));
     } catch (const ComponentError& e) {
         ADD_FAILURE() << e.Description().toStdString();
     }

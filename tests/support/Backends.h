@@ -35,7 +35,8 @@ void ServerAdminExecute(const QString& sql);
 // "Richtig-Passwort-1"); safe when several test programs ask for it at the same moment.
 void EnsurePasswordRole();
 
-// An empty, not yet migrated database that is removed with this object.
+// An empty, not yet migrated database that is removed with this object. On PostgreSQL it is
+// reached as its own role, which is no superuser and owns only this database.
 class ScratchDatabase {
 public:
     explicit ScratchDatabase(TestBackend backend);
@@ -44,6 +45,8 @@ public:
     ScratchDatabase& operator=(const ScratchDatabase&) = delete;
 
     QString Location() const { return location_; }
+    // PostgreSQL: the database's name, which is also its role's name.
+    QString ServerDatabase() const { return serverDatabase_; }
     // A folder that lives as long as the database (SQLite: the folder of its files).
     QString Folder() const { return folder_.path(); }
 
@@ -62,6 +65,7 @@ protected:
 
     db::Connection& Db() { return *connection_; }
     QString Location() const { return scratch_->Location(); }
+    QString ServerDatabase() const { return scratch_->ServerDatabase(); }
     QString Folder() const { return scratch_->Folder(); }
     TestBackend Backend() const { return GetParam(); }
     bool IsPostgreSQL() const { return GetParam() == TestBackend::PostgreSQL; }

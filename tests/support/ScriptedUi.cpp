@@ -1,8 +1,48 @@
 #include "support/ScriptedUi.h"
 
+#include <algorithm>
+
+#include "core/ComponentError.h"
+
 namespace tessarin {
 
 ScriptedUi::ScriptedUi() = default;
+
+ScriptedUi::~ScriptedUi() {
+    ExpectAllUsed();
+}
+
+void ScriptedUi::ExpectAllUsed() {
+    for (MsgAnswer answer : answers_)
+        Fail(QStringLiteral("queued answer never asked for: %1").arg(int(answer)));
+    if (!picks_.empty())
+        Fail(QStringLiteral("%1 queued pick list answer(s) never used").arg(picks_.size()));
+    for (const auto& file : files_)
+        Fail(QStringLiteral("queued file never asked for: ") + file.value_or(QStringLiteral("-")));
+    for (const auto& [type, queued] : handlers_)
+        if (!queued.empty())
+            Fail(QStringLiteral("script for a form that never opened: ") +
+                 QString::fromLatin1(type.name()));
+    answers_.clear();
+    picks_.clear();
+    files_.clear();
+    handlers_.clear();
+}
+
+void ScriptedUi::ProcessPostedKeys() {
+    while (!posted_.empty()) {
+        const PostedKey key = posted_.front();
+        posted_.pop_front();
+        // A form whose modal show has ended has no window any more: its keys are dropped.
+        if (std::ranges::find(shown_, key.form) == shown_.end() || !key.form->IsShown()) continue;
+        int code = key.keyCode;
+        try {
+            key.form->UserKeyDown(code, key.shift);
+        } catch (const std::exception& e) {
+            MsgBox(DescriptionOf(e), MsgButtons::Ok, kBoxTitle);
+        }
+    }
+}
 
 void ScriptedUi::Fail(const QString& text) {
     failures_.push_back(text);
@@ -36,6 +76,7 @@ void ScriptedUi::AnswerPickNone() {
 }
 
 MsgAnswer ScriptedUi::MsgBox(const QString& text, MsgButtons buttons, const QString& title) {
+    ProcessPostedKeys();
     boxes_.push_back({text, buttons, title});
     if (buttons == MsgButtons::Ok) return MsgAnswer::Ok;
     if (answers_.empty()) {
@@ -48,6 +89,7 @@ MsgAnswer ScriptedUi::MsgBox(const QString& text, MsgButtons buttons, const QStr
 }
 
 void ScriptedUi::RunModal(Form& form) {
+    ProcessPostedKeys();
     formsShown_.push_back(form.Name());
     std::function<void(Form&)> handler;
     auto queued = handlers_.find(typeid(form));
@@ -62,7 +104,10 @@ void ScriptedUi::RunModal(Form& form) {
         form.UserClose();
         return;
     }
+    shown_.push_back(&form);
     handler(form);
+    ProcessPostedKeys();  // the form's loop runs on when its script has returned
+    shown_.erase(std::ranges::find(shown_, &form));
     if (form.IsShown()) {
         Fail(QStringLiteral("form still open when its script ended: ") + form.Name());
         form.Hide();
@@ -70,6 +115,7 @@ void ScriptedUi::RunModal(Form& form) {
 }
 
 std::optional<int> ScriptedUi::ShowPickList(const PickList& list) {
+    ProcessPostedKeys();
     pickLists_.push_back(list);
     if (picks_.empty()) {
         Fail(QStringLiteral("unexpected pick list: ") + list.title + QStringLiteral(" ") +
@@ -83,6 +129,7 @@ std::optional<int> ScriptedUi::ShowPickList(const PickList& list) {
 
 std::optional<QString> ScriptedUi::ChooseSaveFile(const QString& title, const QString& filter,
                                                   const QString& suggestedName) {
+    ProcessPostedKeys();
     if (files_.empty()) {
         Fail(QStringLiteral("unexpected file choice: ") + title);
         return std::nullopt;
@@ -93,8 +140,7 @@ std::optional<QString> ScriptedUi::ChooseSaveFile(const QString& title, const QS
 }
 
 void ScriptedUi::PostKey(Form& form, int keyCode, int shift) {
-    int key = keyCode;
-    form.UserKeyDown(key, shift);
+    posted_.push_back({&form, keyCode, shift});
 }
 
 }  // namespace tessarin

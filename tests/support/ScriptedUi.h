@@ -17,7 +17,13 @@ namespace tessarin {
 // request, answers from queues, and runs scripted handlers for modal forms. Anything the
 // script did not foresee (a question without a queued answer, a form without a handler, a
 // form still open when its handler returns) is reported to the failure handler with its text
-// and answered as a cancel.
+// and answered as a cancel; so is, when the Ui goes, an answer, pick, file or form script that
+// was queued and never used.
+//
+// PostKey posts as the desktop front end does: the key reaches the form once the current
+// action is over, when an event loop runs (a message box, a pick list, a file choice, a modal
+// form opening or its script returning) or the script calls ProcessPostedKeys; a key posted
+// to a form that is not shown is dropped.
 class ScriptedUi : public Ui {
 public:
     struct Box {
@@ -27,6 +33,7 @@ public:
     };
 
     ScriptedUi();
+    ~ScriptedUi() override;
 
     // Answers for questions (boxes with more than an OK button), in order.
     void Answer(MsgAnswer answer) { answers_.push_back(answer); }
@@ -62,6 +69,12 @@ public:
     void SetFailureHandler(std::function<void(const QString&)> handler) {
         failureHandler_ = std::move(handler);
     }
+    // Reports every queued answer, pick, file and form script that was not used, and drops
+    // them; the destructor does it too.
+    void ExpectAllUsed();
+    // Delivers the keys posted so far, as the event loop would (an error goes into the box of
+    // a failed action, as in the desktop front end).
+    void ProcessPostedKeys();
 
     MsgAnswer MsgBox(const QString& text, MsgButtons buttons, const QString& title) override;
     void RunModal(Form& form) override;
@@ -72,6 +85,12 @@ public:
     void PostKey(Form& form, int keyCode, int shift) override;
 
 private:
+    struct PostedKey {
+        Form* form;
+        int keyCode;
+        int shift;
+    };
+
     void Fail(const QString& text);
 
     std::deque<MsgAnswer> answers_;
@@ -85,6 +104,8 @@ private:
     std::vector<QString> formsShown_;
     std::vector<QString> failures_;
     std::function<void(const QString&)> failureHandler_;
+    std::deque<PostedKey> posted_;
+    std::vector<Form*> shown_;  // the modal forms running, innermost last
 };
 
 }  // namespace tessarin

@@ -2,7 +2,7 @@
 
 #include <QCoreApplication>
 
-// Every test program gets a Qt application object, because QtSql needs one.
+// Every test program gets a Qt application object, as Qt programs expect one.
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# start DIR | stop DIR: a throw-away PostgreSQL cluster in DIR, reachable only through the unix
+# start DIR | restart DIR | stop DIR: a throw-away PostgreSQL cluster in DIR, reachable only through the unix
 # socket in DIR/sock. initdb and postgres refuse to run as root, so as root they run as the
 # postgres user in a folder it owns.
 set -euo pipefail
@@ -10,6 +10,10 @@ bindir=$(ls -d /usr/lib/postgresql/*/bin 2>/dev/null | sort -V | tail -1)
 
 as_owner() {
     if [ "$(id -u)" -eq 0 ]; then runuser -u postgres -- "$@"; else "$@"; fi
+}
+
+server_options() {
+    echo "-c listen_addresses='' -c unix_socket_directories='$dir/sock' -c fsync=off -c max_connections=200"
 }
 
 case "$action" in
@@ -25,8 +29,13 @@ start)
     # One role must give its password, so that tests can see a wrong password refused.
     sed -i '1i local all tessarin_secret scram-sha-256' "$dir/data/pg_hba.conf"
     as_owner "$bindir/pg_ctl" -D "$dir/data" -l "$dir/server.log" -w \
-        -o "-c listen_addresses='' -c unix_socket_directories='$dir/sock' -c fsync=off -c max_connections=200" start \
+        -o "$(server_options)" start \
         || { cat "$dir/server.log" >&2; exit 1; }
+    ;;
+restart)
+    # Ends every connection of the cluster, as a server restart does.
+    as_owner "$bindir/pg_ctl" -D "$dir/data" -l "$dir/server.log" -w -m fast \
+        -o "$(server_options)" restart >/dev/null
     ;;
 stop)
     if [ -f "$dir/data/postmaster.pid" ]; then
@@ -34,7 +43,7 @@ stop)
     fi
     ;;
 *)
-    echo "usage: $0 start|stop DIR" >&2
+    echo "usage: $0 start|restart|stop DIR" >&2
     exit 2
     ;;
 esac

@@ -6,23 +6,26 @@ namespace tessarin::db::migrations {
 // barcodes. Dates are 'yyyy-mm-dd' text; flags are INTEGER 0/1.
 const std::vector<Migration>& Account() {
     static const std::vector<Migration> list = {
-        {SchemaPart::Account, 1, QStringLiteral("lookups"), QStringLiteral(R"sql(
-CREATE TABLE InventoryClass (
+        {SchemaPart::Account,
+         1,
+         QStringLiteral("lookups"),
+         {
+             QStringLiteral(R"sql(CREATE TABLE InventoryClass (
     cInvCCode TEXT NOT NULL PRIMARY KEY,
     cInvCName TEXT,
     iInvCGrade INTEGER,
     bInvCEnd INTEGER NOT NULL DEFAULT 1
-);
-CREATE TABLE ComputationGroup (
+))sql"),
+             QStringLiteral(R"sql(CREATE TABLE ComputationGroup (
     cGroupCode TEXT NOT NULL PRIMARY KEY,
     cGroupName TEXT
-);
-CREATE TABLE ComputationUnit (
+))sql"),
+             QStringLiteral(R"sql(CREATE TABLE ComputationUnit (
     cComunitCode TEXT NOT NULL PRIMARY KEY,
     cComUnitName TEXT,
     cGroupCode TEXT REFERENCES ComputationGroup (cGroupCode)
-);
-CREATE TABLE Inventory (
+))sql"),
+             QStringLiteral(R"sql(CREATE TABLE Inventory (
     iid INTEGER NOT NULL UNIQUE,
     cInvCode TEXT NOT NULL PRIMARY KEY,
     cInvAddCode TEXT,
@@ -36,67 +39,71 @@ CREATE TABLE Inventory (
     bBarCode INTEGER NOT NULL DEFAULT 0,
     dEDate TEXT,
     iMassDate INTEGER
-);
-CREATE INDEX ix_Inventory_cInvName ON Inventory (cInvName);
-CREATE INDEX ix_Inventory_cInvCCode ON Inventory (cInvCCode);
-CREATE TABLE Warehouse (
+))sql"),
+             QStringLiteral(R"sql(CREATE INDEX ix_Inventory_cInvName ON Inventory (cInvName))sql"),
+             QStringLiteral(
+                 R"sql(CREATE INDEX ix_Inventory_cInvCCode ON Inventory (cInvCCode))sql"),
+             QStringLiteral(R"sql(CREATE TABLE Warehouse (
     cWhCode TEXT NOT NULL PRIMARY KEY,
     cWhName TEXT,
     bWhPos INTEGER NOT NULL DEFAULT 0
-);
-CREATE TABLE Vendor (
+))sql"),
+             QStringLiteral(R"sql(CREATE TABLE Vendor (
     cVenCode TEXT NOT NULL PRIMARY KEY,
     cVenName TEXT,
     cVenAbbName TEXT
-);
-CREATE TABLE Position (
+))sql"),
+             QStringLiteral(R"sql(CREATE TABLE Position (
     cPosCode TEXT NOT NULL PRIMARY KEY,
     cPosName TEXT,
     cWhCode TEXT REFERENCES Warehouse (cWhCode)
-);
-CREATE TABLE UserDefineSet (
+))sql"),
+             QStringLiteral(R"sql(CREATE TABLE UserDefineSet (
     cID TEXT NOT NULL PRIMARY KEY,
     cCaption TEXT
-);
-CREATE TABLE UserDefine (
+))sql"),
+             QStringLiteral(R"sql(CREATE TABLE UserDefine (
     cID TEXT NOT NULL,
     cValue TEXT NOT NULL,
     cAlias TEXT,
     cBarCode TEXT,
     PRIMARY KEY (cID, cValue)
-);
-CREATE INDEX ix_UserDefine_cID ON UserDefine (cID);
-INSERT INTO UserDefineSet (cID, cCaption) VALUES
+))sql"),
+             QStringLiteral(R"sql(CREATE INDEX ix_UserDefine_cID ON UserDefine (cID))sql"),
+             QStringLiteral(R"sql(INSERT INTO UserDefineSet (cID, cCaption) VALUES
     ('1', '自由项1'), ('2', '自由项2'), ('3', '自由项3'), ('4', '自由项4'), ('5', '自由项5'),
-    ('6', '自由项6'), ('7', '自由项7'), ('8', '自由项8'), ('9', '自由项9'), ('10', '自由项10')
-)sql")},
-        {SchemaPart::Account, 2, QStringLiteral("barcode_rules"), QStringLiteral(R"sql(
-CREATE TABLE BarCodeType (
+    ('6', '自由项6'), ('7', '自由项7'), ('8', '自由项8'), ('9', '自由项9'), ('10', '自由项10'))sql"),
+         }},
+        {SchemaPart::Account,
+         2,
+         QStringLiteral("barcode_rules"),
+         {
+             QStringLiteral(R"sql(CREATE TABLE BarCodeType (
     cTypeName TEXT NOT NULL PRIMARY KEY,
     iLength INTEGER NOT NULL DEFAULT 0,
     iOrder INTEGER
-);
-INSERT INTO BarCodeType (cTypeName, iLength, iOrder) VALUES
+))sql"),
+             QStringLiteral(R"sql(INSERT INTO BarCodeType (cTypeName, iLength, iOrder) VALUES
     ('自定义条码', 0, 1), ('EAN-13', 13, 2), ('EAN-8', 8, 3), ('ITF-14', 14, 4),
-    ('UPC-A', 12, 5), ('Code 128', 0, 6), ('Code 39', 0, 7);
-CREATE TABLE DataSourceType (
+    ('UPC-A', 12, 5), ('Code 128', 0, 6), ('Code 39', 0, 7))sql"),
+             QStringLiteral(R"sql(CREATE TABLE DataSourceType (
     iType INTEGER NOT NULL PRIMARY KEY,
     cName TEXT NOT NULL
-);
-INSERT INTO DataSourceType (iType, cName) VALUES
+))sql"),
+             QStringLiteral(R"sql(INSERT INTO DataSourceType (iType, cName) VALUES
     (1, '存货编码'), (2, '供应商'), (3, '仓库'), (4, '货位'), (5, '批号'), (6, '计量单位'),
     (7, '单价'), (8, '生产日期'), (9, '失效日期'), (10, '保质期'), (11, '固定值'),
     (12, '手工录入'), (13, '自由项1'), (14, '自由项2'), (15, '自由项3'), (16, '自由项4'),
     (17, '自由项5'), (18, '自由项6'), (19, '自由项7'), (20, '自由项8'), (21, '自由项9'),
-    (22, '自由项10'), (23, '流水号'), (24, '未定义');
-CREATE TABLE BarCodeRule (
+    (22, '自由项10'), (23, '流水号'), (24, '未定义'))sql"),
+             QStringLiteral(R"sql(CREATE TABLE BarCodeRule (
     ruleId TEXT NOT NULL PRIMARY KEY,
     ruleName TEXT NOT NULL,
     barCodeType TEXT,
     length INTEGER,
     remark TEXT
-);
-CREATE TABLE BarCodeRuleItem (
+))sql"),
+             QStringLiteral(R"sql(CREATE TABLE BarCodeRuleItem (
     ruleId TEXT NOT NULL REFERENCES BarCodeRule (ruleId),
     itemNo INTEGER NOT NULL,
     sourceType INTEGER,
@@ -104,18 +111,21 @@ CREATE TABLE BarCodeRuleItem (
     length INTEGER,
     relatedValue TEXT,
     PRIMARY KEY (ruleId, itemNo)
-);
-CREATE TABLE RuleAssign (
+))sql"),
+             QStringLiteral(R"sql(CREATE TABLE RuleAssign (
     assignId TEXT NOT NULL PRIMARY KEY,
     ruleId TEXT NOT NULL REFERENCES BarCodeRule (ruleId),
     assignType INTEGER NOT NULL,
     invId TEXT UNIQUE,
     classId TEXT UNIQUE
-);
-CREATE INDEX ix_RuleAssign_ruleId ON RuleAssign (ruleId)
-)sql")},
-        {SchemaPart::Account, 3, QStringLiteral("barcodes"), QStringLiteral(R"sql(
-CREATE TABLE InventoryBarCodeSet (
+))sql"),
+             QStringLiteral(R"sql(CREATE INDEX ix_RuleAssign_ruleId ON RuleAssign (ruleId))sql"),
+         }},
+        {SchemaPart::Account,
+         3,
+         QStringLiteral("barcodes"),
+         {
+             QStringLiteral(R"sql(CREATE TABLE InventoryBarCodeSet (
     cBarCode TEXT NOT NULL PRIMARY KEY,
     cInvCode TEXT,
     cInvName TEXT,
@@ -145,37 +155,51 @@ CREATE TABLE InventoryBarCodeSet (
     bAbandon INTEGER NOT NULL DEFAULT 0,
     cRuleId TEXT,
     cAssignId TEXT
-);
-CREATE INDEX ix_InventoryBarCodeSet_cInvCode ON InventoryBarCodeSet (cInvCode);
-CREATE INDEX ix_InventoryBarCodeSet_cRuleId ON InventoryBarCodeSet (cRuleId);
-CREATE INDEX ix_InventoryBarCodeSet_cAssignId ON InventoryBarCodeSet (cAssignId);
-CREATE INDEX ix_InventoryBarCodeSet_dCreateDate ON InventoryBarCodeSet (dCreateDate);
-CREATE TABLE BarCodeUsage (
+))sql"),
+             QStringLiteral(
+                 R"sql(CREATE INDEX ix_InventoryBarCodeSet_cInvCode ON InventoryBarCodeSet (cInvCode))sql"),
+             QStringLiteral(
+                 R"sql(CREATE INDEX ix_InventoryBarCodeSet_cRuleId ON InventoryBarCodeSet (cRuleId))sql"),
+             QStringLiteral(
+                 R"sql(CREATE INDEX ix_InventoryBarCodeSet_cAssignId ON InventoryBarCodeSet (cAssignId))sql"),
+             QStringLiteral(
+                 R"sql(CREATE INDEX ix_InventoryBarCodeSet_dCreateDate ON InventoryBarCodeSet (dCreateDate))sql"),
+             QStringLiteral(R"sql(CREATE TABLE BarCodeUsage (
     cBarCode TEXT NOT NULL,
     cVouchType TEXT,
     cVouchCode TEXT,
     dDate TEXT
-);
-CREATE INDEX ix_BarCodeUsage_cBarCode ON BarCodeUsage (cBarCode)
-)sql")},
+))sql"),
+             QStringLiteral(
+                 R"sql(CREATE INDEX ix_BarCodeUsage_cBarCode ON BarCodeUsage (cBarCode))sql"),
+         }},
         // The windows find a barcode by its text as shown (without the leading blanks of its
         // first segment), list positions of one warehouse and units of one unit group.
-        {SchemaPart::Account, 4, QStringLiteral("lookup_indexes"), QStringLiteral(R"sql(
-CREATE INDEX ix_InventoryBarCodeSet_trimmed ON InventoryBarCodeSet (trim(cBarCode));
-CREATE INDEX ix_Position_cWhCode ON Position (cWhCode);
-CREATE INDEX ix_ComputationUnit_cGroupCode ON ComputationUnit (cGroupCode)
-)sql")},
+        {SchemaPart::Account,
+         4,
+         QStringLiteral("lookup_indexes"),
+         {
+             QStringLiteral(
+                 R"sql(CREATE INDEX ix_InventoryBarCodeSet_trimmed ON InventoryBarCodeSet (trim(cBarCode)))sql"),
+             QStringLiteral(R"sql(CREATE INDEX ix_Position_cWhCode ON Position (cWhCode))sql"),
+             QStringLiteral(
+                 R"sql(CREATE INDEX ix_ComputationUnit_cGroupCode ON ComputationUnit (cGroupCode))sql"),
+         }},
         // Serial numbers come from one counter row per rule and group (the barcode's segments
         // other than its serial and check digits), filled from the barcodes stored so far; the
         // check digit becomes a data-source type.
-        {SchemaPart::Account, 5, QStringLiteral("serial_counters"), QStringLiteral(R"sql(
-CREATE TABLE BarCodeSerial (
+        {SchemaPart::Account,
+         5,
+         QStringLiteral("serial_counters"),
+         {
+             QStringLiteral(R"sql(CREATE TABLE BarCodeSerial (
     cRuleId TEXT NOT NULL,
     cGroup TEXT NOT NULL,
     iLast BIGINT NOT NULL,
     PRIMARY KEY (cRuleId, cGroup)
-);
-WITH RECURSIVE walk (cBarCode, cRuleId, itemNo, nextStart, cGroup, cSerial) AS (
+))sql"),
+             QStringLiteral(
+                 R"sql(WITH RECURSIVE walk (cBarCode, cRuleId, itemNo, nextStart, cGroup, cSerial) AS (
     SELECT b.cBarCode, b.cRuleId, 0, 1, CAST('' AS TEXT), CAST('' AS TEXT)
     FROM InventoryBarCodeSet b
     WHERE EXISTS (SELECT 1 FROM BarCodeRuleItem s WHERE s.ruleId = b.cRuleId AND s.sourceType = 23)
@@ -192,9 +216,10 @@ SELECT w.cRuleId, w.cGroup, max(CAST(w.cSerial AS BIGINT)) FROM walk w
 WHERE w.itemNo = (SELECT max(m.itemNo) FROM BarCodeRuleItem m WHERE m.ruleId = w.cRuleId)
     AND length(w.cBarCode) = w.nextStart - 1
     AND w.cSerial <> '' AND trim(w.cSerial, '0123456789') = ''
-GROUP BY w.cRuleId, w.cGroup;
-INSERT INTO DataSourceType (iType, cName) VALUES (25, '校验位')
-)sql")},
+GROUP BY w.cRuleId, w.cGroup)sql"),
+             QStringLiteral(
+                 R"sql(INSERT INTO DataSourceType (iType, cName) VALUES (25, '校验位'))sql"),
+         }},
     };
     return list;
 }

@@ -40,7 +40,7 @@ TEST(DemoHost, FirstRunCreatesTheAccountAndTheLoginListsItsUsers) {
         ASSERT_NE(list, nullptr);
         for (int i = 0; i < list->count(); ++i) users << list->itemData(i).toString();
         EXPECT_EQ(login.UserId(), db::demo::kUserDemo);
-        EXPECT_EQ(login.LoginDate(), QDate::fromString(db::demo::kLoginDate, Qt::ISODate));
+        EXPECT_EQ(login.LoginDate(), QDate::currentDate());
         login.show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&login));
         Screenshot(&login, QStringLiteral("LoginDialog"));
@@ -71,6 +71,7 @@ TEST_F(DemoWindowTest, ButtonsOfARefusedUserShowTheRefusals) {
         {"btnRules", QStringLiteral("您没有查询条码规则的权限.")},
         {"btnAssign", QStringLiteral("您没有查询条码规则分配的权限.")},
         {"btnBarcodes", QStringLiteral("您没有查询条码的权限.")},
+        {"btnGenerate", QStringLiteral("您没有生成条码的权限.")},
     };
     for (const auto& [name, refusal] : cases) {
         QString text;
@@ -89,7 +90,8 @@ TEST_F(DemoWindowTest, ButtonsOpenTheWindowsAndGiveTheRightsBack) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     const std::pair<const char*, QString> cases[] = {
         {"btnRules", QStringLiteral("frmRuleSetting")},
-        {"btnAssign", QStringLiteral("frmRuleAssign")}};
+        {"btnAssign", QStringLiteral("frmRuleAssign")},
+        {"btnGenerate", QStringLiteral("frmInventoryBarCode")}};
     for (const auto& [name, form] : cases) {
         bool shown = false;
         WhenFormShown(form, [&](gui::FormView& view) {

@@ -25,7 +25,7 @@ QString MixedRows() {
 }
 
 TEST_P(BarCodeTableRead, HoldsTheTextsTheRecordsetGives) {
-    const BarCodeTable table = BarCodeTable::Read(Db(), MixedRows());
+    const BarCodeTable table = BarCodeTable::Read(Db(), MixedRows(), {});
     ASSERT_EQ(table.RowCount(), 3);
     ASSERT_EQ(table.FieldCount(), 6);
     int row = 0;
@@ -47,13 +47,14 @@ TEST_P(BarCodeTableRead, HoldsTheTextsTheRecordsetGives) {
 }
 
 TEST_P(BarCodeTableRead, GivesEmptyTextOutsideTheRowsAndKeepsNamesOfAnEmptyResult) {
-    const BarCodeTable table = BarCodeTable::Read(Db(), MixedRows());
+    const BarCodeTable table = BarCodeTable::Read(Db(), MixedRows(), {});
     EXPECT_EQ(table.Text(3, 0), QString());
     EXPECT_EQ(table.Text(-1, 0), QString());
     EXPECT_EQ(table.Text(0, 6), QString());
     EXPECT_EQ(table.IndexOf(QStringLiteral("missing")), -1);
     const BarCodeTable empty = BarCodeTable::Read(
-        Db(), QStringLiteral("SELECT cBarCode, cInvCode FROM InventoryBarCodeSet WHERE 1 = 0"));
+        Db(), QStringLiteral("SELECT cBarCode, cInvCode FROM InventoryBarCodeSet WHERE 1 = 0"),
+        {QStringLiteral("InventoryBarCodeSet")});
     EXPECT_EQ(empty.RowCount(), 0);
     EXPECT_EQ(empty.FieldCount(), 2);
     EXPECT_EQ(empty.IndexOf(QStringLiteral("cinvcode")), 1);
@@ -66,7 +67,9 @@ TEST_P(BarCodeTableRead, RefusesAnythingButOneReadOnlyStatement) {
         QStringLiteral("UPDATE InventoryBarCodeSet SET bAbandon = 1"),
     };
     for (const QString& sql : attempts)
-        EXPECT_EQ(RefusalOf([&] { BarCodeTable::Read(Db(), sql); }),
+        EXPECT_EQ(RefusalOf([&] {
+                      BarCodeTable::Read(Db(), sql, {QStringLiteral("InventoryBarCodeSet")});
+                  }),
                   QStringLiteral("只能执行一条只读查询语句"))
             << sql.toStdString();
 }

@@ -108,5 +108,67 @@ TEST_F(GridTest, ClickAndDoubleClickMoveFirst) {
     EXPECT_EQ(events, (QStringList{"click 3", "dbl 2"}));
 }
 
+TEST_F(GridTest, PageKeysMoveByTheRowsThatFitTheGrid) {
+    grid.SetRows(41);
+    grid.Height = 285 * 11;  // the caption row and ten data rows: a page is nine rows
+    grid.SetRow(1);
+    grid.SetCol(2);
+    struct Case {
+        int key;
+        int row;
+    };
+    for (const Case& c : {Case{keys::PageDown, 10}, Case{keys::PageDown, 19},
+                          Case{keys::PageUp, 10}, Case{keys::PageUp, 1}, Case{keys::PageUp, 1}}) {
+        EXPECT_TRUE(grid.SendKey(c.key));
+        EXPECT_EQ(grid.Row(), c.row) << c.key;
+        EXPECT_EQ(grid.Col(), 2);
+    }
+    grid.SetRow(38);
+    grid.SendKey(keys::PageDown);
+    EXPECT_EQ(grid.Row(), 40);  // not past the last row
+}
+
+TEST_F(GridTest, KeysFromTheFormLeaveTheCellEditorItsOwnKeys) {
+    QList<int> seen;
+    grid.KeyDown = [&](int& key, int) { seen << key; };
+    grid.SetRow(1);
+    grid.SetCol(1);
+    ASSERT_TRUE(grid.UserBeginEdit());
+    struct Case {
+        int key;
+        bool used;
+    };
+    // In edit the text box keeps the keys that move within its text and what is typed.
+    for (const Case& c : {Case{keys::Left, false}, Case{keys::Home, false},
+                          Case{keys::Letter('A'), false}, Case{keys::Down, true}}) {
+        int key = c.key;
+        grid.FormKeyDown(key, 0);
+        EXPECT_EQ(key == 0, c.used) << c.key;
+    }
+    EXPECT_EQ(seen, QList<int>{keys::Down});
+    EXPECT_EQ(grid.Row(), 2);
+    // Out of edit: keys with a default are the grid's; others go on (Tab moves the focus).
+    for (const Case& c :
+         {Case{keys::Right, true}, Case{keys::Tab, false}, Case{keys::Letter('A'), false}}) {
+        int key = c.key;
+        grid.FormKeyDown(key, 0);
+        EXPECT_EQ(key == 0, c.used) << c.key;
+    }
+}
+
+TEST_F(GridTest, ADoubleClickWithoutItsOwnMeaningEditsTheCell) {
+    grid.SetColReferenceType(3, kReferenceDropDown);
+    grid.BeforeDropDown = [](int, int, QStringList& list) { list = {QStringLiteral("甲")}; };
+    grid.UserDblClick(2, 1);
+    EXPECT_TRUE(grid.IsEditing());
+    grid.UserCancelEdit();
+    grid.UserDblClick(3, 3);
+    EXPECT_TRUE(grid.IsDropDownOpen());
+    grid.UserCancelEdit();
+    grid.ReadOnly = true;
+    grid.UserDblClick(2, 2);
+    EXPECT_FALSE(grid.IsEditing());
+}
+
 }  // namespace
 }  // namespace tessarin::controls::testing

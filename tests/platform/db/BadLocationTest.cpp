@@ -53,8 +53,12 @@ TEST(SQLiteLocation, CorruptReadOnlyAndSystemlessFilesAreRefusedByName) {
 
 TEST(ServerLocation, UnreachableServerAndMissingDatabaseAreReported) {
     QTemporaryDir dir;
-    EXPECT_TRUE(OpenFailure("postgresql://postgres@/x?host=" + dir.path())
-                    .startsWith("不能连接数据库服务器'" + dir.path() + "'"));
+    const QString unreachable = OpenFailure("postgresql://postgres@/x?host=" + dir.path());
+    EXPECT_TRUE(
+        unreachable.startsWith("不能连接数据库服务器'" + dir.path() +
+                               "'：服务器没有运行、地址或端口不对，或者网络不通。\n服务器的信息："))
+        << unreachable.toStdString();
+    EXPECT_TRUE(unreachable.contains(dir.path() + "/.s.PGSQL.5432")) << unreachable.toStdString();
     EXPECT_EQ(OpenFailure(ServerUrl("no_such_account")),
               "账套数据库'" + ServerUrl("no_such_account") + "'不存在");
     EXPECT_TRUE(OpenFailure("postgresql:///nouser").startsWith("数据库地址格式不正确"));

@@ -6,8 +6,6 @@
 namespace tessarin::test {
 namespace {
 
-const QString kReadOnlyOnly = QStringLiteral("只能执行一条只读查询语句");
-
 class ConnectionTest : public BackendTest {
 protected:
     void SetUp() override {
@@ -24,39 +22,17 @@ protected:
     int lastIid_ = 0;
 };
 
-TEST_P(ConnectionTest, QueryRefusesASecondStatementAndEveryWrite) {
-    const char* refused[] = {
-        "select 1; delete from Inventory",
-        "delete from Inventory",
-        "update Inventory set cInvName = 'x'",
-        "select 1; select 2",
-        "with gone as (delete from Inventory returning cInvCode) select * from gone",
-        "select * into Copied from Inventory",
-        "select 'a'; drop table Inventory",
-        "select $$'$$; delete from Inventory; --'",
-        "select E'\\''; delete from Inventory; --'",
-        "pragma writable_schema = 1",
-        "attach database 'other.sqlite' as other",
-        "select 'unterminated",
-    };
-    for (const char* sql : refused) {
-        try {
-            Db().Query(sql);
-            ADD_FAILURE() << "accepted: " << sql;
-        } catch (const ComponentError& e) {
-            EXPECT_EQ(e.Description(), kReadOnlyOnly) << sql;
-        }
-    }
-    EXPECT_EQ(Items(), 1);
-}
-
-TEST_P(ConnectionTest, QueryAcceptsSemicolonsAndKeywordsInsideLiteralsAndOneTrailingSemicolon) {
-    auto rs = Db().Query("select 'a;b' as t, 'delete from Inventory' as d;");
+TEST_P(ConnectionTest, AStatementHandedInMayHoldSemicolonsAndKeywordsInLiteralsAndEndInOne) {
+    auto rs = Db().QueryHandedIn("select 'a;b' as t, 'delete from Inventory' as d;", {});
     ASSERT_FALSE(rs->Eof());
     EXPECT_EQ(rs->Field("T").toString(), "a;b");
     EXPECT_EQ(rs->Field("d").toString(), "delete from Inventory");
-    EXPECT_EQ(CountRows(Db(), "select cInvCode from Inventory where cInvName not like '%;%' -- ;"),
-              1);
+    auto commented = Db().QueryHandedIn(
+        "select cInvCode as load, 2 as release from Inventory where cInvName not like "
+        "'%;%' -- ;",
+        {"Inventory"});
+    EXPECT_FALSE(commented->Eof());
+    EXPECT_EQ(commented->Field("release").toInt(), 2);
 }
 
 TEST_P(ConnectionTest, BoundValuesAreFoundLiterallyAndNeverRunAsSql) {
@@ -103,6 +79,22 @@ TEST_P(ConnectionTest, ARecordsetKeepsItsRowsWhileOtherStatementsRunOnTheConnect
     }
     EXPECT_EQ(codes.size(), 5);
     EXPECT_EQ(CountRows(Db(), "select cInvCode from Inventory where cInvName = ?", {"已读"}), 5);
+}
+
+TEST_P(ConnectionTest, KeptStatementsServeNestedRunsOfOneTextAndManyTexts) {
+    AddItem("010002", "螺母");
+    const QString byCode = "select cInvName from Inventory where cInvCode = ?";
+    auto outer = Db().Query(byCode, {"010001"});
+    auto inner = Db().Query(byCode, {"010002"});  // the same text while the first still reads
+    EXPECT_EQ(outer->Field("cInvName").toString(), "螺丝");
+    EXPECT_EQ(inner->Field("cInvName").toString(), "螺母");
+    outer.reset();
+    inner.reset();
+    // More texts than are kept: the first is prepared again when it comes back.
+    for (int i = 0; i < 300; ++i)
+        CountRows(Db(), QStringLiteral("select %1 as n from Inventory where cInvCode = ?").arg(i),
+                  {"010001"});
+    EXPECT_EQ(Db().Query(byCode, {"010002"})->Field("cInvName").toString(), "螺母");
 }
 
 TEST_P(ConnectionTest, TransactionCommitsOnReturnAndRollsBackEverythingOnError) {
@@ -155,6 +147,15 @@ TEST_P(ConnectionTest, SystemTablesAreReachedAsHalvicSystem) {
     auto rs = Db().Query("select * from HalvicSystem.Qm_Account where cAcc_Id = ?", {"001"});
     ASSERT_FALSE(rs->Eof());
     EXPECT_EQ(rs->Field("cUnitName").toString(), "测试公司");
+}
+
+TEST_P(ConnectionTest, TheAccountFileRunsInWalModeSoAStoreCommitsToOneFile) {
+    if (IsPostgreSQL()) GTEST_SKIP() << "a SQLite file's journal";
+    EXPECT_EQ(Db().Query("PRAGMA main.journal_mode")->Value(0).toString(), "wal");
+    EXPECT_EQ(OpenSecondConnection()->Query("PRAGMA main.journal_mode")->Value(0).toString(),
+              "wal");
+    // The system file keeps its rollback journal; no transaction writes both files.
+    EXPECT_EQ(Db().Query("PRAGMA HalvicSystem.journal_mode")->Value(0).toString(), "delete");
 }
 
 TESSARIN_INSTANTIATE_BACKENDS(ConnectionTest);

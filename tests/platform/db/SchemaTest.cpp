@@ -1,8 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <QSqlError>
-#include <QSqlQuery>
-
 #include "db/Schema.h"
 #include "support/Backends.h"
 
@@ -75,14 +72,17 @@ TEST_P(SchemaTest, AssignmentsAreUniquePerItemAndPerClassButNullsDoNotCollide) {
 
 // The plan of a statement, one line per step, from the database's own explanation.
 QStringList PlanOf(db::Connection& c, const QString& sql) {
-    QSqlQuery q(c.Database());
     const bool sqlite = c.GetBackend() == db::Backend::SQLite;
-    if (!sqlite) q.exec("SET enable_seqscan = off");  // a table this small would be read whole
+    if (!sqlite) c.Execute("SET enable_seqscan = off");  // a table this small would be read whole
     QStringList lines;
-    if (!q.exec((sqlite ? "EXPLAIN QUERY PLAN " : "EXPLAIN ") + sql))
-        return {"failed: " + q.lastError().text()};
-    while (q.next()) lines << q.value(sqlite ? 3 : 0).toString();
-    if (!sqlite) q.exec("RESET enable_seqscan");
+    try {
+        for (auto rs = c.Query((sqlite ? "EXPLAIN QUERY PLAN " : "EXPLAIN ") + sql); !rs->Eof();
+             rs->MoveNext())
+            lines << rs->Value(sqlite ? 3 : 0).toString();
+    } catch (const ComponentError& e) {
+        lines = {"failed: " + e.Description()};
+    }
+    if (!sqlite) c.Execute("RESET enable_seqscan");
     return lines;
 }
 

@@ -152,7 +152,9 @@ TEST_P(RuleAssignTexts, WindowGridToolbarAndFilterShowTheirTexts) {
         });
         PressKey(w, keys::F3);
 
-        w.DispatchButton(QStringLiteral("tlbHelp"));
+        w.DispatchButton(QStringLiteral("tlbHelp"));  // posts F1
+        EXPECT_TRUE(ui.HelpOpened().empty());
+        ui.ProcessPostedKeys();
         ASSERT_EQ(ui.HelpOpened().size(), 1u);
         EXPECT_TRUE(ui.HelpOpened()[0].endsWith("/Help/库存管理.chm"));
 
@@ -167,15 +169,18 @@ TEST_P(RuleAssignTexts, IncompleteOrInconsistentRowsAreRefusedWithTheirMessages)
     Run(kUserDemo, [&](frmRuleAssign& w) {
         auto& g = w.sgAssigns;
         PressKey(w, keys::F5);
+        using assign::RowState;
         const struct {
-            const char *rule, *kind, *item, *stockClass, *id, *state;
+            const char *rule, *kind, *item, *stockClass;
+            RowState state;
             const char* message;
         } cases[] = {
-            {"", "存货", "", "", "", "0", "规则不能为空"},
-            {"R01", "存货", "", "", "", "0", "存货不能为空"},
-            {"R01", "存货分类", "", "", "", "0", "存货分类不能为空"},
-            {"R01", "仓库", "", "", "", "0", "规则分配类型没有正确设置"},
-            {"R01", "存货", "010001", "", "", "2", "行状态出错"},
+            {"", "存货", "", "", RowState::New, "规则不能为空"},
+            {"R01", "存货", "", "", RowState::New, "存货不能为空"},
+            {"R01", "存货分类", "", "", RowState::New, "存货分类不能为空"},
+            {"R01", "仓库", "", "", RowState::New, "规则分配类型没有正确设置"},
+            // A changed row that was never stored has no assignment id.
+            {"R01", "存货", "010001", "", RowState::Modified, "行状态出错"},
         };
         for (const auto& c : cases) {
             ui.ClearBoxes();
@@ -183,8 +188,7 @@ TEST_P(RuleAssignTexts, IncompleteOrInconsistentRowsAreRefusedWithTheirMessages)
             g.SetTextMatrix(1, frmRuleAssign::kColKind, QString::fromUtf8(c.kind));
             g.SetTextMatrix(1, frmRuleAssign::kColInvCode, QString::fromUtf8(c.item));
             g.SetTextMatrix(1, frmRuleAssign::kColClassCode, QString::fromUtf8(c.stockClass));
-            g.SetTextMatrix(1, frmRuleAssign::kColId, QString::fromUtf8(c.id));
-            g.SetTextMatrix(1, frmRuleAssign::kColState, QString::fromUtf8(c.state));
+            w.assignments.at(0).state = c.state;
             PressKey(w, keys::F6);
             EXPECT_EQ(BoxesOf(ui), QStringList{OkBox(QString::fromUtf8(c.message))});
         }

@@ -5,6 +5,7 @@
 #include "core/Keys.h"
 #include "db/DemoAccount.h"
 #include "rules/frmRuleItemSetting.h"
+#include "support/WindowExpect.h"
 
 namespace tessarin::test {
 
@@ -15,28 +16,6 @@ using db::demo::kUserViewer;
 
 constexpr int kItem = 1;
 constexpr int kClass = 2;
-
-struct ButtonState {
-    const char* key;
-    bool enabled;
-};
-
-void ExpectButtons(const frmRuleAssign& w, std::initializer_list<ButtonState> states) {
-    for (const auto& s : states) {
-        const auto* b = w.Toolbar1.FindButton(QString::fromLatin1(s.key));
-        ASSERT_NE(b, nullptr) << s.key;
-        EXPECT_EQ(b->Enabled, s.enabled) << s.key;
-        const auto* mirrored = w.windowBar.MirroredButton(QString::fromLatin1(s.key));
-        ASSERT_NE(mirrored, nullptr) << s.key;
-        EXPECT_EQ(mirrored->Enabled, s.enabled) << "window toolbar " << s.key;
-    }
-}
-
-void PressKey(frmRuleAssign& w, int key, int shift = 0) {
-    int code = key;
-    w.UserKeyDown(code, shift);
-    EXPECT_EQ(code, 0) << "key " << key << " not consumed";
-}
 
 QString Cell(const frmRuleAssign& w, int row, int col) {
     return w.sgAssigns.TextMatrix(row, col);
@@ -131,6 +110,16 @@ TEST_P(RuleAssignWindow, AssignsByTypingAndPickListsSavingEachRowWhenLeft) {
     });
     EXPECT_EQ(AssignmentCount(), 2);
     EXPECT_TRUE(ui.Boxes().empty()) << BoxesOf(ui).join('\n').toStdString();
+}
+
+TEST_P(RuleAssignWindow, OpensOnTheFirstRowWithTheButtonsOfThatRow) {
+    Seed(kItem, QStringLiteral("R01"), item1);
+    Seed(kClass, QStringLiteral("R02"), class1);
+    Run(kUserDemo, [&](frmRuleAssign& w) {
+        EXPECT_EQ(w.sgAssigns.Row(), 1);
+        EXPECT_EQ(w.lastRow, 1);
+        ExpectButtons(w, {{"tlbDelete", true}, {"tlbRule", true}, {"tlbAdd", true}});
+    });
 }
 
 TEST_P(RuleAssignWindow, DeletesANewRowSilentlyAndAStoredOneOnlyAfterYes) {
@@ -298,9 +287,9 @@ TEST_P(RuleAssignWindow, WithoutTheEditRightEveryCellIsReadOnlyAndChangesAreRefu
         g.SendKey(keys::Delete);
         PressKey(w, keys::F5);
         // A row that is somehow unsaved cannot be stored either.
-        g.SetTextMatrix(1, frmRuleAssign::kColState, QStringLiteral("2"));
+        w.assignments.at(0).state = assign::RowState::Modified;
         PressKey(w, keys::F6);
-        g.SetTextMatrix(1, frmRuleAssign::kColState, QStringLiteral("1"));
+        w.assignments.at(0).state = assign::RowState::Saved;
     });
     EXPECT_EQ(BoxesOf(ui),
               (QStringList{OkBox("您没有删除规则分配的权限."), OkBox("您没有增加规则分配的权限."),
@@ -353,7 +342,7 @@ TEST_P(RuleAssignWindow, OpensTheRuleOfAStoredRowReadOnly) {
     Run(kUserDemo, [&](frmRuleAssign& w) {
         ASSERT_TRUE(w.sgAssigns.UserMoveTo(1, 2));
         ui.OnShow<frmRuleItemSetting>([](frmRuleItemSetting& editor) {
-            EXPECT_EQ(editor.mode, 3);
+            EXPECT_EQ(editor.mode, EditMode::View);
             ASSERT_NE(editor.resultRule, nullptr);
             EXPECT_EQ(editor.resultRule->ruleId, "R02");
             editor.DispatchButton(QStringLiteral("tlbExit"));

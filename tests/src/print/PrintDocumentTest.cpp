@@ -2,8 +2,10 @@
 
 #include <QDate>
 #include <QString>
+#include <vector>
 
 #include "RecordingPrintControl.h"
+#include "XmlReadBack.h"
 #include "controls/Grid.h"
 #include "controls/PlainControls.h"
 #include "core/ComponentError.h"
@@ -221,6 +223,39 @@ TEST_F(PrintFixture, HiddenHeaderFieldsPrintOnlyWhenAsked) {
 TEST_F(PrintFixture, AccountTextsInTheFooterAreEscaped) {
     printer.PrintCorp = QStringLiteral("A&B<公司>");
     EXPECT_TRUE(printer.Data().contains(QStringLiteral("<字段>单位：A&amp;B&lt;公司&gt;</字段>")));
+}
+
+// A rule name with a character that a stored text may hold, printed as the title, a header
+// field's caption and value, a grid cell and the grid's font name: both documents stay well
+// formed and a reader gives the name back, without the character when XML cannot hold it.
+TEST_F(PrintFixture, EveryStoredTextReadsBackFromBothDocuments) {
+    std::vector<char16_t> units;
+    for (char16_t u = 0; u < 0x20; ++u) units.push_back(u);
+    for (char16_t u : {0xFFFE, 0xFFFF, 0xD800, 0xDBFF, 0xDC00, 0xDFFF, 0x3000}) units.push_back(u);
+    for (char16_t u : units) {
+        SCOPED_TRACE(testing::Message() << "U+" << std::hex << unsigned(u));
+        const QString name = QStringLiteral("规则") + QChar(u) + QStringLiteral("名");
+        const bool xmlCanHold = u == 0x9 || u == 0xA || u == 0xD || u == 0x3000;
+        const QString expected = xmlCanHold ? name : QStringLiteral("规则名");
+        title.Caption = name;
+        codeCaption.Caption = name;
+        code.Text = name;
+        grid.SetTextMatrix(1, 2, name);
+        grid.font.Name = name;
+
+        const auto data = tessarin::testing::ReadBack(printer.Data());
+        ASSERT_EQ(data.error, QString());
+        EXPECT_EQ(data.Named(u"标题").at(0)->text, expected);
+        const auto* field = data.Named(u"字段").at(0);
+        EXPECT_EQ(field->Attribute(QStringLiteral("名字")), expected);
+        EXPECT_EQ(field->text, expected);
+        EXPECT_EQ(data.Named(u"单元").at(3)->text, expected);  // after two captions and "1"
+
+        const auto style = tessarin::testing::ReadBack(printer.Style());
+        ASSERT_EQ(style.error, QString());
+        EXPECT_EQ(style.Named(u"字段").at(0)->Attribute(QStringLiteral("名字")), expected);
+        EXPECT_EQ(style.Named(u"表体行").at(0)->Attribute(QStringLiteral("字体名")), expected);
+    }
 }
 
 TEST_F(PrintFixture, ExportListsAreBuiltOnceAndKept) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "XmlReadBack.h"
 #include "controls/PlainControls.h"
 #include "core/ComponentError.h"
 #include "print/PrintText.h"
@@ -53,9 +54,54 @@ TEST(PrintText, ColorTextWritesRedGreenBlue) {
     }
 }
 
-TEST(PrintText, XmlEscapeReplacesTheFiveSpecialCharactersOnly) {
+TEST(PrintText, XmlEscapeWritesTheFiveSpecialCharactersAsEntities) {
     EXPECT_EQ(print::XmlEscape(QStringLiteral("a&b<c>d'e\"f 条码")),
               QStringLiteral("a&amp;b&lt;c&gt;d&apos;e&quot;f 条码"));
+}
+
+TEST(PrintText, XmlEscapeByPlace) {
+    const QChar high(0xD83D);
+    const QChar low(0xDE00);
+    struct Case {
+        QString text;
+        QString content;
+        QString attribute;
+    } cases[] = {
+        {QStringLiteral("a\tb\nc\rd\r\n"), QStringLiteral("a\tb\nc&#13;d&#13;\n"),
+         QStringLiteral("a&#9;b&#10;c&#13;d&#13;&#10;")},
+        {QString::fromUtf16(u"a\u0000b\u0001c\u000Bd\u001Fe", 9), QStringLiteral("abcde"),
+         QStringLiteral("abcde")},
+        {QStringLiteral("a\uFFFEb\uFFFFc"), QStringLiteral("abc"), QStringLiteral("abc")},
+        {QStringLiteral("a") + high + QStringLiteral("b") + low + QStringLiteral("c") + high,
+         QStringLiteral("abc"), QStringLiteral("abc")},
+        {QString(low) + high, QString(), QString()},  // the pair the wrong way round
+        {QStringLiteral("😀\uD7FF\uE000\uFFFD"), QStringLiteral("😀\uD7FF\uE000\uFFFD"),
+         QStringLiteral("😀\uD7FF\uE000\uFFFD")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        EXPECT_EQ(print::XmlEscape(c.text), c.content);
+        EXPECT_EQ(print::XmlEscape(c.text, print::XmlPlace::Attribute), c.attribute);
+    }
+}
+
+// Every UTF-16 code unit between two letters, in an attribute and in an element: a reader gives
+// it back exactly, or it is left out when XML cannot hold it.
+TEST(PrintText, EveryCodeUnitReadsBackOrIsLeftOut) {
+    for (char32_t u = 0; u <= 0xFFFF; ++u) {
+        const QString text = QStringLiteral("a") + QChar(char16_t(u)) + QStringLiteral("b");
+        const bool xmlCanHold = u == 0x9 || u == 0xA || u == 0xD || (u >= 0x20 && u < 0xD800) ||
+                                (u >= 0xE000 && u <= 0xFFFD);
+        const QString expected = xmlCanHold ? text : QStringLiteral("ab");
+        const auto read = tessarin::testing::ReadBack(
+            QStringLiteral("<e a='") + print::XmlEscape(text, print::XmlPlace::Attribute) +
+            QStringLiteral("'>") + print::XmlEscape(text) + QStringLiteral("</e>"));
+        ASSERT_EQ(read.error, QString()) << "U+" << std::hex << unsigned(u);
+        ASSERT_EQ(read.elements.size(), 1u);
+        ASSERT_EQ(read.elements[0].Attribute(QStringLiteral("a")), expected)
+            << "U+" << std::hex << unsigned(u);
+        ASSERT_EQ(read.elements[0].text, expected) << "U+" << std::hex << unsigned(u);
+    }
 }
 
 TEST(PrintText, SmallTexts) {

@@ -22,7 +22,7 @@ public:
         items.InitItemGrid();
     }
 
-    int Mode() const override { return mode; }
+    EditMode Mode() const override { return mode; }
     ormalind::BarCodeRule& EditRule() override { return rule; }
     int TypedTotalLength() const override { return totalLength; }
     void CollectControls() override { items.CollectItems(rule); }
@@ -33,6 +33,7 @@ public:
     void MarkDirty() override { dirty = true; }
     void UpdateToolbar() override {}
     void ShowError(const QString& description) override { errors << description; }
+    void FocusItems() override { ++focused; }
 
     void AddItem(int length, int code, const QString& related = {}) {
         auto item = rule.NewItem(code);
@@ -50,9 +51,10 @@ public:
     ormalind::BarCodeRule rule;
     Grid grid{QStringLiteral("sgRuleItems")};
     RuleItemGrid items;
-    int mode = kModeModify;
+    EditMode mode = EditMode::Modify;
     int totalLength = 20;
     bool dirty = false;
+    int focused = 0;  // how often the grid was given the focus
     QStringList errors;
 };
 
@@ -170,6 +172,7 @@ TEST(RuleItemGrid, EnterOnLastRelatedValueAddsAnItemUntilTheLengthIsFilled) {
     EXPECT_FALSE(e.items.CanAddItem());
     e.items.AddRuleItem();
     EXPECT_EQ(e.grid.Rows(), 3);
+    EXPECT_EQ(e.focused, 1);  // the user goes on in the grid
 
     e.totalLength = 0;  // a blank total length allows no item at all
     e.rule.Items.clear();
@@ -214,7 +217,7 @@ TEST(RuleItemGrid, DeletingARowRenumbersAndKeepsTheOtherRows) {
 
 TEST(RuleItemGrid, ViewModeAllowsNoChange) {
     EditorStandIn e;
-    e.mode = kModeView;
+    e.mode = EditMode::View;
     e.AddItem(4, 11);
     e.ShowRule();
     for (int col = kItemColStart; col <= kItemColRelated; ++col) {

@@ -229,7 +229,7 @@ TEST_P(RuleWindows, WindowsShowTheirTextsAndPictures) {
 
     frmRuleItemSetting editor;
     try {
-        editor.InitForm(Login(), kModeModify, nullptr);
+        editor.InitForm(Login(), EditMode::Modify, nullptr);
         ADD_FAILURE() << "no error";
     } catch (const ComponentError& e) {
         EXPECT_EQ(e.Description(), QStringLiteral("参数rule 不能为空"));
@@ -237,10 +237,28 @@ TEST_P(RuleWindows, WindowsShowTheirTextsAndPictures) {
     editor.ExitForm();
 }
 
+TEST_P(RuleWindows, OpeningTheListSetsItsColumnsUpWithoutEnteringCells) {
+    SeedSimpleRule(QStringLiteral("R1"), QStringLiteral("规则一"));
+    frmRuleSetting w;
+    int enterCells = 0;
+    auto enterCell = w.sgRules.EnterCell;
+    w.sgRules.EnterCell = [&] {
+        ++enterCells;
+        enterCell();
+    };
+    w.InitForm(Login());
+    w.Load();
+    EXPECT_EQ(enterCells, 0);
+    EXPECT_GT(w.sgRules.Rows(), 1);
+    EXPECT_EQ(w.sgRules.Row(), 1);  // the first rule, as the host's grid shows it
+    EXPECT_TRUE(Enabled(w, "tlbModify"));
+    w.ExitForm();
+}
+
 TEST_P(RuleWindows, UserCreatesARuleInTheEditorAndChangesItFromTheList) {
     RunRuleWindow([&](frmRuleSetting& f) {
         NextEditor([&](frmRuleItemSetting& e) {
-            EXPECT_EQ(e.mode, kModeNew);
+            EXPECT_EQ(e.mode, EditMode::New);
             EXPECT_TRUE(e.txtId.Enabled);
             EXPECT_FALSE(Enabled(e, "tlbAdd"));
             EXPECT_TRUE(Enabled(e, "tlbSave"));
@@ -288,7 +306,7 @@ TEST_P(RuleWindows, UserCreatesARuleInTheEditorAndChangesItFromTheList) {
 
             Press(e, keys::F6);
             // The first save turns the window into a modify window of the stored rule.
-            EXPECT_EQ(e.mode, kModeModify);
+            EXPECT_EQ(e.mode, EditMode::Modify);
             EXPECT_FALSE(e.txtId.Enabled);
             EXPECT_TRUE(Enabled(e, "tlbAdd"));
             EXPECT_FALSE(Enabled(e, "tlbSave"));
@@ -307,7 +325,7 @@ TEST_P(RuleWindows, UserCreatesARuleInTheEditorAndChangesItFromTheList) {
         EXPECT_TRUE(f.Printer().Data().contains(QStringLiteral("条 形 码 规 则")));
 
         NextEditor([&](frmRuleItemSetting& e) {
-            EXPECT_EQ(e.mode, kModeModify);
+            EXPECT_EQ(e.mode, EditMode::Modify);
             EXPECT_EQ(ColumnTexts(e.sgRuleItems, kItemColRelated), (QStringList{"", "yymmdd", ""}));
             TypeInto(e.txtName, QStringLiteral("改名规则"));
             EXPECT_TRUE(Enabled(e, "tlbSave"));
@@ -343,7 +361,7 @@ TEST_P(RuleWindows, UserWithoutEditRightIsRefusedAndViewsReadOnly) {
         f.sgRules.SendKey(keys::Delete);
 
         NextEditor([&](frmRuleItemSetting& e) {
-            EXPECT_EQ(e.mode, kModeView);
+            EXPECT_EQ(e.mode, EditMode::View);
             for (const controls::Control* c : std::initializer_list<const controls::Control*>{
                      &e.txtId, &e.txtName, &e.cbType, &e.txtLength, &e.txtDesc})
                 EXPECT_FALSE(c->Enabled) << c->Name.toStdString();
@@ -490,7 +508,7 @@ TEST_P(RuleWindows, HeaderFieldsCheckTheLengthAndCancelResets) {
 
             // A new rule: cancel leaves an empty rule that still counts as changed.
             Press(e, keys::F5);
-            EXPECT_EQ(e.mode, kModeNew);
+            EXPECT_EQ(e.mode, EditMode::New);
             TypeInto(e.txtId, QStringLiteral("R9"));
             ASSERT_TRUE(e.Toolbar1.UserClick(QStringLiteral("tlbCancel")));
             EXPECT_EQ(e.txtId.Text, QString());
@@ -520,7 +538,7 @@ TEST_P(RuleWindows, TypedHeaderTextCountsBeforeTheFieldIsLeft) {
 
             ASSERT_TRUE(e.txtDesc.UserType(QStringLiteral("键入的备注")));
             Press(e, keys::F5);
-            EXPECT_EQ(e.mode, kModeModify);
+            EXPECT_EQ(e.mode, EditMode::Modify);
             EXPECT_EQ(e.txtDesc.Text, QStringLiteral("键入的备注"));
             EXPECT_TRUE(Enabled(e, "tlbSave"));
             ui.Answer(MsgAnswer::Yes);

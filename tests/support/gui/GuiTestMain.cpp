@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QFont>
 
+#include "gui/QtTranslations.h"
+
 // The front-end tests draw real windows: they need a widget application and a display (the
 // test run starts a virtual X server). Without one, as when the build lists the tests, Qt
 // draws off screen.
@@ -12,6 +14,9 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QApplication::setFont(QFont(QStringLiteral("Noto Sans CJK SC"), 10));
+    // As the demo host does: Qt's own dialogs in Chinese.
+    const QString missing = tessarin::gui::InstallChineseQtTranslations();
+    if (!missing.isEmpty()) qWarning("%s", qUtf8Printable(missing));
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -125,6 +125,14 @@ void ChooseInCombo(QWidget* widget, const QString& entry) {
     QApplication::processEvents();
 }
 
+void ClickOnScreen(QWidget* widget) {
+    const QPoint centre = widget->mapToGlobal(widget->rect().center());
+    QProcess::execute(QStringLiteral("xdotool"),
+                      {QStringLiteral("mousemove"), QString::number(centre.x()),
+                       QString::number(centre.y()), QStringLiteral("click"), QStringLiteral("1")});
+    QApplication::processEvents();
+}
+
 void ClickCell(QWidget* widget, int row, int col) {
     auto* view = qobject_cast<gui::GridView*>(widget);
     ASSERT_NE(view, nullptr);
@@ -145,17 +153,8 @@ QString CommandOutput(const QString& program, const QStringList& arguments) {
 }
 
 QString PdfText(const QString& pdf) {
-    QString text = CommandOutput(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
-    QString folded;
-    for (QChar ch : text) {
-        if (ch.unicode() == 0x2EDA)
-            folded += QChar(0x9875);  // the radical form of 页 has no folding of its own
-        else if (ch.unicode() >= 0x2E80 && ch.unicode() <= 0x2FDF)
-            folded += QString(ch).normalized(QString::NormalizationForm_KC);
-        else
-            folded += ch;
-    }
-    text = folded;
+    QString text = CommandOutput(QStringLiteral("pdftotext"),
+                                 {QStringLiteral("-raw"), pdf, QStringLiteral("-")});
     text.remove(QRegularExpression(QStringLiteral("\\s")));
     return text;
 }
@@ -168,6 +167,10 @@ void KeepBeside(const QString& file, const QString& name) {
     QFile::copy(file, QDir(folder).filePath(name));
 }
 
+QString DemoSession::InstallDir() {
+    return QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(QStringLiteral(".."));
+}
+
 DemoSession::DemoSession() {
     const QString file = dir_.filePath(QStringLiteral("account.sqlite"));
     connection_ = db::Connection::Open(file, db::OpenMode::CreateIfMissing);
@@ -176,7 +179,7 @@ DemoSession::DemoSession() {
     ormalind::CreateDemoBarcodes(*connection_, 300, {});
     login_ = std::make_unique<host::StandInLogin>(
         *connection_, db::demo::kUserDemo, QDate::fromString(db::demo::kLoginDate, Qt::ISODate),
-        dir_.path());
+        InstallDir());
     host::InstallStandInImageLibrary();
     gui::QtPrintControl::InstallAsFactory();
     gui::QtPrintControl::SetOutputFolder(OutputFolder());

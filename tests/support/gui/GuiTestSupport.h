@@ -37,6 +37,9 @@ void AnswerBox(const QString& buttonCaption, QString* text = nullptr);
 void TypeText(QWidget* widget, const QString& text);
 // Chooses the entry with the text in a combo box through its pop-up list.
 void ChooseInCombo(QWidget* combo, const QString& entry);
+// Clicks the middle of a widget through the X server (xdotool), as a person's mouse does:
+// the click goes through Qt's window handling, modality included.
+void ClickOnScreen(QWidget* widget);
 // Clicks the middle of a cell of a grid view (grid coordinates).
 void ClickCell(QWidget* gridView, int row, int col);
 
@@ -44,8 +47,8 @@ void ClickCell(QWidget* gridView, int row, int col);
 // condition.
 bool WaitUntil(const std::function<bool()>& condition);
 
-// The text of a PDF as pdftotext reads it, without blanks, compatibility forms folded (a font's
-// radical glyphs read back as radicals).
+// The text of a PDF as pdftotext reads it in drawing order (-raw: the order cells are printed,
+// whatever gaps lie between them), without blanks.
 QString PdfText(const QString& pdf);
 // Copies an output file next to the screenshots, for a person to look at.
 void KeepBeside(const QString& file, const QString& name);
@@ -54,7 +57,8 @@ void KeepBeside(const QString& file, const QString& name);
 QString CommandOutput(const QString& program, const QStringList& arguments);
 
 // A demo account in a temporary SQLite file with a few hundred barcodes, and the login of
-// the user demo on it, with the Qt front end as the component's Ui and print control.
+// the user demo on it, with the Qt front end as the component's Ui and print control. The
+// host is installed in the build folder, so that help opens the built help pages.
 class DemoSession {
 public:
     DemoSession();
@@ -62,6 +66,8 @@ public:
     host::StandInLogin& Login() { return *login_; }
     db::Connection& Connection() { return *connection_; }
     QString OutputFolder() const { return dir_.filePath(QStringLiteral("out")); }
+    // The build folder, laid out as an installation: bin/ and the help pages in Help/.
+    static QString InstallDir();
 
 private:
     QTemporaryDir dir_;

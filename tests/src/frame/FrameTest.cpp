@@ -73,6 +73,44 @@ TEST_F(FrameFixture, LoadingBuildsTheToolbarAndBindsThePrintObject) {
     EXPECT_TRUE(w->printer->Data().contains(QStringLiteral("<标题>测 试 列 表</标题>")));
 }
 
+TEST_F(FrameFixture, TheToolbarTableGivesTheButtonsInOrder) {
+    auto w = OpenWindow();
+    QStringList keys, captions;
+    for (const controls::ToolbarButton& b : w->Toolbar1.Buttons()) {
+        keys << b.Key;
+        captions << (b.Style == controls::kButtonStyleSeparator ? QStringLiteral("|") : b.Caption);
+    }
+    EXPECT_EQ(keys, (QStringList{"tlbPrint", "tlbPreview", "tlbOutput", "", "tlbSave", "tlbFail",
+                                 "tlbGated", "tlbHelp", "tlbExit"}));
+    EXPECT_EQ(captions,
+              (QStringList{"打印", "预览", "输出", "|", "保存", "失败", "受限", "帮助", "退出"}));
+    EXPECT_EQ(w->windowBar.Mirror().size(), w->Toolbar1.Buttons().size());
+}
+
+TEST_F(FrameFixture, ShortcutsRunTheirButtonWithTheirShiftAndGate) {
+    struct Case {
+        const char* name;
+        int shift;
+        bool gatedEnabled;
+        QStringList actions;
+    } cases[] = {
+        {"any shift", keys::ShiftMask, true, {QStringLiteral("tlbGated")}},
+        {"no shift", 0, true, {QStringLiteral("tlbGated")}},
+        {"an exact shift wins", keys::CtrlMask, true, {QStringLiteral("tlbFail")}},
+        {"disabled: consumed, not run", 0, false, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ui.ClearBoxes();
+        auto w = OpenWindow();
+        w->Toolbar1.Button(QStringLiteral("tlbGated")).Enabled = c.gatedEnabled;
+        int key = keys::F7;
+        w->UserKeyDown(key, c.shift);
+        EXPECT_EQ(key, 0);
+        EXPECT_EQ(w->actions, c.actions);
+    }
+}
+
 TEST_F(FrameFixture, ToolbarStyleChoosesTheVisibleToolbar) {
     struct Case {
         QString setting;
@@ -116,14 +154,23 @@ TEST_F(FrameFixture, PrintButtonsLoadTheDocumentsIntoThePrintControl) {
     EXPECT_TRUE(ui.Boxes().empty());
 }
 
-TEST_F(FrameFixture, HelpSendsF1AndOtherKeysReachTheWindow) {
+TEST_F(FrameFixture, HelpPostsF1AndOtherKeysReachTheWindow) {
     SetHelpFile(QStringLiteral("/opt/host/Help/库存管理.chm"));
     auto w = OpenWindow();
-    w->DispatchButton(QStringLiteral("tlbHelp"));
-    EXPECT_EQ(ui.HelpOpened(), std::vector<QString>{QStringLiteral("/opt/host/Help/库存管理.chm")});
-    w->windowBar.UserClick(QStringLiteral("tlbSave"));
-    w->DispatchButton(QStringLiteral("tlbUnknown"));
-    EXPECT_EQ(w->actions, (QStringList{QStringLiteral("tlbSave"), QStringLiteral("tlbUnknown")}));
+    ui.OnShow<frmFrameTest>([&](frmFrameTest& f) {
+        f.DispatchButton(QStringLiteral("tlbHelp"));
+        EXPECT_TRUE(ui.HelpOpened().empty());  // the key arrives once the click is handled
+        ui.ProcessPostedKeys();
+        EXPECT_EQ(ui.HelpOpened(),
+                  std::vector<QString>{QStringLiteral("/opt/host/Help/库存管理.chm")});
+        f.windowBar.UserClick(QStringLiteral("tlbSave"));
+        f.DispatchButton(QStringLiteral("tlbUnknown"));  // a key without an action does nothing
+        EXPECT_EQ(f.actions, QStringList{QStringLiteral("tlbSave")});
+        f.DispatchButton(QStringLiteral("tlbHelp"));
+        f.Hide();  // its window goes before the key arrives: nothing opens
+    });
+    w->ShowModal();
+    EXPECT_EQ(ui.HelpOpened().size(), 1u);
     EXPECT_TRUE(w->IsLoaded());
 }
 

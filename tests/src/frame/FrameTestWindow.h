@@ -27,8 +27,9 @@ public:
     }
 };
 
-// A small editing list window on the frame: its own buttons "tlbSave" and "tlbFail", its own
-// key F6, and a save that ends the grid's edit first the way the windows' saves do.
+// A small editing list window on the frame: its own buttons "tlbSave" (F6), "tlbFail" and
+// "tlbGated" (F7 with any shift, only while enabled; Ctrl+F7 is "tlbFail"), and a save that
+// ends the grid's edit first the way the windows' saves do.
 class frmFrameTest : public FramedForm {
 public:
     explicit frmFrameTest(bool hasPicture2 = true)
@@ -39,13 +40,23 @@ public:
         sgList.SetFixedRows(1);
         SetGrid(sgList);
         Register(sgList);
-        for (const char* key : {"tlbPrint", "tlbPreview", "tlbOutput"})
-            Toolbar1.AddButton(QString::fromLatin1(key), QString());
-        Toolbar1.AddSeparator();
-        Toolbar1.AddButton(QStringLiteral("tlbSave"), QStringLiteral("保存"));
-        Toolbar1.AddButton(QStringLiteral("tlbFail"), QStringLiteral("失败"));
-        Toolbar1.AddButton(QStringLiteral("tlbHelp"), QStringLiteral("帮助"));
-        Toolbar1.AddButton(QStringLiteral("tlbExit"), QStringLiteral("退出"));
+        SetToolbar({
+            ListPrintButtons(),
+            Separator(),
+            {"tlbSave", u"保存", 1145, {keys::F6}, [this] { Run("tlbSave", [this] { Save(); }); }},
+            {"tlbFail",
+             u"失败",
+             0,
+             {keys::F7, keys::CtrlMask},
+             [this] { Run("tlbFail", [] { RaiseError(QStringLiteral("操作失败")); }); }},
+            {"tlbGated",
+             u"受限",
+             0,
+             {keys::F7, kAnyShift, KeyGate::WhenEnabled},
+             [this] { Run("tlbGated", [] {}); }},
+            HelpButton(),
+            ExitButton(),
+        });
     }
 
     void InitForm(LoginSession& session) { InitFormCommon(session); }
@@ -62,25 +73,8 @@ public:
     bool serviceRootKeptAtRelease = false;
 
 protected:
-    std::vector<ToolbarImage> ToolbarImages() const override {
-        return {{1, QStringLiteral("tlbPrint"), 314},  {2, QStringLiteral("tlbPreview"), 312},
-                {3, QStringLiteral("tlbOutput"), 307}, {4, QString(), 314},
-                {5, QStringLiteral("tlbSave"), 1145},  {6, QStringLiteral("tlbHelp"), 396},
-                {7, QStringLiteral("tlbExit"), 1118}};
-    }
     void LoadWindow() override { UpdateToolbar(); }
     void BindPrint() override { printer->BindControls(&Label1, &sgList, prt.get(), nullptr); }
-    void RunAction(const QString& key) override {
-        actions << key;
-        if (key == QLatin1String("tlbSave")) Save();
-        if (key == QLatin1String("tlbFail")) RaiseError(QStringLiteral("操作失败"));
-    }
-    bool WindowKeyDown(int& keyCode, int shift) override {
-        if (keyCode != keys::F6 || shift != 0) return false;
-        keyCode = 0;
-        DispatchButton(QStringLiteral("tlbSave"));
-        return true;
-    }
     void ReleaseCollections() override {
         printerGoneAtRelease = printer == nullptr;
         loginKeptAtRelease = login != nullptr;
@@ -98,6 +92,10 @@ protected:
     void Form_Unload(int&) override { ExitForm(); }
 
 private:
+    void Run(const char* key, const std::function<void()>& action) {
+        actions << QString::fromLatin1(key);
+        action();
+    }
     void Save() {
         if (sgList.CommitEdit() != 0) return;  // the cell check refused: nothing saved
         if (failSave) RaiseError(QStringLiteral("保存失败"));

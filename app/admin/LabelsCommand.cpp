@@ -1,0 +1,41 @@
+#include "LabelsCommand.h"
+
+#include <QHash>
+#include <QSettings>
+
+#include "barcodeserver/ServiceRoot.h"
+#include "gui/printing/LabelSheet.h"
+#include "gui/printing/PrintSettings.h"
+
+namespace tessarin::admin {
+
+int WriteBarcodeLabels(db::Connection& connection, const QString& condition, const QString& pdfPath,
+                       const std::function<void(int, int)>& progress) {
+    ormalind::ServiceRoot root;
+    root.Init(QDate::currentDate(), connection);
+    const ormalind::BarCodeTable table = root.GetBarCodeSetManager()->ListTable(condition);
+    const int barCode = table.IndexOf(QStringLiteral("cbarcode"));
+    const int stockCode = table.IndexOf(QStringLiteral("cInvCode"));
+    const int stockName = table.IndexOf(QStringLiteral("cInvName"));
+    const int ruleId = table.IndexOf(QStringLiteral("cRuleId"));
+    QHash<QString, gui::Symbology> symbologyOfRule;
+    std::vector<gui::BarcodeLabel> labels;
+    labels.reserve(size_t(table.RowCount()));
+    for (int row = 0; row < table.RowCount(); ++row) {
+        const QString rule = table.Text(row, ruleId);
+        auto known = symbologyOfRule.find(rule);
+        if (known == symbologyOfRule.end()) {
+            const auto loaded = root.GetRuleManager()->LoadRule(rule);
+            known = symbologyOfRule.insert(rule,
+                                           loaded ? gui::SymbologyOfBarCodeType(loaded->barCodeType)
+                                                  : gui::SymbologyOfText(table.Text(row, barCode)));
+        }
+        labels.push_back({table.Text(row, barCode), *known, table.Text(row, stockCode),
+                          table.Text(row, stockName)});
+    }
+    QSettings settings(gui::kPrintSettingsOrganisation, gui::kPrintSettingsApplication);
+    gui::WriteLabelSheet(pdfPath, labels, gui::LabelSheetLayout::FromSettings(settings), progress);
+    return int(labels.size());
+}
+
+}  // namespace tessarin::admin

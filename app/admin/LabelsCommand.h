@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+namespace tessarin::db {
+class Connection;
+}
+
+namespace tessarin::admin {
+
+// Writes a label sheet PDF of the stored barcodes that satisfy a condition over the barcode
+// list's columns (blank for all), in barcode order, each in the symbology of its rule's
+// barcode type, laid out as the "Labels" settings say. The condition runs as one read-only
+// statement. Answers the number of labels written.
+int WriteBarcodeLabels(db::Connection& connection, const QString& condition, const QString& pdfPath,
+                       const std::function<void(int, int)>& progress);
+
+}  // namespace tessarin::admin

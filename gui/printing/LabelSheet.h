@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+#include <vector>
+
+#include "gui/printing/BarcodeSymbol.h"
+
+class QSettings;
+
+namespace tessarin::gui {
+
+// One label: the barcode as a symbol above its text, then the stock code and name.
+struct BarcodeLabel {
+    QString barCode;
+    Symbology symbology = Symbology::Code128;
+    QString stockCode;
+    QString stockName;
+};
+
+// Where the labels sit on an A4 sheet, in millimetres. The defaults are a common sheet of
+// 3 × 8 labels of 70 × 37 mm.
+struct LabelSheetLayout {
+    double labelWidth = 70;
+    double labelHeight = 37;
+    int columns = 3;
+    int rows = 8;
+    double leftMargin = 0;
+    double topMargin = 0.5;
+    double padding = 3;  // inside each label
+
+    int LabelsPerPage() const { return columns * rows; }
+    // The layout of the settings group "Labels" (Width, Height, Columns, Rows, LeftMargin,
+    // TopMargin, in millimetres), each missing or unusable value at its default.
+    static LabelSheetLayout FromSettings(QSettings& settings);
+    // Refuses a layout whose labels do not fit on A4 or are too small to hold a symbol.
+    void Check() const;
+};
+
+// Writes the labels, a page per LabelsPerPage(), into a PDF file; progress (optional) is told
+// each page done and the page count. Refused when the file cannot be written.
+void WriteLabelSheet(const QString& pdfPath, const std::vector<BarcodeLabel>& labels,
+                     const LabelSheetLayout& layout,
+                     const std::function<void(int, int)>& progress = {});
+
+}  // namespace tessarin::gui

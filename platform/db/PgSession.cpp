@@ -1,0 +1,544 @@
+#include "db/PgSession.h"
+
+#include <QDate>
+#include <QLocale>
+#include <vector>
+
+#include "db/Placeholders.h"
+
+namespace tessarin::db {
+
+namespace {
+
+const QString kReadFailed = QStringLiteral("查询数据失败");
+const QString kWriteFailed = QStringLiteral("写入数据失败");
+const QString kHandedInSavepoint = QStringLiteral("tessarin_handed_in");
+constexpr qsizetype kMaxPrepared = 256;
+
+// Type identifiers of the built-in types that read as numbers.
+enum PgType : Oid {
+    kBool = 16,
+    kInt8 = 20,
+    kInt2 = 21,
+    kInt4 = 23,
+    kOid = 26,
+    kFloat4 = 700,
+    kFloat8 = 701,
+    kNumeric = 1700
+};
+
+struct ResultFree {
+    void operator()(PGresult* r) const { PQclear(r); }
+};
+using Result = std::unique_ptr<PGresult, ResultFree>;
+
+// Values as libpq takes them: texts, the server infers each type from where it stands.
+struct Parameters {
+    explicit Parameters(const QVariantList& params) {
+        texts.reserve(params.size());
+        for (const QVariant& v : params) {
+            if (v.isNull() || !v.isValid()) {
+                texts.emplace_back();
+                values.push_back(nullptr);
+                continue;
+            }
+            switch (v.typeId()) {
+                case QMetaType::Bool:
+                    texts.push_back(v.toBool() ? "1" : "0");
+                    break;
+                case QMetaType::Double:
+                case QMetaType::Float:
+                    texts.push_back(
+                        QString::number(v.toDouble(), 'g', QLocale::FloatingPointShortest)
+                            .toUtf8());
+                    break;
+                case QMetaType::QDate:
+                    texts.push_back(v.toDate().toString(QStringLiteral("yyyy-MM-dd")).toUtf8());
+                    break;
+                default:
+                    texts.push_back(v.toString().toUtf8());
+            }
+            values.push_back(nullptr);
+        }
+        for (size_t i = 0; i < texts.size(); ++i)
+            if (!(params[int(i)].isNull() || !params[int(i)].isValid()))
+                values[i] = texts[i].constData();
+    }
+    int Count() const { return static_cast<int>(values.size()); }
+    const char* const* Values() const { return values.empty() ? nullptr : values.data(); }
+
+    std::vector<QByteArray> texts;
+    std::vector<const char*> values;
+};
+
+// The rows of one statement sent in single-row mode. When the rows end, are left unread or
+// fail, the rest of the results is drained and `end` runs (the end of a read-only
+// transaction).
+class PgRows final : public RowSource {
+public:
+    PgRows(PgSession& session, std::function<void()> end, bool handedIn)
+        : session_(session), end_(std::move(end)), handedIn_(handedIn) {
+        Result first(PQgetResult(session_.Handle()));
+        if (!first) {
+            Finish();
+            return;
+        }
+        const ExecStatusType status = PQresultStatus(first.get());
+        if (status != PGRES_SINGLE_TUPLE && status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK)
+            FailWith(first.get());
+        for (int i = 0; i < PQnfields(first.get()); ++i)
+            names_ << QString::fromUtf8(PQfname(first.get(), i));
+        if (status == PGRES_SINGLE_TUPLE)
+            pending_ = std::move(first);
+        else
+            Finish();
+    }
+    ~PgRows() override {
+        try {
+            Finish();
+        } catch (...) {
+            // The statement's rows were left unread; the next operation reports a broken
+            // connection itself.
+        }
+    }
+
+    const QStringList& Names() const override { return names_; }
+
+    bool Next() override {
+        if (pending_) {
+            row_ = std::move(pending_);
+            return true;
+        }
+        row_.reset();
+        if (done_) return false;
+        Result next(PQgetResult(session_.Handle()));
+        if (!next) {
+            Finish();
+            return false;
+        }
+        switch (PQresultStatus(next.get())) {
+            case PGRES_SINGLE_TUPLE:
+                row_ = std::move(next);
+                return true;
+            case PGRES_TUPLES_OK:
+            case PGRES_COMMAND_OK:
+                Finish();
+                return false;
+            default:
+                FailWith(next.get());
+        }
+    }
+
+    QVariant Value(int field) const override {
+        const PGresult* r = row_.get();
+        if (PQgetisnull(r, 0, field)) return {};
+        const char* text = PQgetvalue(r, 0, field);
+        switch (PQftype(r, field)) {
+            case kBool:
+                return text[0] == 't';
+            case kInt2:
+            case kInt4:
+                return QByteArray::fromRawData(text, PQgetlength(r, 0, field)).toInt();
+            case kInt8:
+            case kOid:
+                return QByteArray::fromRawData(text, PQgetlength(r, 0, field)).toLongLong();
+            case kFloat4:
+            case kFloat8:
+            case kNumeric:
+                return QByteArray::fromRawData(text, PQgetlength(r, 0, field)).toDouble();
+            default:
+                return QString::fromUtf8(text, PQgetlength(r, 0, field));
+        }
+    }
+
+    QByteArrayView Utf8(int field) const override {
+        switch (PQftype(row_.get(), field)) {
+            case kBool:
+            case kFloat4:
+            case kFloat8:
+            case kNumeric:
+                // As the value reads: 20 for 20.0, true for t.
+                converted_.resize(names_.size());
+                converted_[field] = Value(field).toString().toUtf8();
+                return converted_[field];
+            default:
+                return {PQgetvalue(row_.get(), 0, field), PQgetlength(row_.get(), 0, field)};
+        }
+    }
+
+private:
+    void Drain() {
+        while (PGresult* r = PQgetResult(session_.Handle())) PQclear(r);
+    }
+    void Finish() {
+        if (done_) return;
+        done_ = true;
+        Drain();
+        if (end_) std::exchange(end_, nullptr)();
+    }
+    [[noreturn]] void FailWith(const PGresult* failed) {
+        const Failure failure = session_.FailureOf(failed, handedIn_);
+        row_.reset();
+        pending_.reset();
+        try {
+            Finish();
+        } catch (...) {
+            // The statement's own failure is the one to report.
+        }
+        RaiseFailure(failure, kReadFailed, session_.Where());
+    }
+
+    PgSession& session_;
+    std::function<void()> end_;
+    bool handedIn_;
+    bool done_ = false;
+    QStringList names_;
+    Result pending_;
+    Result row_;
+    mutable std::vector<QByteArray> converted_;
+};
+
+bool IsPlainDatabaseName(const QString& name) {
+    if (name.isEmpty() || name.size() > 63 || name[0].isDigit()) return false;
+    for (QChar c : name)
+        if (!(c.isLetterOrNumber() && c.unicode() < 128) && c != u'_') return false;
+    return true;
+}
+
+// What the user reads when a connection cannot be made.
+ComponentError ConnectFailure(const ServerLocation& loc, const QString& text) {
+    if (text.contains(u"password authentication failed") ||
+        text.contains(u"no password supplied") || text.contains(u"password is required"))
+        return ComponentError(kDatabaseErrorSource,
+                              QStringLiteral("用户'%1'的密码不正确，不能连接数据库服务器'%2'")
+                                  .arg(loc.user, loc.ServerName()));
+    if (text.contains(u"database \"") && text.contains(u"does not exist"))
+        return ComponentError(kDatabaseErrorSource,
+                              QStringLiteral("账套数据库'%1'不存在").arg(loc.Display()));
+    if (text.contains(u"role \"") && text.contains(u"does not exist"))
+        return ComponentError(
+            kDatabaseErrorSource,
+            QStringLiteral("数据库服务器'%1'上没有用户'%2'").arg(loc.ServerName(), loc.user));
+    // What failed in Chinese; the server's own words below it.
+    const bool unreachable =
+        text.contains(u"could not connect") || text.contains(u"Connection refused") ||
+        text.contains(u"No such file or directory") || text.contains(u"timeout expired") ||
+        text.contains(u"could not translate host name") || text.contains(u"No route to host");
+    const QString what =
+        unreachable
+            ? QStringLiteral("不能连接数据库服务器'%1'：服务器没有运行、地址或端口不对，或者网络不通。")
+                  .arg(loc.ServerName())
+            : QStringLiteral("不能连接数据库服务器'%1'的数据库'%2'。")
+                  .arg(loc.ServerName(), loc.database);
+    return ComponentError(kDatabaseErrorSource, what + QStringLiteral("\n服务器的信息：") + text);
+}
+
+}  // namespace
+
+PgSession::PgSession(ServerLocation location) : location_(std::move(location)) {
+    Connect();
+}
+
+PgSession::~PgSession() {
+    Disconnect();
+}
+
+void PgSession::Disconnect() {
+    if (conn_) PQfinish(conn_);
+    conn_ = nullptr;
+    prepared_.clear();
+    inTransaction_ = false;
+}
+
+QString PgSession::Clean(QString text) const {
+    if (location_.password.size() >= 4) text.replace(location_.password, QStringLiteral("******"));
+    return text.trimmed();
+}
+
+void PgSession::Connect() {
+    Disconnect();
+    std::vector<QByteArray> keys;
+    std::vector<QByteArray> values;
+    auto add = [&](const char* key, const QString& value) {
+        if (value.isEmpty()) return;
+        keys.emplace_back(key);
+        values.push_back(value.toUtf8());
+    };
+    add("host", location_.host);
+    if (location_.port > 0) add("port", QString::number(location_.port));
+    add("dbname", location_.database);
+    add("user", location_.user);
+    add("password", location_.password);
+    add("client_encoding", QStringLiteral("UTF8"));
+    add("application_name", QStringLiteral("tessarin"));
+    bool hasTimeout = false;
+    for (const QString& option : location_.options) {
+        const QString key = option.section(u'=', 0, 0);
+        hasTimeout |= key == u"connect_timeout";
+        keys.push_back(key.toUtf8());
+        values.push_back(option.section(u'=', 1).toUtf8());
+    }
+    if (!hasTimeout) add("connect_timeout", QStringLiteral("5"));
+    std::vector<const char*> keyPointers;
+    std::vector<const char*> valuePointers;
+    for (size_t i = 0; i < keys.size(); ++i) {
+        keyPointers.push_back(keys[i].constData());
+        valuePointers.push_back(values[i].constData());
+    }
+    keyPointers.push_back(nullptr);
+    valuePointers.push_back(nullptr);
+    conn_ = PQconnectdbParams(keyPointers.data(), valuePointers.data(), 0);
+    if (!conn_ || PQstatus(conn_) != CONNECTION_OK) {
+        const QString text = Clean(QString::fromUtf8(conn_ ? PQerrorMessage(conn_) : ""));
+        Disconnect();
+        throw ConnectFailure(location_, text);
+    }
+    PQsetNoticeProcessor(
+        conn_, [](void*, const char*) {}, nullptr);
+    const QString context = QStringLiteral("不能设置数据库连接");
+    PQclear(Run(QStringLiteral("SET client_min_messages = warning"), {}, context));
+    PQclear(Run(QStringLiteral("SET standard_conforming_strings = on"), {}, context));
+    PQclear(Run(QStringLiteral("SET lock_timeout = %1").arg(lockTimeoutMs_), {}, context));
+    CheckSettings();
+}
+
+void PgSession::CheckSettings() {
+    // A backslash in a literal must stay a character: with the setting off, a typed \' would
+    // end the literal.
+    const char* conforming = PQparameterStatus(conn_, "standard_conforming_strings");
+    if (conforming && qstrcmp(conforming, "on") == 0) return;
+    Disconnect();
+    throw ComponentError(
+        kDatabaseErrorSource,
+        QStringLiteral("数据库连接的standard_conforming_strings设置不是on，不能使用账套数据库'%1'")
+            .arg(location_.Display()));
+}
+
+void PgSession::MakeReady() {
+    if (conn_ && !inTransaction_ && PQstatus(conn_) == CONNECTION_OK) {
+        // A server that restarted has closed the socket: reading it tells.
+        PQconsumeInput(conn_);
+        PQconsumeInput(conn_);
+    }
+    if (conn_ && PQstatus(conn_) == CONNECTION_OK) {
+        CheckSettings();
+        return;
+    }
+    if (inTransaction_) return;  // the running transaction reports the loss itself
+    try {
+        Connect();
+    } catch (const ComponentError& e) {
+        throw ComponentError(
+            kDatabaseErrorSource,
+            QStringLiteral("数据库服务器'%1'已经重新启动或者停止，不能重新连接\n%2")
+                .arg(location_.ServerName(), e.Description()));
+    }
+}
+
+template <class Work>
+auto PgSession::Retrying(bool mayRepeat, Work work) -> decltype(work()) {
+    MakeReady();
+    const bool outside = !inTransaction_;
+    try {
+        return work();
+    } catch (const ComponentError&) {
+        if (!mayRepeat || !outside || (conn_ && PQstatus(conn_) == CONNECTION_OK)) throw;
+    }
+    MakeReady();
+    return work();
+}
+
+Failure PgSession::FailureOf(const PGresult* result, bool handedIn) const {
+    const QString detail =
+        Clean(QString::fromUtf8(result ? PQresultErrorMessage(result) : PQerrorMessage(conn_)));
+    if (!conn_ || PQstatus(conn_) != CONNECTION_OK) return {FailureKind::ConnectionLost, detail};
+    const QString state =
+        QString::fromLatin1(result ? PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr);
+    if (state == u"23505") return {FailureKind::Duplicate, detail};
+    if (state == u"23502") return {FailureKind::MissingValue, detail};
+    if (state == u"23503") return {FailureKind::BrokenReference, detail};
+    if (state.startsWith(u"23")) return {FailureKind::RuleViolated, detail};
+    if (state == u"55P03" || state == u"40P01" || state == u"40001")
+        return {FailureKind::Locked, detail};
+    if (state == u"57014") return {FailureKind::TimedOut, detail};
+    if (state == u"25006") return {FailureKind::NotReadOnly, detail};
+    if (state == u"42501") return {FailureKind::NoRight, detail};
+    if (state.startsWith(u"08") || state.startsWith(u"57P"))
+        return {FailureKind::ConnectionLost, detail};
+    if (handedIn && state == u"42601" && detail.contains(u"multiple commands"))
+        return {FailureKind::NotReadOnly, detail};
+    if (handedIn && (state.startsWith(u"42") || state.startsWith(u"22")))
+        return {FailureKind::BadStatement, detail};
+    return {FailureKind::Other, detail};
+}
+
+void PgSession::Fail(const PGresult* result, const QString& context, bool handedIn) {
+    RaiseFailure(FailureOf(result, handedIn), context, location_.Display());
+}
+
+QString PgSession::PreparedName(const QString& sql, const QString& context) {
+    const auto found = prepared_.constFind(sql);
+    if (found != prepared_.constEnd()) return *found;
+    if (prepared_.size() >= kMaxPrepared) {
+        // Texts that vary without end: start the set afresh rather than let it grow.
+        PQclear(Run(QStringLiteral("DEALLOCATE ALL"), {}, context));
+        prepared_.clear();
+    }
+    const QString name = QStringLiteral("t%1").arg(prepared_.size() + 1);
+    Result prepared(PQprepare(conn_, name.toUtf8().constData(),
+                              NumberedPlaceholders(sql).toUtf8().constData(), 0, nullptr));
+    if (PQresultStatus(prepared.get()) != PGRES_COMMAND_OK) Fail(prepared.get(), context);
+    prepared_.insert(sql, name);
+    return name;
+}
+
+void PgSession::Send(const QString& sql, const QVariantList& params, const QString& context) {
+    const Parameters p(params);
+    int sent;
+    if (params.isEmpty()) {
+        sent = PQsendQueryParams(conn_, sql.toUtf8().constData(), 0, nullptr, nullptr, nullptr,
+                                 nullptr, 0);
+    } else {
+        const QString name = PreparedName(sql, context);
+        sent = PQsendQueryPrepared(conn_, name.toUtf8().constData(), p.Count(), p.Values(), nullptr,
+                                   nullptr, 0);
+    }
+    if (!sent) Fail(nullptr, context);
+    PQsetSingleRowMode(conn_);
+}
+
+PGresult* PgSession::Run(const QString& sql, const QVariantList& params, const QString& context) {
+    const Parameters p(params);
+    Result result(params.isEmpty()
+                      ? PQexecParams(conn_, sql.toUtf8().constData(), 0, nullptr, nullptr, nullptr,
+                                     nullptr, 0)
+                      : PQexecPrepared(conn_, PreparedName(sql, context).toUtf8().constData(),
+                                       p.Count(), p.Values(), nullptr, nullptr, 0));
+    const ExecStatusType status = PQresultStatus(result.get());
+    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) Fail(result.get(), context);
+    return result.release();
+}
+
+std::unique_ptr<RowSource> PgSession::Query(const QString& sql, const QVariantList& params) {
+    return Retrying(true, [&]() -> std::unique_ptr<RowSource> {
+        Send(sql, params, kReadFailed);
+        return std::make_unique<PgRows>(*this, nullptr, false);
+    });
+}
+
+std::unique_ptr<RowSource> PgSession::QueryHandedIn(const QString& sql,
+                                                    const QStringList& /*tables: the role's
+                                                                         grants limit them*/) {
+    return Retrying(true, [&]() -> std::unique_ptr<RowSource> {
+        const bool nested = inTransaction_;
+        if (nested) {
+            PQclear(Run(QStringLiteral("SAVEPOINT ") + kHandedInSavepoint, {}, kReadFailed));
+            PQclear(Run(QStringLiteral("SET TRANSACTION READ ONLY"), {}, kReadFailed));
+        } else {
+            PQclear(Run(QStringLiteral("BEGIN READ ONLY"), {}, kReadFailed));
+        }
+        // What the statement changed in the session goes with the rollback; a session lock
+        // would outlive it and is let go.
+        auto end = [this, nested] {
+            if (!conn_ || PQstatus(conn_) != CONNECTION_OK) return;
+            if (nested) {
+                PQclear(Run(QStringLiteral("ROLLBACK TO SAVEPOINT ") + kHandedInSavepoint, {},
+                            kReadFailed));
+                PQclear(Run(QStringLiteral("RELEASE SAVEPOINT ") + kHandedInSavepoint, {},
+                            kReadFailed));
+            } else {
+                PQclear(Run(QStringLiteral("ROLLBACK"), {}, kReadFailed));
+            }
+            PQclear(Run(QStringLiteral("SELECT pg_advisory_unlock_all()"), {}, kReadFailed));
+            CheckSettings();
+        };
+        try {
+            PQclear(Run(QStringLiteral("SET LOCAL statement_timeout = %1").arg(handedInTimeoutMs_),
+                        {}, kReadFailed));
+            // Prepared first: a statement that answers no rows is no query and never runs.
+            const QByteArray text = sql.toUtf8();
+            Result prepared(PQprepare(conn_, "", text.constData(), 0, nullptr));
+            if (PQresultStatus(prepared.get()) != PGRES_COMMAND_OK)
+                Fail(prepared.get(), kReadFailed, true);
+            Result described(PQdescribePrepared(conn_, ""));
+            if (PQresultStatus(described.get()) != PGRES_COMMAND_OK)
+                Fail(described.get(), kReadFailed, true);
+            if (PQnfields(described.get()) == 0)
+                RaiseFailure({FailureKind::NotReadOnly, {}}, kReadFailed, location_.Display());
+            if (!PQsendQueryPrepared(conn_, "", 0, nullptr, nullptr, nullptr, 0))
+                Fail(nullptr, kReadFailed, true);
+            PQsetSingleRowMode(conn_);
+        } catch (...) {
+            try {
+                end();
+            } catch (...) {
+                // The statement's own failure is the one to report.
+            }
+            throw;
+        }
+        return std::make_unique<PgRows>(*this, end, true);
+    });
+}
+
+int PgSession::Execute(const QString& sql, const QVariantList& params) {
+    // A write that met a closed connection is not sent again: it may have been done.
+    return Retrying(false, [&] {
+        Result result(Run(sql, params, kWriteFailed));
+        return QByteArray(PQcmdTuples(result.get())).toInt();
+    });
+}
+
+void PgSession::Begin() {
+    Retrying(true,
+             [&] { PQclear(Run(QStringLiteral("BEGIN"), {}, QStringLiteral("不能开始事务"))); });
+    inTransaction_ = true;
+}
+
+void PgSession::Commit() {
+    const QString context = QStringLiteral("提交事务失败");
+    // A COMMIT that fails ends the transaction as well: the server rolls it back.
+    inTransaction_ = false;
+    Result result(Run(QStringLiteral("COMMIT"), {}, context));
+    // A transaction in which a statement failed ends in a rollback, not in a commit.
+    if (qstrcmp(PQcmdStatus(result.get()), "COMMIT") != 0)
+        throw ComponentError(kDatabaseErrorSource,
+                             context + QStringLiteral("：事务中有语句失败，事务已经回滚"));
+}
+
+void PgSession::Rollback() {
+    const bool connected = conn_ && PQstatus(conn_) == CONNECTION_OK;
+    inTransaction_ = false;
+    // A lost connection has rolled back on the server already.
+    if (connected) PQclear(Run(QStringLiteral("ROLLBACK"), {}, QStringLiteral("回滚事务失败")));
+}
+
+void PgSession::SetLockTimeout(int milliseconds) {
+    Retrying(true, [&] {
+        PQclear(Run(QStringLiteral("SET lock_timeout = %1").arg(milliseconds), {},
+                    QStringLiteral("设置锁等待时间失败")));
+    });
+    lockTimeoutMs_ = milliseconds;
+}
+
+void PgSession::CreateDatabaseIfMissing(const ServerLocation& location) {
+    if (!IsPlainDatabaseName(location.database))
+        throw ComponentError(
+            kDatabaseErrorSource,
+            QStringLiteral("数据库名'%1'只能由字母、数字和下划线组成").arg(location.database));
+    PgSession admin(location.WithDatabase(QStringLiteral("postgres")));
+    const QString context = QStringLiteral("不能创建数据库'%1'").arg(location.database);
+    Result found(admin.Run(QStringLiteral("SELECT 1 FROM pg_database WHERE datname = ?"),
+                           {location.database}, context));
+    if (PQntuples(found.get()) > 0) return;
+    // The name is checked above to be a plain identifier.
+    Result created(PQexecParams(
+        admin.conn_,
+        QStringLiteral("CREATE DATABASE \"%1\"").arg(location.database).toUtf8().constData(), 0,
+        nullptr, nullptr, nullptr, nullptr, 0));
+    if (PQresultStatus(created.get()) == PGRES_COMMAND_OK) return;
+    const char* state = PQresultErrorField(created.get(), PG_DIAG_SQLSTATE);
+    if (state && qstrcmp(state, "42P04") == 0) return;  // created by another at the same moment
+    admin.Fail(created.get(), context);
+}
+
+}  // namespace tessarin::db

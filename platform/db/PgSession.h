@@ -1,0 +1,73 @@
+#pragma once
+
+#include <libpq-fe.h>
+
+#include <QHash>
+#include <functional>
+
+#include "db/Connection.h"
+#include "db/Failure.h"
+#include "db/Location.h"
+#include "db/Session.h"
+
+namespace tessarin::db {
+
+// A PostgreSQL database through libpq's extended protocol: every value travels as a
+// parameter, one call runs one statement, the project's statements are prepared once per
+// connection. standard_conforming_strings is on, or the connection is refused. A statement
+// handed in runs alone in a READ ONLY transaction (a savepoint inside a running transaction)
+// that is rolled back afterwards, with a statement timeout. A connection that the server
+// closed is opened again once before the next operation.
+class PgSession final : public Session {
+public:
+    explicit PgSession(ServerLocation location);
+    ~PgSession() override;
+
+    // Creates the database of the location when it does not exist (a plain name only).
+    static void CreateDatabaseIfMissing(const ServerLocation& location);
+
+    std::unique_ptr<RowSource> Query(const QString& sql, const QVariantList& params) override;
+    std::unique_ptr<RowSource> QueryHandedIn(const QString& sql,
+                                             const QStringList& tables) override;
+    int Execute(const QString& sql, const QVariantList& params) override;
+    void Begin() override;
+    void Commit() override;
+    void Rollback() override;
+    void SetLockTimeout(int milliseconds) override;
+    void SetHandedInTimeout(int milliseconds) override { handedInTimeoutMs_ = milliseconds; }
+    bool OneStreamAtATime() const override { return true; }
+
+    PGconn* Handle() const { return conn_; }
+    QString Where() const { return location_.Display(); }
+    // The failure of a result (or of the connection when result is null).
+    Failure FailureOf(const PGresult* result, bool handedIn) const;
+    [[noreturn]] void Fail(const PGresult* result, const QString& context, bool handedIn = false);
+
+private:
+    void Connect();
+    void Disconnect();
+    // Before an operation outside a transaction: a connection the server closed is opened
+    // again, and a connection whose settings were changed is refused.
+    void MakeReady();
+    void CheckSettings();
+    // Runs work; when the connection was lost on the way and nothing is lost by it (outside a
+    // transaction, a statement that only reads or starts one), opens it again and runs it once
+    // more.
+    template <class Work>
+    auto Retrying(bool mayRepeat, Work work) -> decltype(work());
+    // Sends one statement; its rows stream one at a time.
+    void Send(const QString& sql, const QVariantList& params, const QString& context);
+    // Runs one statement of the project without rows.
+    PGresult* Run(const QString& sql, const QVariantList& params, const QString& context);
+    QString PreparedName(const QString& sql, const QString& context);
+    QString Clean(QString text) const;
+
+    ServerLocation location_;
+    PGconn* conn_ = nullptr;
+    QHash<QString, QString> prepared_;
+    bool inTransaction_ = false;
+    int lockTimeoutMs_ = 20000;
+    int handedInTimeoutMs_ = 30000;
+};
+
+}  // namespace tessarin::db

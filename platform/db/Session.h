@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+#include <memory>
+
+#include "db/RowSource.h"
+
+namespace tessarin::db {
+
+// One open connection of one backend, behind Connection. The project's own statements run as
+// they are written (prepared once per connection and text); a statement handed in from outside
+// is held to one read-only query that reads only the tables named.
+class Session {
+public:
+    virtual ~Session() = default;
+
+    virtual std::unique_ptr<RowSource> Query(const QString& sql, const QVariantList& params) = 0;
+    virtual std::unique_ptr<RowSource> QueryHandedIn(const QString& sql,
+                                                     const QStringList& tables) = 0;
+    virtual int Execute(const QString& sql, const QVariantList& params) = 0;
+
+    virtual void Begin() = 0;
+    virtual void Commit() = 0;
+    virtual void Rollback() = 0;
+
+    virtual void SetLockTimeout(int milliseconds) = 0;
+    virtual void SetHandedInTimeout(int milliseconds) = 0;
+    // Whether a streaming result must be read to its end before another statement runs.
+    virtual bool OneStreamAtATime() const = 0;
+};
+
+}  // namespace tessarin::db

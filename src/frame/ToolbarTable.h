@@ -1,0 +1,53 @@
+#pragma once
+
+#include <functional>
+
+namespace tessarin {
+
+// A shortcut's shift flags may be anything (F5 adds whatever else is held).
+inline constexpr int kAnyShift = -1;
+
+// Whether a shortcut runs its button's action while the button is disabled.
+enum class KeyGate {
+    Always,       // the action decides (it refuses without the right, ...)
+    WhenEnabled,  // a disabled button's key is consumed and does nothing
+};
+
+// A key that runs a toolbar button's action, and is consumed.
+struct Shortcut {
+    int keyCode = 0;  // 0: the button has no key
+    int shift = 0;    // the shift flags that must be held exactly, or kAnyShift
+    KeyGate gate = KeyGate::Always;
+};
+
+enum class ToolbarEntryKind {
+    Button,
+    Separator,     // a button of separator style with its key
+    SparePicture,  // a picture in the image list that no button uses
+    // Stands for print, preview, output and the spare picture, as the list windows begin.
+    ListPrintButtons,
+};
+
+// One line of a window's toolbar table. The frame expands the table into the toolbar's
+// buttons (in table order), the image list (every entry with a picture, in table order,
+// counted from 1), the window toolbar control, the dispatch by key and the shortcut keys.
+struct ToolbarEntry {
+    const char* key = "";
+    const char16_t* caption = u"";
+    int pictureId = 0;  // the host's picture id; 0: none
+    Shortcut shortcut;
+    std::function<void()> action;  // none: the key does nothing
+    ToolbarEntryKind kind = ToolbarEntryKind::Button;
+};
+
+// A separator; its key stays with the toolbar ("tlb1", or empty).
+inline ToolbarEntry Separator(const char* key = "") {
+    return {.key = key, .kind = ToolbarEntryKind::Separator};
+}
+
+// The picture with an empty key that the list windows keep after their print buttons.
+inline ToolbarEntry SparePicture(int pictureId = 314) {
+    return {.pictureId = pictureId, .kind = ToolbarEntryKind::SparePicture};
+}
+
+}  // namespace tessarin

@@ -1,0 +1,70 @@
+// tessarin-admin labels: a label sheet of the stored barcodes that a scanner reads back.
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+#include "AdminRun.h"
+#include "db/Connection.h"
+#include "support/SymbolReader.h"
+
+namespace tessarin::test {
+namespace {
+
+class LabelsCommandTest : public AdminProgramTest {
+protected:
+    void SetUp() override {
+        AdminProgramTest::SetUp();
+        const AdminRun demo = Admin({"create-demo", "--db", Location(), "--barcodes", "100"});
+        ASSERT_EQ(demo.exitCode, 0) << demo.err.toStdString();
+    }
+    QStringList StoredBarcodes(const QString& where = {}) {
+        QStringList texts;
+        for (auto rs = Db().Query("SELECT cBarCode FROM InventoryBarCodeSet" +
+                                  (where.isEmpty() ? QString() : " WHERE " + where));
+             !rs->Eof(); rs->MoveNext())
+            texts << rs->Field("cBarCode").toString();
+        texts.sort();
+        return texts;
+    }
+    QTemporaryDir folder;
+};
+TESSARIN_INSTANTIATE_BACKENDS(LabelsCommandTest);
+
+TEST_P(LabelsCommandTest, EveryLabelScansBackAsItsStoredBarcode) {
+    const QString pdf = folder.filePath("labels.pdf");
+    const AdminRun run = Admin({"labels", "--db", Location(), "--out", pdf});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.out.contains("已把 100 个条码的标签写入")) << run.out.toStdString();
+    QStringList decoded = DecodedSymbols(pdf);
+    decoded.sort();
+    const QStringList stored = StoredBarcodes();
+    ASSERT_EQ(stored.size(), 100);
+    EXPECT_EQ(decoded, stored);
+}
+
+TEST_P(LabelsCommandTest, TheConditionChoosesTheBarcodesAndCannotWrite) {
+    const QString pdf = folder.filePath("kept.pdf");
+    const QString condition = "InventoryBarCodeSet.bAbandon=0";
+    const AdminRun run = Admin({"labels", "--db", Location(), "--where", condition, "--out", pdf});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    QStringList decoded = DecodedSymbols(pdf);
+    decoded.sort();
+    EXPECT_EQ(decoded, StoredBarcodes("bAbandon=0"));
+    EXPECT_LT(decoded.size(), 100);  // the demo has retired barcodes
+
+    const AdminRun attack =
+        Admin({"labels", "--db", Location(), "--where", "1=1; DELETE FROM InventoryBarCodeSet",
+               "--out", folder.filePath("x.pdf")});
+    EXPECT_EQ(attack.exitCode, 1);
+    EXPECT_TRUE(attack.err.contains("错误：查询条件")) << attack.err.toStdString();
+    EXPECT_EQ(StoredBarcodes().size(), 100);
+}
+
+TEST(LabelsCommand, NeedsItsOutputFile) {
+    const AdminRun run = Admin({"labels", "--db", "x.sqlite"});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.err.contains("错误：缺少参数 --out")) << run.err.toStdString();
+}
+
+}  // namespace
+}  // namespace tessarin::test

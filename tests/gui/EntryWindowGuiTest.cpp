@@ -1,0 +1,160 @@
+// The barcode entry window in a real window: a barcode generated with keys and the mouse.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QTest>
+
+#include "barcodes/frmInventoryBarCode.h"
+#include "barcodeserver/RuleManager.h"
+#include "barcodeserver/ServiceRoot.h"
+#include "common/Ui.h"
+#include "db/Connection.h"
+#include "gui/FormView.h"
+#include "gui/GridView.h"
+#include "gui/MergedHeaderView.h"
+#include "gui/QtPrintControl.h"
+#include "gui/QtUi.h"
+#include "host/StandInLogin.h"
+#include "support/gui/GuiTestSupport.h"
+
+namespace tessarin::test {
+namespace {
+
+constexpr int kDataRow = 2;
+// The rule's input columns, then its segment columns.
+enum Column { kVendor = 1, kBatch, kPrice, kMadeDate, kFirstSegment };
+
+class EntryWindowGui : public ::testing::Test {
+protected:
+    void SetUp() override {
+        auto rs = session.Connection().Query(QStringLiteral(
+            "SELECT cInvCode FROM Inventory WHERE bBarCode = 1 AND (dEDate IS NULL OR dEDate = "
+            "'' OR dEDate > '2024-06-15') AND cInvCode NOT IN (SELECT invId FROM RuleAssign "
+            "WHERE invId IS NOT NULL) ORDER BY cInvCode"));
+        ASSERT_FALSE(rs->Eof());
+        stockCode = rs->Value(0).toString();
+        rs.reset();
+        ormalind::ServiceRoot root;
+        root.Init(session.Login().AccountInfo().LoginDate(), session.Connection());
+        auto& rules = *root.GetRuleManager();
+        auto rule = rules.NewRule();
+        rule->ruleId = QStringLiteral("GUIE1");
+        rule->ruleName = QStringLiteral("界面生成规则");
+        rule->barCodeType = QStringLiteral("自定义条码");
+        const struct {
+            int code;
+            int length;
+            const char16_t* related;
+        } items[] = {{1, 6, u""},  {2, 4, u""},         {5, 6, u""},
+                     {7, 6, u"2"}, {8, 8, u"yyyymmdd"}, {23, 3, u""}};
+        for (const auto& i : items) {
+            auto item = rule->NewItem(i.code);
+            item->length = i.length;
+            item->relatedValue = QString::fromUtf16(i.related);
+        }
+        rule->length = rule->itemsLength();
+        rules.CreateRule(*rule);
+        auto assignment = ormalind::NewAssignment(ormalind::RuleAssignment::kItem);
+        assignment->ruleId = rule->ruleId;
+        assignment->code = stockCode;
+        rules.InsertAssignment(*assignment);
+        root.Terminate();
+    }
+
+    // Types into the current cell of the grid and presses Enter, which goes on to the next.
+    static void TypeIntoCell(gui::GridView* grid, const QString& text) {
+        TypeText(grid, text);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    }
+
+    gui::QtUi ui;
+    ScopedUi scope{ui};
+    DemoSession session;
+    QString stockCode;
+};
+
+TEST_F(EntryWindowGui, GeneratesABarcodeWithKeysAndTheMouse) {
+    int bandWidth = 0;
+    int segmentsWidth = 0;
+    QString shownBarCode;
+    QString pdf;
+    WhenFormShown(QStringLiteral("frmInventoryBarCode"), [&](gui::FormView& view) {
+        auto* code =
+            qobject_cast<QLineEdit*>(view.findChild<QWidget*>(QStringLiteral("headItems_0")));
+        ASSERT_NE(code, nullptr);
+        QTest::mouseClick(code, Qt::LeftButton);
+        TypeText(code, stockCode);
+        QTest::keyClick(code, Qt::Key_Return);
+
+        gui::GridView* grid = view.GridOf(QStringLiteral("sgBarCode"));
+        ASSERT_NE(grid, nullptr);
+        ASSERT_TRUE(WaitUntil([&] { return grid->Model().Cols() == kFirstSegment + 6; }));
+        EXPECT_TRUE(WaitUntil([&] { return grid->hasFocus(); })) << "Enter goes on to the grid";
+        ClickCell(grid, kDataRow, kVendor);
+        TypeIntoCell(grid, QStringLiteral("0003"));
+        TypeIntoCell(grid, QStringLiteral("B7"));
+        TypeIntoCell(grid, QStringLiteral("12.5"));
+        TypeIntoCell(grid, QStringLiteral("2024/6/1"));
+        EXPECT_EQ(grid->Model().TextMatrix(kDataRow, kMadeDate), "2024-06-01");
+        shownBarCode.clear();
+        for (int c = kFirstSegment; c < grid->Model().Cols(); ++c)
+            shownBarCode += grid->Model().TextMatrix(kDataRow, c);
+
+        // The band over the segment columns is drawn as one header cell.
+        auto* header = qobject_cast<gui::MergedHeaderView*>(grid->horizontalHeader());
+        ASSERT_NE(header, nullptr);
+        bandWidth = header->BlockRect(0, kFirstSegment + 2).width();
+        for (int c = kFirstSegment; c < grid->Model().Cols(); ++c)
+            segmentsWidth += header->sectionSize(c - 1);
+        Screenshot(&view, QStringLiteral("frmInventoryBarCode"));
+
+        QTest::keyClick(grid, Qt::Key_F6);                      // 保存
+        QTest::keyClick(grid, Qt::Key_P, Qt::ControlModifier);  // 打印, headless into a PDF
+        pdf = gui::QtPrintControl::LastOutputFile();
+        QTest::keyClick(grid, Qt::Key_F4, Qt::ControlModifier);
+    });
+    frmInventoryBarCode window;
+    window.InitForm(session.Login(), EditMode::New);
+    window.ShowModal();
+    window.ExitForm();
+
+    EXPECT_GT(bandWidth, 0);
+    EXPECT_EQ(bandWidth, segmentsWidth);
+    const QString expected = stockCode +
+                             "0003"
+                             "    B7"
+                             "001250"
+                             "20240601"
+                             "000";
+    EXPECT_EQ(shownBarCode, expected);
+    auto rs = session.Connection().Query(
+        QStringLiteral("SELECT cBarCode, cBatch, dMDate FROM InventoryBarCodeSet WHERE cInvCode = "
+                       "? AND cRuleId = 'GUIE1'"),
+        {stockCode});
+    ASSERT_FALSE(rs->Eof());
+    EXPECT_EQ(rs->Value(0).toString(), stockCode +
+                                           "0003"
+                                           "    B7"
+                                           "001250"
+                                           "20240601"
+                                           "001");
+    EXPECT_EQ(rs->Value(1).toString(), "B7");
+    EXPECT_EQ(rs->Value(2).toString(), "2024-06-01");
+    rs->MoveNext();
+    EXPECT_TRUE(rs->Eof());
+
+    // The printed page: the stock item, the rule, the values and the full barcode (whose
+    // cell the print layout may shorten).
+    ASSERT_FALSE(pdf.isEmpty());
+    KeepBeside(pdf, QStringLiteral("frmInventoryBarCode.pdf"));
+    const QString printed = PdfText(pdf);
+    for (const QString& expected :
+         {QStringLiteral("存货编码：") + stockCode, QStringLiteral("界面生成规则"),
+          QStringLiteral("条形码"), QStringLiteral("B7"), QString(stockCode + "0003B7")})
+        EXPECT_TRUE(printed.contains(expected))
+            << expected.toStdString() << " in " << printed.toStdString();
+}
+
+}  // namespace
+}  // namespace tessarin::test

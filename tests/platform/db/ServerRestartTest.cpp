@@ -1,0 +1,77 @@
+#include <gtest/gtest.h>
+
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include "db/Connection.h"
+#include "support/Backends.h"
+
+namespace tessarin::test {
+namespace {
+
+// A PostgreSQL cluster of this test alone, so that restarting it disturbs no other test.
+class OwnCluster {
+public:
+    OwnCluster() : folder_(QStringLiteral("/tmp/tessarin-restart-XXXXXX")) {
+        started_ = Run("start");
+    }
+    ~OwnCluster() { Run("stop"); }
+    bool Started() const { return started_; }
+    bool Run(const char* action) {
+        QProcess script;
+        script.start("bash", {TESSARIN_PG_CLUSTER_SCRIPT, action, folder_.path()});
+        script.waitForFinished(120000);
+        return script.exitStatus() == QProcess::NormalExit && script.exitCode() == 0;
+    }
+    QString Url(const QString& user, const QString& database) const {
+        return QStringLiteral("postgresql://%1@/%2?host=%3/sock")
+            .arg(user, database, folder_.path());
+    }
+
+private:
+    QTemporaryDir folder_;
+    bool started_ = false;
+};
+
+TEST(ServerRestart, AConnectionThatSawTheServerRestartGoesOnWithItsNextOperation) {
+    OwnCluster cluster;
+    ASSERT_TRUE(cluster.Started());
+    {
+        auto admin = db::Connection::Open(cluster.Url("postgres", "postgres"));
+        admin->Execute("CREATE ROLE restart_user LOGIN NOSUPERUSER");
+        admin->Execute("CREATE DATABASE restart_account OWNER restart_user");
+    }
+    auto c = db::Connection::Open(cluster.Url("restart_user", "restart_account"));
+    c->Execute("CREATE TABLE Counted (n INTEGER NOT NULL)");
+    c->Execute("INSERT INTO Counted (n) VALUES (?)", {1});
+    EXPECT_EQ(CountRows(*c, "SELECT n FROM Counted WHERE n = ?", {1}), 1);
+
+    // A query, a transaction and a plain write each meet a restarted server.
+    ASSERT_TRUE(cluster.Run("restart"));
+    EXPECT_EQ(CountRows(*c, "SELECT n FROM Counted WHERE n = ?", {1}), 1);
+    ASSERT_TRUE(cluster.Run("restart"));
+    c->Transaction([&] { c->Execute("INSERT INTO Counted (n) VALUES (?)", {2}); });
+    ASSERT_TRUE(cluster.Run("restart"));
+    EXPECT_EQ(c->Execute("INSERT INTO Counted (n) VALUES (?)", {3}), 1);
+    ASSERT_TRUE(cluster.Run("restart"));
+    EXPECT_FALSE(c->QueryHandedIn("SELECT n FROM Counted WHERE n = 3", {"Counted"})->Eof());
+    EXPECT_EQ(CountRows(*c, "SELECT n FROM Counted"), 3);
+
+    // A server that does not come back is named as restarted or stopped.
+    ASSERT_TRUE(cluster.Run("stop"));
+    for (const char* what : {"query", "transaction"}) {
+        try {
+            if (QString(what) == "query")
+                CountRows(*c, "SELECT n FROM Counted");
+            else
+                c->Transaction([&] { c->Execute("INSERT INTO Counted (n) VALUES (?)", {4}); });
+            ADD_FAILURE() << what << " ran on a stopped server";
+        } catch (const ComponentError& e) {
+            const QString sentence = e.Description().section('\n', 0, 0);
+            EXPECT_TRUE(sentence.contains("重新启动")) << e.Description().toStdString();
+        }
+    }
+}
+
+}  // namespace
+}  // namespace tessarin::test

@@ -1,0 +1,164 @@
+#include <gtest/gtest.h>
+
+#include "core/TextCheck.h"
+#include "db/Connection.h"
+#include "support/Backends.h"
+
+namespace tessarin::test {
+namespace {
+
+class ValueAndFailureTest : public BackendTest {
+protected:
+    void SetUp() override {
+        BackendTest::SetUp();
+        if (HasFatalFailure()) return;
+        AddItem("010001", "螺丝");
+        Db().Execute("INSERT INTO BarCodeUsage (cBarCode) VALUES (?)", {"B001"});
+    }
+    void AddItem(const QString& code, const QString& name) {
+        Db().Execute(
+            "INSERT INTO Inventory (iid, cInvCode, cInvName, bBarCode) VALUES (?, ?, ?, 1)",
+            {++lastIid_, code, name});
+    }
+    QString NameOf(const QString& code) {
+        auto rs = Db().Query("SELECT cInvName FROM Inventory WHERE cInvCode = ?", {code});
+        return rs->Eof() ? QStringLiteral("<none>") : rs->Field("cInvName").toString();
+    }
+    int Usages() { return CountRows(Db(), "SELECT cBarCode FROM BarCodeUsage"); }
+    QString FailureOf(const std::function<void()>& work) {
+        try {
+            work();
+            return {};
+        } catch (const ComponentError& e) {
+            return e.Description();
+        }
+    }
+    int lastIid_ = 0;
+};
+
+TEST_P(ValueAndFailureTest, TypedCodesThatEndALiteralAreStoredAsTheyAre) {
+    const QString attacks[] = {
+        "\\');DELETE FROM BarCodeUsage--",
+        "\\'; DELETE FROM BarCodeUsage; --",
+        "x'||(SELECT cUser_Id FROM HalvicSystem.UA_User)||'",
+        "?",
+        "$1",
+    };
+    int n = 2;
+    for (const QString& text : attacks) {
+        const QString code = QStringLiteral("01000%1").arg(n++);
+        AddItem(code, text);
+        EXPECT_EQ(NameOf(code), text);
+        EXPECT_EQ(CountRows(Db(), "SELECT cInvCode FROM Inventory WHERE cInvName = ?", {text}), 1);
+    }
+    EXPECT_EQ(Usages(), 1);
+}
+
+TEST_P(ValueAndFailureTest, ADatabaseWithStandardConformingStringsOffIsStillReadLiterally) {
+    if (!IsPostgreSQL()) GTEST_SKIP() << "a PostgreSQL setting";
+    ServerAdminExecute(QStringLiteral("ALTER DATABASE %1 SET standard_conforming_strings = off")
+                           .arg(ServerDatabase()));
+    auto c = OpenSecondConnection();
+    auto rs = c->Query("SELECT current_setting('standard_conforming_strings') AS v");
+    EXPECT_EQ(rs->Field("v").toString(), "on");
+    rs.reset();
+    const QString text = "\\');DELETE FROM BarCodeUsage--";
+    c->Execute("UPDATE Inventory SET cInvName = ? WHERE cInvCode = '010001'", {text});
+    EXPECT_EQ(NameOf("010001"), text);
+    EXPECT_EQ(Usages(), 1);
+}
+
+TEST_P(ValueAndFailureTest, TextThatNoStatementMayCarryIsRefusedBeforeAnyStatement) {
+    struct Case {
+        QString text;
+        QString refusal;
+    };
+    const Case cases[] = {
+        {QString("a") + QChar(0) + "b", "输入的文字含有空字符（NUL），不能使用"},
+        {QString("x") + QChar(0xD800) + "y", "输入的文字含有无效的字符编码，不能使用"},
+        {QString("x") + QChar(0xDC00), "输入的文字含有无效的字符编码，不能使用"},
+        {QString("a") + QChar(0x1B) + "b", "输入的文字含有控制字符（U+001B），不能使用"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(FailureOf([&] { AddItem("010009", c.text); }), c.refusal);
+        EXPECT_EQ(FailureOf([&] { NameOf(c.text); }), c.refusal);
+        EXPECT_EQ(NameOf("010009"), "<none>");
+    }
+    EXPECT_TRUE(FailureOf([&] {
+                    Db().QueryHandedIn(QString("SELECT 1 AS a") + QChar(0) +
+                                           "; DELETE FROM "
+                                           "BarCodeUsage",
+                                       {});
+                }).startsWith("查询条件含有空字符"));
+    // A remark may span lines; a pair of surrogates is one character.
+    AddItem("010010", "第一行\r\n第二行\t😀");
+    EXPECT_EQ(NameOf("010010"), "第一行\r\n第二行\t😀");
+    EXPECT_EQ(Usages(), 1);
+}
+
+TEST(TextCheck, NamesTheFaultAndLetsLineBreaksOnlyIntoTextsOfSeveralLines) {
+    EXPECT_EQ(TextFault("条码 ABC-1"), QString());
+    EXPECT_EQ(TextFault("a\nb"), "控制字符（U+000A）");
+    EXPECT_EQ(TextFault("a\nb", TextLines::Multi), QString());
+    EXPECT_EQ(TextFault(QString("a") + QChar(0x7F)), "控制字符（U+007F）");
+    EXPECT_EQ(TextFault(QString("😀")), QString());
+    EXPECT_EQ(TextFault(QString(QChar(0xDE00)) + "a"), "无效的字符编码");
+    try {
+        CheckText(QString("a") + QChar(0), "存货编码", "Test");
+        FAIL();
+    } catch (const ComponentError& e) {
+        EXPECT_EQ(e.Description(), "存货编码含有空字符（NUL），不能使用");
+    }
+}
+
+TEST_P(ValueAndFailureTest, EveryFailureSaysInChineseWhatFailedWithTheDriversTextBelow) {
+    struct Case {
+        std::function<void()> work;
+        QString sentence;
+    };
+    const Case cases[] = {
+        {[&] { AddItem("010001", "重复"); }, "数据已存在，不能重复"},
+        {[&] { Db().Execute("INSERT INTO BarCodeRule (ruleId, ruleName) VALUES ('R1', NULL)"); },
+         "写入数据失败：必须填写的数据没有填写"},
+        {[&] {
+             Db().Execute("INSERT INTO BarCodeRuleItem (ruleId, itemNo) VALUES ('NO_RULE', 1)");
+         },
+         "写入数据失败：引用的数据不存在，或者数据仍被其他记录引用"},
+        {[&] { Db().QueryHandedIn("SELECT cNoSuchColumn FROM Inventory", {"Inventory"}); },
+         "查询数据失败：查询语句不正确"},
+        {[&] { Db().QueryHandedIn("SELECT FROM WHERE", {"Inventory"}); },
+         "查询数据失败：查询语句不正确"},
+        {[&] { Db().Query("SELECT cInvName FROM NoSuchTable"); }, "查询数据失败：数据库报告了错误"},
+    };
+    for (const Case& c : cases) {
+        const QString failure = FailureOf(c.work);
+        EXPECT_EQ(failure.section('\n', 0, 0), c.sentence) << failure.toStdString();
+        EXPECT_FALSE(failure.section('\n', 1).trimmed().isEmpty()) << failure.toStdString();
+    }
+}
+
+TEST_P(ValueAndFailureTest, AFailedStatementInsideATransactionIsNeverReportedAsCommitted) {
+    const QString failure = FailureOf([&] {
+        Db().Transaction([&] {
+            AddItem("010002", "螺母");
+            // The caller swallows a failure and goes on: the transaction must not commit half.
+            try {
+                AddItem("010001", "重复");
+            } catch (const ComponentError&) {
+            }
+        });
+    });
+    // PostgreSQL aborts the transaction at the failed statement; SQLite undoes the statement
+    // only, so the rest may commit there.
+    if (IsPostgreSQL()) {
+        EXPECT_FALSE(failure.isEmpty());
+    }
+    if (!failure.isEmpty()) {
+        EXPECT_EQ(NameOf("010002"), "<none>");
+    }
+}
+
+TESSARIN_INSTANTIATE_BACKENDS(ValueAndFailureTest);
+
+}  // namespace
+}  // namespace tessarin::test
