@@ -42,39 +42,32 @@ void NormaliseDate(QString& date, const QString& what) {
 
 }  // namespace
 
-// A code the barcode names: what it is called in messages, its list (for list values) and its
-// trimmed value, blank when the barcode names none.
-struct StoredReferences::Reference {
-    QString what;
-    QString listId;
-    QString value;
-    QString Key() const { return what + u'\x1f' + value; }
-};
-
 StoredReferences::StoredReferences(db::Connection& connection, const DataSourceTypes& types)
-    : connection_(connection), types_(types) {}
-
-std::vector<StoredReferences::Reference> StoredReferences::ReferencesOf(
-    const BarCodeData& data) const {
-    std::vector<Reference> references = {
-        {QStringLiteral("供应商"), {}, data.cVenCode},
-        {QStringLiteral("仓库"), {}, data.cWhCode},
-        {QStringLiteral("货位"), {}, data.cPostion},
-        {QStringLiteral("计量单位"), {}, data.cAssUnit},
-    };
+    : connection_(connection), types_(types) {
+    kinds_ = {{{QStringLiteral("供应商"), {}},
+               {QStringLiteral("仓库"), {}},
+               {QStringLiteral("货位"), {}},
+               {QStringLiteral("计量单位"), {}}}};
     for (int code = SourceCode::FirstFree; code <= SourceCode::LastFree; ++code) {
         const auto source = types_.Item(code)->UserDefineSource();
-        references.push_back(
-            {source.caption, source.listId, data.cFree[code - SourceCode::FirstFree]});
+        kinds_[4 + code - SourceCode::FirstFree] = {source.caption, source.listId};
     }
-    return references;
 }
 
-void StoredReferences::Read(const BarCodeData& data, const std::vector<Reference>& references) {
+std::array<const QString*, StoredReferences::kKinds> StoredReferences::ValuesOf(
+    const BarCodeData& data) {
+    std::array<const QString*, kKinds> values = {&data.cVenCode, &data.cWhCode, &data.cPostion,
+                                                 &data.cAssUnit};
+    for (int k = 0; k < 10; ++k) values[4 + k] = &data.cFree[k];
+    return values;
+}
+
+void StoredReferences::Read(const BarCodeData& data) {
+    const auto values = ValuesOf(data);
     QVariantList params;
-    for (const Reference& r : references) {
-        if (!r.listId.isEmpty()) params << r.listId;
-        params << r.value;
+    for (int k = 0; k < kKinds; ++k) {
+        if (!kinds_[k].listId.isEmpty()) params << kinds_[k].listId;
+        params << *values[k];
     }
     params << data.cInvCode;
     auto rs = connection_.Query(kLookupStatement, params);
@@ -82,9 +75,9 @@ void StoredReferences::Read(const BarCodeData& data, const std::vector<Reference
         Refuse(QStringLiteral("存货") + Quoted(data.cInvCode) + QStringLiteral("不存在"));
     stock_[data.cInvCode] = {TextOf(rs->Value(0)), TextOf(rs->Value(1)), TextOf(rs->Value(2)),
                              TextOf(rs->Value(3))};
-    for (size_t i = 0; i < references.size(); ++i)
-        if (!references[i].value.isEmpty() && rs->Value(kFirstLookup + int(i)).toInt() > 0)
-            found_.insert(references[i].Key());
+    for (int k = 0; k < kKinds; ++k)
+        if (!values[k]->isEmpty() && rs->Value(kFirstLookup + k).toInt() > 0)
+            found_[k].insert(*values[k]);
 }
 
 void StoredReferences::Complete(BarCodeData& data) {
@@ -93,11 +86,13 @@ void StoredReferences::Complete(BarCodeData& data) {
     for (QString* code : {&data.cVenCode, &data.cWhCode, &data.cPostion, &data.cAssUnit})
         *code = code->trimmed();
     for (QString& value : data.cFree) value = value.trimmed();
-    const std::vector<Reference> references = ReferencesOf(data);
+    const auto values = ValuesOf(data);
+    const auto isKnown = [&](int k) {
+        return values[k]->isEmpty() || found_[k].contains(*values[k]);
+    };
     bool known = stock_.count(data.cInvCode) > 0;
-    for (const Reference& r : references)
-        known = known && (r.value.isEmpty() || found_.contains(r.Key()));
-    if (!known) Read(data, references);
+    for (int k = 0; k < kKinds && known; ++k) known = isKnown(k);
+    if (!known) Read(data);
     const StockNames& stock = stock_.at(data.cInvCode);
     data.cInvName = stock.name;
     data.cInvStd = stock.model;
@@ -105,9 +100,8 @@ void StoredReferences::Complete(BarCodeData& data) {
     data.cInvCName = stock.className;
     NormaliseDate(data.dMDate, types_.NameOf(SourceCode::MadeDate));
     NormaliseDate(data.dVDate, types_.NameOf(SourceCode::ExpiryDate));
-    for (const Reference& r : references)
-        if (!r.value.isEmpty() && !found_.contains(r.Key()))
-            Refuse(r.what + Quoted(r.value) + QStringLiteral("不存在"));
+    for (int k = 0; k < kKinds; ++k)
+        if (!isKnown(k)) Refuse(kinds_[k].what + Quoted(*values[k]) + QStringLiteral("不存在"));
 }
 
 }  // namespace tessarin::ormalind

@@ -2,6 +2,7 @@
 
 #include <QSet>
 #include <QString>
+#include <array>
 #include <unordered_map>
 
 #include "barcodeserver/BarCodeData.h"
@@ -27,17 +28,24 @@ public:
     void Complete(BarCodeData& data);
 
 private:
+    // The vendor, warehouse, position, unit and the ten lists, in the statement's order.
+    static constexpr int kKinds = 14;
+    // What a kind of code is called in messages, and the list of a list value.
+    struct Kind {
+        QString what;
+        QString listId;
+    };
     struct StockNames {
         QString name, model, classCode, className;
     };
-    struct Reference;
-    std::vector<Reference> ReferencesOf(const BarCodeData& data) const;
-    void Read(const BarCodeData& data, const std::vector<Reference>& references);
+    static std::array<const QString*, kKinds> ValuesOf(const BarCodeData& data);
+    void Read(const BarCodeData& data);
 
     db::Connection& connection_;
     const DataSourceTypes& types_;
+    std::array<Kind, kKinds> kinds_;
     std::unordered_map<QString, StockNames> stock_;
-    QSet<QString> found_;  // the references found, as their keys
+    std::array<QSet<QString>, kKinds> found_;  // the codes found, per kind
 };
 
 }  // namespace tessarin::ormalind
