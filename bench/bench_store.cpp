@@ -55,10 +55,18 @@ StoreTarget FindTarget(db::Connection& connection, ormalind::ServiceRoot& root) 
     return target;
 }
 
-// The row a plain INSERT writes: a stored barcode's values under a new text.
-QVariantList PlainRow(const QVariantList& model, qint64 n) {
+// The production date of store n: spread over 900 days, so stores land all over the table.
+QDate MadeDate(qint64 n) {
+    return QDate(2020, 1, 1).addDays(n % 900);
+}
+
+// The row a plain INSERT writes: a stored barcode's values under a text that sorts where the
+// store's barcode n does (stock code, then date), so both write the same parts of the indexes.
+QVariantList PlainRow(const QVariantList& model, const QString& stock, qint64 n) {
     QVariantList row = model;
-    row[0] = QStringLiteral("PLAIN%1").arg(n, 10, 10, QChar(u'0'));
+    row[0] = stock + MadeDate(n).toString(QStringLiteral("yyyyMMdd")) +
+             QStringLiteral("P%1").arg(n, 8, 10, QChar(u'0'));
+    row[8] = MadeDate(n).toString(QStringLiteral("yyyy-MM-dd"));
     return row;
 }
 
@@ -86,8 +94,7 @@ void Compare(benchmark::State& state, const std::function<void(qint64)>& store,
 
 std::function<void(qint64)> StoreBarcodes(ormalind::ServiceRoot& root, StoreTarget& target) {
     return [&root, &target](qint64 n) {
-        target.data.dMDate =
-            QDate(2020, 1, 1).addDays(n % 900).toString(QStringLiteral("yyyy-MM-dd"));
+        target.data.dMDate = MadeDate(n).toString(QStringLiteral("yyyy-MM-dd"));
         auto barCodes = root.GetBarCodeSetManager();
         const auto parts = barCodes->ComposeParts(target.data, *target.rule, nullptr);
         benchmark::DoNotOptimize(barCodes->CreateBarCode(target.data, *parts, *target.assignment));
@@ -141,7 +148,7 @@ void BM_StoreOneBarcodePerTransaction_SQLite(benchmark::State& state) {
     const QByteArray sql = InsertStatement(u'?', false).toUtf8();
     sqlite3_prepare_v2(plain, sql.constData(), int(sql.size()), &insert, nullptr);
     const auto plainInsert = [&](qint64 n) {
-        const QVariantList row = PlainRow(model, n);
+        const QVariantList row = PlainRow(model, target.data.cInvCode, n);
         sqlite3_exec(plain, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
         for (int i = 0; i < row.size(); ++i) {
             const QByteArray text = row[i].toString().toUtf8();
@@ -165,7 +172,6 @@ void BM_StoreOneBarcodePerTransaction_SQLite(benchmark::State& state) {
     sqlite3_close(plain);
 }
 BENCHMARK(BM_StoreOneBarcodePerTransaction_SQLite)->Iterations(1)->Unit(benchmark::kSecond);
-
 
 }  // namespace
 }  // namespace tessarin::bench
