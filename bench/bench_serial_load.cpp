@@ -1,7 +1,8 @@
 // Eight writers storing 8 x 1,000 barcodes of one serial group, each on its own connection:
-// the stores per second over the first and the last 1,000 stores of the run. Serials come
-// from a counter row, so the end runs as fast as the start (end_vs_start near 1). On SQLite
-// in a temporary file, and on PostgreSQL when the run has a server (scripts/run-bench.sh).
+// the stores per second over the first and the last 2,000 stores of the run (the median of
+// their steps of 100). Serials come from a counter row, so the end runs as fast as the start
+// (end_vs_start near 1). On SQLite in a temporary file, and on PostgreSQL when the run has a
+// server (scripts/run-bench.sh).
 #include <benchmark/benchmark.h>
 
 #include <QElapsedTimer>
@@ -22,7 +23,8 @@ namespace {
 
 constexpr int kWriters = 8;
 constexpr int kEach = 1000;
-constexpr int kWindow = 1000;  // stores counted at the start and at the end
+constexpr int kPart = 2000;  // the stores of the start and of the end of the run
+constexpr int kStep = 100;   // the rate is taken over steps of this many stores
 
 // A migrated demo account with a stock code + date + serial rule assigned to one stock item.
 struct LoadAccount {
@@ -117,9 +119,19 @@ void RunLoad(benchmark::State& state, const QString& server) {
         return;
     }
     std::sort(finished.begin(), finished.end());
-    const auto rate = [](qint64 from, qint64 to) { return kWindow * 1e9 / double(to - from); };
-    const double start = rate(0, finished[kWindow - 1]);
-    const double end = rate(finished[finished.size() - kWindow - 1], finished.back());
+    // The median rate of the steps of a part: a checkpoint of the log or a writer that sleeps
+    // a moment longer stalls one step, not the figure.
+    const auto typicalRate = [&](size_t first) {
+        std::vector<double> rates;
+        for (size_t at = first; at + kStep <= first + kPart; at += kStep) {
+            const qint64 from = at == 0 ? 0 : finished[at - 1];
+            rates.push_back(kStep * 1e9 / double(finished[at + kStep - 1] - from));
+        }
+        std::sort(rates.begin(), rates.end());
+        return rates[rates.size() / 2];
+    };
+    const double start = typicalRate(0);
+    const double end = typicalRate(finished.size() - kPart);
     state.counters["start_per_second"] = start;
     state.counters["end_per_second"] = end;
     state.counters["end_vs_start"] = end / start;
