@@ -2,7 +2,7 @@
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps configure build run test bench clean
+.PHONY: all deps configure build run test bench fuzz clean
 
 all: build
 
@@ -27,5 +27,11 @@ test: build
 bench: build
 	@bash scripts/run-bench.sh $(BUILD_DIR)
 
+# make fuzz SECONDS=N: every fuzz target for N seconds in a clang build of its own.
+FUZZ_BUILD_DIR ?= build-fuzz
+SECONDS ?= 60
+fuzz: deps
+	@JOBS=$(JOBS) bash scripts/run-fuzz.sh $(FUZZ_BUILD_DIR) $(SECONDS)
+
 clean:
-	rm -rf $(BUILD_DIR)
+	rm -rf $(BUILD_DIR) $(FUZZ_BUILD_DIR)

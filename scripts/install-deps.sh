@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building, testing and running Tessarin need.
+# Installs the Debian packages that building, testing and running Tessarin need; with --fuzz
+# also clang and its libFuzzer and sanitizer runtimes for the fuzz build.
 # As root it runs apt-get; otherwise it prints the command to run.
 set -euo pipefail
 
@@ -15,6 +16,9 @@ PACKAGES=(
     xvfb xauth fonts-noto-cjk fonts-dejavu-core poppler-utils unzip libqt6svg6 qt6-qpa-plugins
     python3-openpyxl xdotool
 )
+if [ "${1:-}" = "--fuzz" ]; then
+    PACKAGES=(clang libclang-rt-14-dev)
+fi
 
 missing=()
 for p in "${PACKAGES[@]}"; do

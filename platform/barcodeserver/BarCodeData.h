@@ -25,6 +25,7 @@ inline constexpr int FirstFree = 13;  // free item 1; free item k is 12 + k
 inline constexpr int LastFree = 22;   // free item 10
 inline constexpr int Serial = 23;
 inline constexpr int Undefined = 24;
+inline constexpr int CheckDigit = 25;  // the GS1 modulo-10 check digit of what comes before
 inline constexpr bool IsFree(int code) {
     return code >= FirstFree && code <= LastFree;
 }

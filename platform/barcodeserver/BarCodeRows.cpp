@@ -79,22 +79,26 @@ std::shared_ptr<BarCodeSet> BarCodeSetFromRow(const db::Recordset& row) {
 }
 
 void InsertBarCodeRow(db::Connection& connection, const BarCodeSet& set) {
-    QStringList marks;
-    for (int i = 0; i < 29; ++i) marks << QStringLiteral("?");
-    connection.Execute(QStringLiteral("INSERT INTO InventoryBarCodeSet (") + kBarCodeColumns +
-                           QStringLiteral(") VALUES (") + marks.join(u',') + u')',
-                       BarCodeRowValues(set));
+    static const QString sql = [] {
+        QStringList marks;
+        for (int i = 0; i < kBarCodeColumns.count(u',') + 1; ++i) marks << QStringLiteral("?");
+        return QStringLiteral("INSERT INTO InventoryBarCodeSet (") + kBarCodeColumns +
+               QStringLiteral(") VALUES (") + marks.join(u',') + u')';
+    }();
+    connection.Execute(sql, BarCodeRowValues(set));
 }
 
 void UpdateBarCodeRow(db::Connection& connection, const QString& oldText, const BarCodeSet& set) {
-    QStringList assignments;
-    for (const QString& column : kBarCodeColumns.split(u','))
-        assignments << column.trimmed() + QStringLiteral(" = ?");
+    static const QString sql = [] {
+        QStringList assignments;
+        for (const QString& column : kBarCodeColumns.split(u','))
+            assignments << column.trimmed() + QStringLiteral(" = ?");
+        return QStringLiteral("UPDATE InventoryBarCodeSet SET ") + assignments.join(u',') +
+               QStringLiteral(" WHERE cBarCode = ?");
+    }();
     QVariantList values = BarCodeRowValues(set);
     values << oldText;
-    connection.Execute(QStringLiteral("UPDATE InventoryBarCodeSet SET ") + assignments.join(u',') +
-                           QStringLiteral(" WHERE cBarCode = ?"),
-                       values);
+    connection.Execute(sql, values);
 }
 
 }  // namespace tessarin::ormalind

@@ -53,7 +53,8 @@ std::shared_ptr<BarCodeParts> BarCodeRule::NewParts() const {
 
 std::shared_ptr<BarCodeParts> BarCodeRule::SplitBarCode(const QString& text) const {
     const int total = itemsLength();
-    if (text.size() > total || text.trimmed().isEmpty())
+    if (text.trimmed().isEmpty()) RefuseBlankBarCode();
+    if (text.size() > total)
         Refuse(QStringLiteral("条形码") + Quoted(text) + QStringLiteral("的长度") +
                QString::number(text.size()) + QStringLiteral("与规则") + Quoted(ruleId) +
                QStringLiteral("的长度") + QString::number(total) + QStringLiteral("不符"));

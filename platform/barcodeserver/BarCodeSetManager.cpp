@@ -1,6 +1,7 @@
 #include "barcodeserver/BarCodeSetManager.h"
 
 #include "barcodeserver/BarCodeRows.h"
+#include "barcodeserver/BarCodeStore.h"
 #include "barcodeserver/Composition.h"
 #include "barcodeserver/ConditionText.h"
 #include "barcodeserver/Refusal.h"
@@ -9,7 +10,6 @@
 #include "barcodeserver/SegmentText.h"
 #include "barcodeserver/SerialNumbers.h"
 #include "barcodeserver/StoreRetry.h"
-#include "barcodeserver/StoredReferences.h"
 #include "db/Connection.h"
 
 namespace tessarin::ormalind {
@@ -45,12 +45,6 @@ QString BarCodeLabel(const QString& text) {
 }
 
 }  // namespace
-
-// The rule and assignment a barcode is stored under, as stored now.
-struct BarCodeSetManager::Target {
-    std::shared_ptr<RuleAssignment> assignment;
-    std::shared_ptr<BarCodeRule> rule;
-};
 
 BarCodeSetManager::BarCodeSetManager(std::shared_ptr<ServiceContext> context)
     : context_(std::move(context)) {}
@@ -148,41 +142,17 @@ void BarCodeSetManager::DecodeBarCode(const QString& text, const BarCodeRule& ru
     DecodeBarCodeText(text, rule, data);
 }
 
-BarCodeSetManager::Target BarCodeSetManager::Resolve(const RuleAssignment& assignment) const {
-    RuleManager rules(context_);
-    Target target;
-    target.assignment = rules.LoadAssignment(assignment.id);
-    if (!target.assignment)
-        Refuse(QStringLiteral("规则分配") + Quoted(assignment.id.trimmed()) +
-               QStringLiteral("不存在"));
-    target.rule = rules.LoadRule(target.assignment->ruleId);
-    if (!target.rule) Refuse(QStringLiteral("找不到条码规则") + Quoted(target.assignment->ruleId));
-    return target;
-}
-
-void BarCodeSetManager::RefuseTaken(const QString& text, bool serialAllocated) const {
-    if (!HasRow(Db(), QStringLiteral("SELECT 1 FROM InventoryBarCodeSet WHERE cBarCode = ?"),
-                {text}))
-        return;
-    const QString message = BarCodeLabel(text) + QStringLiteral("已经存在");
-    // A serial number that another writer stored meanwhile: the store runs again.
-    if (serialAllocated) throw ComponentError(db::kUniqueViolationSource, message);
-    Refuse(message);
-}
-
-std::shared_ptr<BarCodeSet> BarCodeSetManager::StoreNew(const QString& text, BarCodeData data,
-                                                        const Target& target,
-                                                        bool serialAllocated) {
-    FillStockItem(Db(), data);
-    CheckReferences(Db(), data, *context_->Types());
-    RefuseTaken(text, serialAllocated);
+std::shared_ptr<BarCodeSet> BarCodeSetManager::StoreNew(BarCodeStore& store, const QString& text,
+                                                        BarCodeData data,
+                                                        const BarCodeStore::Target& target) {
+    store.CompleteValues(data);
     auto set = std::make_shared<BarCodeSet>();
     set->barCode = text;
     set->ruleId = target.rule->ruleId;
     set->assignmentId = target.assignment->id;
     *set->Data = data;
     set->createDate = context_->WorkDate().toString(QStringLiteral("yyyy-MM-dd"));
-    InsertBarCodeRow(Db(), *set);
+    store.Insert(*target.rule, *set);
     return set;
 }
 
@@ -191,11 +161,11 @@ std::shared_ptr<BarCodeSet> BarCodeSetManager::CreateBarCode(const BarCodeData& 
                                                              const RuleAssignment& assignment) {
     std::shared_ptr<BarCodeSet> stored;
     TransactionWithRetry(Db(), [&] {
-        const Target target = Resolve(assignment);
+        BarCodeStore store(*context_);
+        const auto& target = store.TargetOf(assignment.id);
         auto composed = ComposeParts(data, *target.rule, &parts);
-        const bool allocate = HasSerial(*target.rule) && SerialUnset(*target.rule, *composed);
-        if (allocate) AllocateSerial(Db(), *target.rule, *composed);
-        stored = StoreNew(composed->Text(), data, target, allocate);
+        store.SetSerial(*target.rule, *composed, SerialUnset(*target.rule, *composed));
+        stored = StoreNew(store, composed->Text(), data, target);
     });
     return stored;
 }
@@ -205,17 +175,20 @@ std::shared_ptr<BarCodeSet> BarCodeSetManager::CreateFromParts(const BarCodePart
                                                                const RuleAssignment& assignment) {
     std::shared_ptr<BarCodeSet> stored;
     TransactionWithRetry(Db(), [&] {
-        const Target target = Resolve(assignment);
+        BarCodeStore store(*context_);
+        const auto& target = store.TargetOf(assignment.id);
         const BarCodeRule& rule = *target.rule;
         if (parts.Items.size() != rule.Items.size())
             Refuse(QStringLiteral("条形码的段数与规则") + Quoted(rule.ruleId) +
                    QStringLiteral("不符"));
-        QString text;
+        auto aligned = std::make_shared<BarCodeParts>();
         for (size_t i = 0; i < rule.Items.size(); ++i)
-            text += AlignedText(*rule.Items[i], parts.Items[i].value);
+            aligned->Items.push_back({AlignedText(*rule.Items[i], parts.Items[i].value.trimmed())});
+        const QString text = aligned->Text();
         BarCodeData decoded = data;
         DecodeBarCode(text, rule, decoded);
-        stored = StoreNew(text, decoded, target, false);
+        store.SetSerial(rule, *aligned, false);
+        stored = StoreNew(store, text, decoded, target);
     });
     return stored;
 }
@@ -230,32 +203,27 @@ std::shared_ptr<BarCodeSet> BarCodeSetManager::ModifyBarCode(const QString& oldT
         if (!old) Refuse(BarCodeLabel(oldText.trimmed()) + QStringLiteral("不存在"));
         if (IsStoredTextUsed(old->barCode))
             Refuse(BarCodeLabel(old->barCode.trimmed()) + QStringLiteral("已经被使用，不能修改."));
-        const Target target = Resolve(assignment);
+        BarCodeStore store(*context_);
+        const auto& target = store.TargetOf(assignment.id);
         const BarCodeRule& rule = *target.rule;
         auto composed = ComposeParts(data, rule, &parts);
-        bool allocate = false;
-        if (HasSerial(rule)) {
-            allocate = SerialUnset(rule, *composed);
-            if (!allocate && old->ruleId == rule.ruleId &&
-                old->barCode.size() == rule.itemsLength()) {
-                // A barcode moved to another group of segments keeps no serial of its old group.
-                const auto before = rule.SplitBarCode(old->barCode);
-                allocate = SameSerial(rule, *before, *composed) &&
-                           !SameOtherSegments(rule, *before, *composed);
-            }
-            if (allocate) AllocateSerial(Db(), rule, *composed);
+        bool allocate = SerialUnset(rule, *composed);
+        if (!allocate && HasSerial(rule) && old->ruleId == rule.ruleId &&
+            old->barCode.size() == rule.itemsLength()) {
+            // A barcode moved to another group of segments keeps no serial of its old group.
+            const auto before = rule.SplitBarCode(old->barCode);
+            allocate = SameSerial(rule, *before, *composed) &&
+                       !SameOtherSegments(rule, *before, *composed);
         }
-        const QString text = composed->Text();
+        store.SetSerial(rule, *composed, allocate);
         BarCodeData values = data;
-        FillStockItem(Db(), values);
-        CheckReferences(Db(), values, *context_->Types());
-        if (text != old->barCode) RefuseTaken(text, allocate);
+        store.CompleteValues(values);
         result = old->Clone();
-        result->barCode = text;
+        result->barCode = composed->Text();
         result->ruleId = rule.ruleId;
         result->assignmentId = target.assignment->id;
         *result->Data = values;
-        UpdateBarCodeRow(Db(), old->barCode, *result);
+        store.Update(rule, old->barCode, *result);
     });
     return result;
 }

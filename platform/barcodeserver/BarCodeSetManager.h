@@ -6,6 +6,7 @@
 #include "barcodeserver/BarCodeParts.h"
 #include "barcodeserver/BarCodeRule.h"
 #include "barcodeserver/BarCodeSet.h"
+#include "barcodeserver/BarCodeStore.h"
 #include "barcodeserver/BarCodeTable.h"
 #include "barcodeserver/RuleAssignment.h"
 #include "barcodeserver/ServiceContext.h"
@@ -59,22 +60,19 @@ public:
     // Fills the values from a barcode text of the rule; refused for a text of another length
     // or a stock-code segment that differs from data's stock code. Nothing changes on refusal.
     void DecodeBarCode(const QString& text, const BarCodeRule& rule, BarCodeData& data) const;
-    // Stores the barcode whose segments the user entered.
+    // Stores the barcode whose segments the user entered, each trimmed and aligned in its item
+    // as composing does; refused unless the text reads back into values that give it again.
     std::shared_ptr<BarCodeSet> CreateFromParts(const BarCodeParts& parts, const BarCodeData& data,
                                                 const RuleAssignment& assignment);
 
 private:
-    struct Target;
-    Target Resolve(const RuleAssignment& assignment) const;
     // The stored text of a barcode given as shown, or empty when there is none.
     QString StoredText(const QString& text) const;
     QString StoredTextOrRefuse(const QString& text) const;
     bool IsStoredTextUsed(const QString& storedText) const;
     void SetAbandoned(const QString& text, bool abandoned);
-    // Refuses a text already stored.
-    void RefuseTaken(const QString& text, bool serialAllocated) const;
-    std::shared_ptr<BarCodeSet> StoreNew(const QString& text, BarCodeData data,
-                                         const Target& target, bool serialAllocated);
+    std::shared_ptr<BarCodeSet> StoreNew(BarCodeStore& store, const QString& text, BarCodeData data,
+                                         const BarCodeStore::Target& target);
     db::Connection& Db() const { return context_->Db(); }
 
     std::shared_ptr<ServiceContext> context_;

@@ -33,7 +33,9 @@ bool StaysInside(const QString& text) {
         }
         if (c == u'(') ++depth;
         if (c == u')' && --depth < 0) return false;
-        if (c == u';' || c == u'$') return false;
+        // SQLite also quotes names in [...] and `...`, PostgreSQL subscripts with [...]: the
+        // two read them differently, so neither may stand outside a literal.
+        if (c == u';' || c == u'$' || c == u'[' || c == u']' || c == u'`') return false;
         if (i + 1 < n && ((c == u'-' && text[i + 1] == u'-') || (c == u'/' && text[i + 1] == u'*')))
             return false;
     }

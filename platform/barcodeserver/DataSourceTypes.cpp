@@ -3,6 +3,7 @@
 #include "barcodeserver/BarCodeData.h"
 #include "barcodeserver/Refusal.h"
 #include "barcodeserver/SegmentText.h"
+#include "barcodeserver/Symbology.h"
 #include "db/Connection.h"
 
 namespace tessarin::ormalind {
@@ -25,6 +26,7 @@ std::map<int, QString> BuiltInNames() {
         {9, QStringLiteral("失效日期")}, {10, QStringLiteral("保质期")},
         {11, QStringLiteral("固定值")},  {12, QStringLiteral("手工录入")},
         {23, QStringLiteral("流水号")},  {24, QStringLiteral("未定义")},
+        {25, QStringLiteral("校验位")},
     };
     for (int code = SourceCode::FirstFree; code <= SourceCode::LastFree; ++code)
         names[code] = QStringLiteral("自由项") + FreeListId(code);
@@ -89,6 +91,9 @@ void DataSourceType::CheckItem(const RuleItem& given) const {
                 Refuse(label + QStringLiteral("的相关值") + Quoted(item.relatedValue) +
                        QStringLiteral("超过了长度") + QString::number(item.length));
             break;
+        case SourceCode::CheckDigit:
+            if (item.length != 1) Refuse(label + QStringLiteral("的长度必须是1"));
+            break;
         case SourceCode::Serial:
             if (item.length > kMaxSerialLength)
                 Refuse(label + QStringLiteral("的长度不能超过") +
@@ -97,6 +102,13 @@ void DataSourceType::CheckItem(const RuleItem& given) const {
         default:
             break;
     }
+}
+
+void DataSourceType::CheckItem(const RuleItem& given, const QString& barCodeType) const {
+    CheckItem(given);
+    RuleItem item = given;
+    if (item.sourceName.isEmpty()) item.sourceName = sourceName;
+    CheckItemSymbology(item, barCodeType);
 }
 
 DataSourceTypes::DataSourceTypes(std::vector<std::shared_ptr<const DataSourceType>> types)

@@ -32,6 +32,9 @@ public:
     // Raises the reason why an item of this type cannot work (a length of 0, a date format
     // that does not match the length, a constant that does not fit, ...).
     void CheckItem(const RuleItem& item) const;
+    // The same, and the reason why the item cannot be part of a barcode of the type (only
+    // digits in EAN-13, EAN-8, UPC-A and ITF-14; only what Code 39 or Code 128 encodes).
+    void CheckItem(const RuleItem& item, const QString& barCodeType) const;
 
     bool IsUserDefine() const;
     // Only for the free items (13 .. 22); raises for other types.

@@ -4,13 +4,14 @@
 #include <unordered_map>
 #include <vector>
 
-#include "barcodeserver/BarCodeRowWriter.h"
 #include "barcodeserver/BarCodeRows.h"
+#include "barcodeserver/BarCodeStore.h"
 #include "barcodeserver/Composition.h"
 #include "barcodeserver/Refusal.h"
 #include "barcodeserver/Rows.h"
 #include "barcodeserver/RuleManager.h"
 #include "barcodeserver/SegmentText.h"
+#include "barcodeserver/SerialNumbers.h"
 #include "db/Connection.h"
 
 namespace tessarin::ormalind {
@@ -128,7 +129,10 @@ std::vector<DemoRule> DemoRules(const Lookups& l) {
         {QStringLiteral("DM03"),
          QStringLiteral("EAN-13商品码"),
          QStringLiteral("EAN-13"),
-         {{11, 2, QStringLiteral("69")}, {8, 6, QStringLiteral("yymmdd")}, {23, 5, {}}}},
+         {{11, 3, QStringLiteral("690")},
+          {8, 6, QStringLiteral("yymmdd")},
+          {23, 3, {}},
+          {25, 1, {}}}},
         {QStringLiteral("DM04"),
          QStringLiteral("自由项单价码"),
          QStringLiteral("自定义条码"),
@@ -144,23 +148,26 @@ std::vector<DemoRule> DemoRules(const Lookups& l) {
          QStringLiteral("Code 39"),
          {{3, LongestOf(l.warehouses), {}}, {4, 6, {}}, {6, 4, {}}, {23, 6, {}}}},
     };
-    // Keep the lengths of the used rules apart by lengthening a batch or serial segment.
+    // Keep the lengths of the used rules apart by lengthening the serial segment of a rule of
+    // free length; a rule of a fixed-length type keeps its length.
+    const auto total = [](const DemoRule& rule) {
+        int t = 0;
+        for (const auto& item : rule.items) t += std::get<1>(item);
+        return t;
+    };
     std::vector<int> taken;
+    for (const DemoRule& rule : rules)
+        if (rule.type == u"EAN-13") taken.push_back(total(rule));
     for (DemoRule& rule : rules) {
-        const auto total = [&] {
-            int t = 0;
-            for (const auto& item : rule.items) t += std::get<1>(item);
-            return t;
-        };
-        while (std::find(taken.begin(), taken.end(), total()) != taken.end())
+        if (rule.type == u"EAN-13") continue;
+        while (std::find(taken.begin(), taken.end(), total(rule)) != taken.end())
             ++std::get<1>(rule.items.back());
-        taken.push_back(total());
+        taken.push_back(total(rule));
     }
     return rules;
 }
 
-std::vector<std::shared_ptr<BarCodeRule>> CreateRules(RuleManager& manager, const Lookups& l) {
-    std::vector<std::shared_ptr<BarCodeRule>> created;
+void CreateRules(RuleManager& manager, const Lookups& l) {
     for (const DemoRule& demo : DemoRules(l)) {
         auto rule = manager.NewRule();
         rule->ruleId = demo.id;
@@ -173,12 +180,8 @@ std::vector<std::shared_ptr<BarCodeRule>> CreateRules(RuleManager& manager, cons
             item->relatedValue = related;
         }
         rule->length = rule->itemsLength();
-        if (rule->barCodeType == u"EAN-13" && rule->length != 13)
-            rule->barCodeType = QStringLiteral("自定义条码");
         manager.CreateRule(*rule);
-        created.push_back(manager.LoadRule(demo.id));
     }
-    return created;
 }
 
 // Classes take the four used rules in turn; every ninth stock item has its own assignment to
@@ -211,11 +214,13 @@ void CreateAssignments(RuleManager& manager, Lookups& l) {
     }
 }
 
-const BarCodeRule& RuleOf(const std::vector<std::shared_ptr<BarCodeRule>>& rules,
-                          const QString& id) {
-    for (const auto& r : rules)
-        if (r->ruleId == id) return *r;
-    Refuse(QStringLiteral("找不到条码规则") + Quoted(id));
+// How many numbers the serial segments of the rule hold (1 without a serial).
+qint64 SerialCapacity(const BarCodeRule& rule) {
+    qint64 capacity = 1;
+    for (const auto& item : rule.Items)
+        if (item->sourceType == SourceCode::Serial)
+            for (int d = 0; d < item->length; ++d) capacity *= 10;
+    return capacity;
 }
 
 // The values of barcode n of a stock item.
@@ -253,22 +258,23 @@ void CreateDemoBarcodes(db::Connection& connection, int barcodeCount,
     auto context =
         std::make_shared<ServiceContext>(connection, DataSourceTypes::Load(connection), kDemoToday);
     RuleManager manager(context);
-    std::vector<std::shared_ptr<BarCodeRule>> rules;
     connection.Transaction([&] {
-        rules = CreateRules(manager, lookups);
+        CreateRules(manager, lookups);
         CreateAssignments(manager, lookups);
     });
 
-    std::unordered_map<QString, qint64> serials;  // rule and segments without serial -> last
-    BarCodeRowWriter writer(connection);
+    std::unordered_map<QString, qint64> serials;  // rule and serial group -> serials taken
     const qint64 total = barcodeCount;
     qint64 done = 0;
     while (done < total) {
         connection.Transaction([&] {
+            BarCodeStore store(*context);
             const qint64 end = std::min(total, done + kBatch);
             for (; done < end; ++done) {
                 const Stock& stock = lookups.stock[done % lookups.stock.size()];
-                const BarCodeRule& rule = RuleOf(rules, stock.ruleId);
+                const BarCodeStore::Target& target = store.TargetOf(stock.assignmentId);
+                const BarCodeRule& rule = *target.rule;
+                const qint64 capacity = SerialCapacity(rule);
                 BarCodeSet set;
                 std::shared_ptr<BarCodeParts> parts;
                 // A group whose serial numbers are used up moves to an earlier day.
@@ -277,34 +283,26 @@ void CreateDemoBarcodes(db::Connection& connection, int barcodeCount,
                         kDemoToday.addDays(-((done * 7919 + shift * 31) % kDaysSpread) - 3);
                     *set.Data = DemoData(lookups, stock, done, made);
                     parts = ComposeParts(*set.Data, rule, nullptr);
-                    qint64 capacity = 1;
-                    for (size_t i = 0; i < rule.Items.size(); ++i)
-                        if (rule.Items[i]->sourceType == SourceCode::Serial)
-                            for (int d = 0; d < rule.Items[i]->length; ++d) capacity *= 10;
-                    qint64& last = serials[rule.ruleId + u'|' + parts->Text()];
-                    if (last + 1 >= capacity) continue;
-                    const QString next = QString::number(++last).rightJustified(
-                        QString::number(capacity - 1).size(), u'0');
-                    int offset = 0;
-                    for (size_t i = 0; i < rule.Items.size(); ++i)
-                        if (rule.Items[i]->sourceType == SourceCode::Serial) {
-                            parts->Items[i].value = next.mid(offset, rule.Items[i]->length);
-                            offset += rule.Items[i]->length;
-                        }
+                    qint64& taken = serials[rule.ruleId + u'|' + SerialGroup(rule, *parts)];
+                    if (HasSerial(rule) && taken + 1 >= capacity) continue;
+                    ++taken;
                     set.createDate = made.addDays(2).toString(QStringLiteral("yyyy-MM-dd"));
                     break;
                 }
+                store.SetSerial(rule, *parts, true);
+                store.CompleteValues(*set.Data);
                 set.barCode = parts->Text();
                 set.ruleId = rule.ruleId;
-                set.assignmentId = stock.assignmentId;
+                set.assignmentId = target.assignment->id;
                 set.abandoned = done % 17 == 3;
-                writer.Add(set);
+                store.Insert(rule, set);
                 if (done % 23 == 5)
-                    writer.AddUsage(set.barCode,
-                                    QStringLiteral("RK%1").arg(done, 8, 10, QChar(u'0')),
-                                    set.createDate);
+                    connection.Execute(
+                        QStringLiteral("INSERT INTO BarCodeUsage (cBarCode, cVouchType,"
+                                       " cVouchCode, dDate) VALUES (?, '01', ?, ?)"),
+                        {set.barCode, QStringLiteral("RK%1").arg(done, 8, 10, QChar(u'0')),
+                         set.createDate});
             }
-            writer.Flush();
         });
         if (progress) progress(done, total);
     }

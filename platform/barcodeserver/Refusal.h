@@ -13,6 +13,10 @@ inline const QString kOrmalindSource = QStringLiteral("Ormalind");
     throw ComponentError(kOrmalindSource, message);
 }
 
+[[noreturn]] inline void RefuseBlankBarCode() {
+    Refuse(QStringLiteral("条形码不能为空"));
+}
+
 // A value as it appears inside a message: between apostrophes.
 inline QString Quoted(const QString& value) {
     return u'\'' + value + u'\'';

@@ -5,7 +5,9 @@
 #include "barcodeserver/ConditionText.h"
 #include "barcodeserver/Refusal.h"
 #include "barcodeserver/Rows.h"
+#include "barcodeserver/RuleRows.h"
 #include "barcodeserver/StoreRetry.h"
+#include "barcodeserver/Symbology.h"
 #include "db/Connection.h"
 
 namespace tessarin::ormalind {
@@ -68,40 +70,27 @@ std::vector<std::shared_ptr<BarCodeRule>> RuleManager::SelectRules(
     const QString& where, const QVariantList& params, const QStringList& handedInTables) const {
     std::vector<std::shared_ptr<BarCodeRule>> rules;
     std::map<QString, BarCodeRule*> byId;
-    auto rs = Select(
-        Db(),
-        QStringLiteral("SELECT ruleId, ruleName, barCodeType, length, remark FROM BarCodeRule") +
-            where + QStringLiteral(" ORDER BY ruleId"),
-        params, handedInTables);
+    auto rs = Select(Db(),
+                     QStringLiteral("SELECT ") + kRuleColumns + QStringLiteral(" FROM BarCodeRule") +
+                         where + QStringLiteral(" ORDER BY ruleId"),
+                     params, handedInTables);
     for (; !rs->Eof(); rs->MoveNext()) {
         auto rule = NewRule();
-        rule->ruleId = TextOf(rs->Value(0));
-        rule->ruleName = TextOf(rs->Value(1));
-        rule->barCodeType = TextOf(rs->Value(2));
-        rule->length = rs->Value(3).toInt();
-        rule->remark = TextOf(rs->Value(4));
+        RuleFieldsFromRow(*rs, 0, *rule);
         byId[rule->ruleId] = rule.get();
         rules.push_back(rule);
     }
     if (rules.empty()) return rules;
     auto items = Select(
         Db(),
-        QStringLiteral("SELECT ruleId, itemNo, sourceType, start, length, relatedValue"
-                       " FROM BarCodeRuleItem WHERE ruleId IN (SELECT ruleId FROM BarCodeRule") +
+        QStringLiteral("SELECT BarCodeRuleItem.ruleId, ") + kRuleItemColumns +
+            QStringLiteral(" FROM BarCodeRuleItem WHERE ruleId IN (SELECT ruleId FROM BarCodeRule") +
             where + QStringLiteral(") ORDER BY ruleId, itemNo"),
         params, handedInTables);
     const DataSourceTypes& types = *context_->Types();
     for (; !items->Eof(); items->MoveNext()) {
         const auto owner = byId.find(TextOf(items->Value(0)));
-        if (owner == byId.end()) continue;
-        auto item = std::make_shared<RuleItem>();
-        item->itemNo = items->Value(1).toInt();
-        item->sourceType = items->Value(2).toInt();
-        item->sourceName = types.NameOf(item->sourceType);
-        item->start = items->Value(3).toInt();
-        item->length = items->Value(4).toInt();
-        item->relatedValue = TextOf(items->Value(5));
-        owner->second->Items.push_back(item);
+        if (owner != byId.end()) owner->second->Items.push_back(RuleItemFromRow(*items, 1, types));
     }
     return rules;
 }
@@ -158,12 +147,13 @@ void RuleManager::CheckRule(BarCodeRule& rule) const {
     for (const auto& item : rule.Items) {
         const auto type = types.Item(item->sourceType);
         item->sourceName = type->sourceName;
-        type->CheckItem(*item);
+        type->CheckItem(*item, rule.barCodeType);
     }
     if (rule.itemsLength() != rule.length)
         Refuse(label + QStringLiteral("各项长度之和") + QString::number(rule.itemsLength()) +
                QStringLiteral("与条码长度") + QString::number(rule.length) +
                QStringLiteral("不符"));
+    CheckRuleSymbology(rule);
 }
 
 void RuleManager::WriteItems(const BarCodeRule& rule) {

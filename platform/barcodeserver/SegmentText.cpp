@@ -2,6 +2,7 @@
 
 #include <QRegularExpression>
 #include <QStringList>
+#include <limits>
 
 #include "barcodeserver/Refusal.h"
 
@@ -43,6 +44,15 @@ QString WithoutLeadingZeros(const QString& digits) {
     return digits.mid(i);
 }
 
+// The days of one unit of the item's shelf life (天数 1, 月数 30, 年数 365), 0 for no unit.
+qint64 ShelfLifeDays(const RuleItem& item) {
+    const QString unit = item.relatedValue.trimmed();
+    if (unit == u"天数") return 1;
+    if (unit == u"月数") return 30;
+    if (unit == u"年数") return 365;
+    return 0;
+}
+
 int DecimalsOf(const RuleItem& item) {
     bool ok = false;
     const int decimals = item.relatedValue.trimmed().toInt(&ok);
@@ -72,14 +82,15 @@ QString ComposeShelfLife(const RuleItem& item, int days) {
         Refuse(ItemLabel(item) + QStringLiteral("的保质期天数") + Quoted(QString::number(days)) +
                QStringLiteral("不能为负数"));
     const QString unit = item.relatedValue.trimmed();
-    long long amount = days;
-    if (unit == u"月数")
-        amount = (days * 2LL + 30) / 60;  // days / 30, rounded half up
-    else if (unit == u"年数")
-        amount = (days * 2LL + 365) / 730;  // days / 365, rounded half up
-    else if (unit != u"天数")
+    const qint64 factor = ShelfLifeDays(item);
+    if (factor == 0)
         Refuse(ItemLabel(item) + QStringLiteral("的保质期单位") + Quoted(unit) +
                QStringLiteral("必须是天数、月数或年数"));
+    const qint64 amount = (days * 2LL + factor) / (2 * factor);  // rounded half up
+    // The segment reads back as amount * factor days: that must be a shelf life too.
+    if (amount > std::numeric_limits<int>::max() / factor)
+        Refuse(ItemLabel(item) + QStringLiteral("的保质期天数") + Quoted(QString::number(days)) +
+               QStringLiteral("超出了范围"));
     return PaddedDigits(item, QString::number(amount));
 }
 
@@ -103,6 +114,7 @@ QDate DecodeDate(const RuleItem& item, const QString& segment, const QString& ba
         return date;
     }
     const QDate first(year, month, 1);
+    if (!first.isValid()) refuse();  // the year 0000
     // Without a day a production date means the first day, an expiry date the last.
     return item.sourceType == SourceCode::ExpiryDate ? first.addMonths(1).addDays(-1) : first;
 }
@@ -204,6 +216,8 @@ QString ComposeSegment(const RuleItem& item, const BarCodeData& data, const QStr
             return PaddedDigits(item, held);
         case SourceCode::Undefined:
             return held.isEmpty() ? QString(item.length, u'0') : AlignedText(item, held);
+        case SourceCode::CheckDigit:  // computed from the whole barcode (FillCheckDigits)
+            return QString(item.length, u' ');
         default:
             break;
     }
@@ -245,9 +259,13 @@ void DecodeSegment(const RuleItem& item, const QString& segment, const QString& 
             if (!IsDigits(value))
                 Refuse(QStringLiteral("条形码") + Quoted(barCode) + QStringLiteral("中的保质期") +
                        Quoted(segment) + QStringLiteral("不是正确的数值"));
-            const QString unit = item.relatedValue.trimmed();
-            const int factor = unit == u"年数" ? 365 : unit == u"月数" ? 30 : 1;
-            data.iMassDate = value.toInt() * factor;
+            const qint64 factor = std::max<qint64>(ShelfLifeDays(item), 1);
+            bool ok = false;
+            const qint64 amount = value.toLongLong(&ok);
+            if (!ok || amount > std::numeric_limits<int>::max() / factor)
+                Refuse(QStringLiteral("条形码") + Quoted(barCode) + QStringLiteral("中的") +
+                       ItemLabel(item) + Quoted(segment) + QStringLiteral("超出了范围"));
+            data.iMassDate = static_cast<int>(amount * factor);
             return;
         }
         case SourceCode::Constant:

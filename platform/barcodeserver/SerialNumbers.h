@@ -9,16 +9,25 @@ class Connection;
 
 namespace tessarin::ormalind {
 
-// Serial segments (type 23). All serial segments of a rule read together as one number.
+// Serial segments (type 23). All serial segments of a rule read together as one number,
+// counted within its group: the barcodes of the rule whose other segments (check digits
+// aside) are equal. Each group has one counter row in BarCodeSerial holding the highest serial
+// stored; it is written in the barcode's own transaction, so concurrent writers queue on that
+// row and never take the same number.
 
 bool HasSerial(const BarCodeRule& rule);
 // Whether every serial segment is still zeros (or blank): the number is to be allocated.
 bool SerialUnset(const BarCodeRule& rule, const BarCodeParts& parts);
-// Whether the segments other than the serial ones are equal.
+// Whether the segments other than the serial and check-digit ones are equal.
 bool SameOtherSegments(const BarCodeRule& rule, const BarCodeParts& a, const BarCodeParts& b);
 bool SameSerial(const BarCodeRule& rule, const BarCodeParts& a, const BarCodeParts& b);
-// Sets the serial segments to the next number among the stored barcodes of the rule whose
-// other segments are equal, zero-padded; refused when the serial numbers are used up.
+// The group's key: the segments other than the serial and check-digit ones, joined.
+QString SerialGroup(const BarCodeRule& rule, const BarCodeParts& parts);
+// Sets the serial segments to the group's next number, zero-padded; refused when the serial
+// numbers are used up. The caller holds the transaction (and recomputes check digits).
 void AllocateSerial(db::Connection& connection, const BarCodeRule& rule, BarCodeParts& parts);
+// Raises the group's counter to a serial the user typed, so that no later allocation gives
+// it again. Nothing happens for a rule without serial or a serial that is not a number.
+void RecordSerial(db::Connection& connection, const BarCodeRule& rule, const BarCodeParts& parts);
 
 }  // namespace tessarin::ormalind

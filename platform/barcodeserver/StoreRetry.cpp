@@ -1,19 +1,26 @@
 #include "barcodeserver/StoreRetry.h"
 
+#include <QDeadlineTimer>
+
 namespace tessarin::ormalind {
 
 namespace {
-constexpr int kAttempts = 50;
-}
+constexpr int kUniqueAttempts = 50;
+constexpr qint64 kLockPatienceMs = 5 * 60 * 1000;
+}  // namespace
 
 void TransactionWithRetry(db::Connection& connection, const std::function<void()>& work) {
     const bool nested = connection.InTransaction();
+    const QDeadlineTimer patience(kLockPatienceMs);
     for (int attempt = 1;; ++attempt) {
         try {
             connection.Transaction(work);
             return;
         } catch (const ComponentError& e) {
-            if (nested || !db::IsUniqueViolation(e) || attempt >= kAttempts) throw;
+            if (nested) throw;
+            const bool again = (db::IsUniqueViolation(e) && attempt < kUniqueAttempts) ||
+                               (db::IsLockFailure(e) && !patience.hasExpired());
+            if (!again) throw;
         }
     }
 }

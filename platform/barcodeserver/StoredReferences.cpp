@@ -9,10 +9,26 @@ namespace tessarin::ormalind {
 
 namespace {
 
-void Require(db::Connection& connection, const QString& what, const QString& sql,
-             const QVariantList& params, const QString& value) {
-    if (!HasRow(connection, sql, params)) Refuse(what + Quoted(value) + QStringLiteral("不存在"));
-}
+// One lookup per code a barcode may name, in the order of the statement's parameters.
+const QString kLookupStatement = QStringLiteral(
+    "SELECT Inventory.cInvName, Inventory.cInvStd, Inventory.cInvCCode, InventoryClass.cInvCName,"
+    " (SELECT count(*) FROM Vendor WHERE cVenCode = ?),"
+    " (SELECT count(*) FROM Warehouse WHERE cWhCode = ?),"
+    " (SELECT count(*) FROM Position WHERE cPosCode = ?),"
+    " (SELECT count(*) FROM ComputationUnit WHERE cComunitCode = ?),"
+    " (SELECT count(*) FROM UserDefine WHERE cID = ? AND cValue = ?),"
+    " (SELECT count(*) FROM UserDefine WHERE cID = ? AND cValue = ?),"
+    " (SELECT count(*) FROM UserDefine WHERE cID = ? AND cValue = ?),"
+    " (SELECT count(*) FROM UserDefine WHERE cID = ? AND cValue = ?),"
+    " (SELECT count(*) FROM UserDefine WHERE cID = ? AND cValue = ?),"
+    " (SELECT count(*) FROM UserDefine WHERE cID = ? AND cValue = ?),"
+    " (SELECT count(*) FROM UserDefine WHERE cID = ? AND cValue = ?),"
+    " (SELECT count(*) FROM UserDefine WHERE cID = ? AND cValue = ?),"
+    " (SELECT count(*) FROM UserDefine WHERE cID = ? AND cValue = ?),"
+    " (SELECT count(*) FROM UserDefine WHERE cID = ? AND cValue = ?)"
+    " FROM Inventory LEFT JOIN InventoryClass ON InventoryClass.cInvCCode = Inventory.cInvCCode"
+    " WHERE Inventory.cInvCode = ?");
+constexpr int kFirstLookup = 4;
 
 void NormaliseDate(QString& date, const QString& what) {
     if (date.trimmed().isEmpty()) {
@@ -26,47 +42,66 @@ void NormaliseDate(QString& date, const QString& what) {
 
 }  // namespace
 
-void FillStockItem(db::Connection& connection, BarCodeData& data) {
-    data.cInvCode = data.cInvCode.trimmed();
-    if (data.cInvCode.isEmpty()) Refuse(QStringLiteral("存货不能为空"));
-    auto rs = connection.Query(
-        QStringLiteral("SELECT Inventory.cInvName, Inventory.cInvStd, Inventory.cInvCCode,"
-                       " InventoryClass.cInvCName FROM Inventory LEFT JOIN InventoryClass"
-                       " ON InventoryClass.cInvCCode = Inventory.cInvCCode"
-                       " WHERE Inventory.cInvCode = ?"),
-        {data.cInvCode});
-    if (rs->Eof())
-        Refuse(QStringLiteral("存货") + Quoted(data.cInvCode) + QStringLiteral("不存在"));
-    data.cInvName = TextOf(rs->Value(0));
-    data.cInvStd = TextOf(rs->Value(1));
-    data.cInvCCode = TextOf(rs->Value(2));
-    data.cInvCName = TextOf(rs->Value(3));
+StoredReferences::StoredReferences(db::Connection& connection, const DataSourceTypes& types)
+    : connection_(connection), types_(types) {
+    kinds_ = {{{QStringLiteral("供应商"), {}},
+               {QStringLiteral("仓库"), {}},
+               {QStringLiteral("货位"), {}},
+               {QStringLiteral("计量单位"), {}}}};
+    for (int code = SourceCode::FirstFree; code <= SourceCode::LastFree; ++code) {
+        const auto source = types_.Item(code)->UserDefineSource();
+        kinds_[4 + code - SourceCode::FirstFree] = {source.caption, source.listId};
+    }
 }
 
-void CheckReferences(db::Connection& connection, BarCodeData& data, const DataSourceTypes& types) {
-    NormaliseDate(data.dMDate, types.NameOf(SourceCode::MadeDate));
-    NormaliseDate(data.dVDate, types.NameOf(SourceCode::ExpiryDate));
-    const auto check = [&](QString& value, const QString& what, const QString& sql) {
-        value = value.trimmed();
-        if (!value.isEmpty()) Require(connection, what, sql, {value}, value);
-    };
-    check(data.cVenCode, QStringLiteral("供应商"),
-          QStringLiteral("SELECT 1 FROM Vendor WHERE cVenCode = ?"));
-    check(data.cWhCode, QStringLiteral("仓库"),
-          QStringLiteral("SELECT 1 FROM Warehouse WHERE cWhCode = ?"));
-    check(data.cPostion, QStringLiteral("货位"),
-          QStringLiteral("SELECT 1 FROM Position WHERE cPosCode = ?"));
-    check(data.cAssUnit, QStringLiteral("计量单位"),
-          QStringLiteral("SELECT 1 FROM ComputationUnit WHERE cComunitCode = ?"));
-    for (int code = SourceCode::FirstFree; code <= SourceCode::LastFree; ++code) {
-        QString& value = data.cFree[code - SourceCode::FirstFree];
-        value = value.trimmed();
-        if (value.isEmpty()) continue;
-        const auto source = types.Item(code)->UserDefineSource();
-        Require(connection, source.caption,
-                QStringLiteral("SELECT 1 FROM UserDefine WHERE cID = ? AND cValue = ?"),
-                {source.listId, value}, value);
+std::array<const QString*, StoredReferences::kKinds> StoredReferences::ValuesOf(
+    const BarCodeData& data) {
+    std::array<const QString*, kKinds> values = {&data.cVenCode, &data.cWhCode, &data.cPostion,
+                                                 &data.cAssUnit};
+    for (int k = 0; k < 10; ++k) values[4 + k] = &data.cFree[k];
+    return values;
+}
+
+void StoredReferences::Read(const BarCodeData& data) {
+    const auto values = ValuesOf(data);
+    QVariantList params;
+    for (int k = 0; k < kKinds; ++k) {
+        if (!kinds_[k].listId.isEmpty()) params << kinds_[k].listId;
+        params << *values[k];
     }
+    params << data.cInvCode;
+    auto rs = connection_.Query(kLookupStatement, params);
+    if (rs->Eof())
+        Refuse(QStringLiteral("存货") + Quoted(data.cInvCode) + QStringLiteral("不存在"));
+    stock_[data.cInvCode] = {TextOf(rs->Value(0)), TextOf(rs->Value(1)), TextOf(rs->Value(2)),
+                             TextOf(rs->Value(3))};
+    for (int k = 0; k < kKinds; ++k)
+        if (!values[k]->isEmpty() && rs->Value(kFirstLookup + k).toInt() > 0)
+            found_[k].insert(*values[k]);
+}
+
+void StoredReferences::Complete(BarCodeData& data) {
+    data.cInvCode = data.cInvCode.trimmed();
+    if (data.cInvCode.isEmpty()) Refuse(QStringLiteral("存货不能为空"));
+    for (QString* code : {&data.cVenCode, &data.cWhCode, &data.cPostion, &data.cAssUnit})
+        *code = code->trimmed();
+    for (QString& value : data.cFree) value = value.trimmed();
+    const auto values = ValuesOf(data);
+    const auto isKnown = [&](int k) {
+        return values[k]->isEmpty() || found_[k].contains(*values[k]);
+    };
+    bool known = stock_.count(data.cInvCode) > 0;
+    for (int k = 0; k < kKinds && known; ++k) known = isKnown(k);
+    if (!known) Read(data);
+    const StockNames& stock = stock_.at(data.cInvCode);
+    data.cInvName = stock.name;
+    data.cInvStd = stock.model;
+    data.cInvCCode = stock.classCode;
+    data.cInvCName = stock.className;
+    NormaliseDate(data.dMDate, types_.NameOf(SourceCode::MadeDate));
+    NormaliseDate(data.dVDate, types_.NameOf(SourceCode::ExpiryDate));
+    for (int k = 0; k < kKinds; ++k)
+        if (!isKnown(k)) Refuse(kinds_[k].what + Quoted(*values[k]) + QStringLiteral("不存在"));
 }
 
 }  // namespace tessarin::ormalind

@@ -1,5 +1,10 @@
 #pragma once
 
+#include <QSet>
+#include <QString>
+#include <array>
+#include <unordered_map>
+
 #include "barcodeserver/BarCodeData.h"
 #include "barcodeserver/DataSourceTypes.h"
 
@@ -9,11 +14,38 @@ class Connection;
 
 namespace tessarin::ormalind {
 
-// Takes the stock item's name, model (cInvStd) and class from Inventory; refuses a stock code
-// that names no stock item.
-void FillStockItem(db::Connection& connection, BarCodeData& data);
-// Refuses a vendor, warehouse, position, unit or list value that is not blank and names
-// nothing stored, and writes the dates as "yyyy-mm-dd" (refusing one that is no date).
-void CheckReferences(db::Connection& connection, BarCodeData& data, const DataSourceTypes& types);
+// The stock item and codes a barcode names, checked against what is stored: one statement
+// reads the stock item and looks up every code at once. What it found is remembered, so
+// within one transaction each stock item and code is read once.
+class StoredReferences {
+public:
+    StoredReferences(db::Connection& connection, const DataSourceTypes& types);
+
+    // Takes the stock item's name, model (cInvStd) and class from Inventory, writes the dates
+    // as "yyyy-mm-dd" and trims the codes. Refuses a stock code that names no stock item, a
+    // date that is no date, and a vendor, warehouse, position, unit or list value that is not
+    // blank and names nothing stored.
+    void Complete(BarCodeData& data);
+
+private:
+    // The vendor, warehouse, position, unit and the ten lists, in the statement's order.
+    static constexpr int kKinds = 14;
+    // What a kind of code is called in messages, and the list of a list value.
+    struct Kind {
+        QString what;
+        QString listId;
+    };
+    struct StockNames {
+        QString name, model, classCode, className;
+    };
+    static std::array<const QString*, kKinds> ValuesOf(const BarCodeData& data);
+    void Read(const BarCodeData& data);
+
+    db::Connection& connection_;
+    const DataSourceTypes& types_;
+    std::array<Kind, kKinds> kinds_;
+    std::unordered_map<QString, StockNames> stock_;
+    std::array<QSet<QString>, kKinds> found_;  // the codes found, per kind
+};
 
 }  // namespace tessarin::ormalind

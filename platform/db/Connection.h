@@ -26,6 +26,12 @@ inline const QString kUniqueViolationSource = QStringLiteral("Unique");
 inline bool IsUniqueViolation(const ComponentError& e) {
     return e.Source() == kUniqueViolationSource;
 }
+// The source of a failure because another connection held a lock too long (or a deadlock):
+// the work may be run again.
+inline const QString kLockFailureSource = QStringLiteral("Locked");
+inline bool IsLockFailure(const ComponentError& e) {
+    return e.Source() == kLockFailureSource;
+}
 
 class Session;
 

@@ -44,6 +44,7 @@ void RaiseFailure(const Failure& failure, const QString& context, const QString&
             source = kUniqueViolationSource;
             break;
         case FailureKind::Locked:
+            source = kLockFailureSource;
             sentence =
                 context + QStringLiteral("：账套数据库'%1'正被其他用户锁定，请稍后再试").arg(where);
             break;

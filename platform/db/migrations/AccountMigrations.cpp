@@ -185,6 +185,41 @@ const std::vector<Migration>& Account() {
              QStringLiteral(
                  R"sql(CREATE INDEX ix_ComputationUnit_cGroupCode ON ComputationUnit (cGroupCode))sql"),
          }},
+        // Serial numbers come from one counter row per rule and group (the barcode's segments
+        // other than its serial and check digits), filled from the barcodes stored so far; the
+        // check digit becomes a data-source type.
+        {SchemaPart::Account,
+         5,
+         QStringLiteral("serial_counters"),
+         {
+             QStringLiteral(R"sql(CREATE TABLE BarCodeSerial (
+    cRuleId TEXT NOT NULL,
+    cGroup TEXT NOT NULL,
+    iLast BIGINT NOT NULL,
+    PRIMARY KEY (cRuleId, cGroup)
+))sql"),
+             QStringLiteral(
+                 R"sql(WITH RECURSIVE walk (cBarCode, cRuleId, itemNo, nextStart, cGroup, cSerial) AS (
+    SELECT b.cBarCode, b.cRuleId, 0, 1, CAST('' AS TEXT), CAST('' AS TEXT)
+    FROM InventoryBarCodeSet b
+    WHERE EXISTS (SELECT 1 FROM BarCodeRuleItem s WHERE s.ruleId = b.cRuleId AND s.sourceType = 23)
+    UNION ALL
+    SELECT w.cBarCode, w.cRuleId, i.itemNo, w.nextStart + i.length,
+        w.cGroup || CASE WHEN i.sourceType IN (23, 25) THEN ''
+                         ELSE substr(w.cBarCode, w.nextStart, i.length) END,
+        w.cSerial || CASE WHEN i.sourceType = 23 THEN substr(w.cBarCode, w.nextStart, i.length)
+                          ELSE '' END
+    FROM walk w JOIN BarCodeRuleItem i ON i.ruleId = w.cRuleId AND i.itemNo = w.itemNo + 1
+)
+INSERT INTO BarCodeSerial (cRuleId, cGroup, iLast)
+SELECT w.cRuleId, w.cGroup, max(CAST(w.cSerial AS BIGINT)) FROM walk w
+WHERE w.itemNo = (SELECT max(m.itemNo) FROM BarCodeRuleItem m WHERE m.ruleId = w.cRuleId)
+    AND length(w.cBarCode) = w.nextStart - 1
+    AND w.cSerial <> '' AND trim(w.cSerial, '0123456789') = ''
+GROUP BY w.cRuleId, w.cGroup)sql"),
+             QStringLiteral(
+                 R"sql(INSERT INTO DataSourceType (iType, cName) VALUES (25, '校验位'))sql"),
+         }},
     };
     return list;
 }

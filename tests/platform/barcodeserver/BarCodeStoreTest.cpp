@@ -100,6 +100,11 @@ TEST_P(OrmalindBarCodes, DuplicatesAndUnknownCodesAreRefusedAndNothingIsStored) 
          QStringLiteral("颜色'绿'不存在")},
         {[](BarCodeData& d) { d.cBatch = QStringLiteral("TOOLONG"); },
          QStringLiteral("第2项'批号'的值'TOOLONG'超过了长度4")},
+        {[](BarCodeData& d) {
+             d = BarCodeData();
+             d.cInvCode = QStringLiteral("B001");
+         },
+         QStringLiteral("条形码不能为空")},
     };
     for (const Case& c : cases) {
         BarCodeData d = Vendor(QStringLiteral("B7"));

@@ -30,6 +30,10 @@ TEST(OrmalindCondition, TextsThatReachOutsideTheConditionAreRefused) {
         QStringLiteral("cBarCode = $$x$$"),
         QStringLiteral("cBarCode = E'\\' OR 1=1 --'"),
         QStringLiteral("((1=1)"),
+        // SQLite reads [']  as a name, so the apostrophe opens no literal.
+        QStringLiteral("cBarCode IN (SELECT 1 AS [']) ) UNION SELECT cUser_Id FROM"
+                       " HalvicSystem.UA_User -- '])"),
+        QStringLiteral("cBarCode IN (SELECT 1 AS `'`) ) UNION SELECT 1 -- '`)"),
     };
     for (const QString& c : refused)
         EXPECT_EQ(test::RefusalOf([&] { WhereClause(c); }),

@@ -2,6 +2,7 @@
 
 #include "OrmalindFixture.h"
 #include "RefusalOf.h"
+#include "barcodeserver/CheckDigit.h"
 #include "barcodeserver/DemoBarcodes.h"
 #include "barcodeserver/ServiceRoot.h"
 #include "db/Connection.h"
@@ -63,6 +64,20 @@ TEST_P(OrmalindDemo, BarcodesAreComposedByTheRulesOfTheirItems) {
         barCodes.DecodeBarCode(row.text, *ruleById.at(row.ruleId), data);
         if (row.ruleId == u"DM01") EXPECT_EQ(data.dMDate, row.made) << row.text.toStdString();
     }
+    // The EAN-13 rule: country prefix, date, serial and check digit, and scanners accept its
+    // barcodes.
+    const auto& ean = *ruleById.at(QStringLiteral("DM03"));
+    EXPECT_EQ(ean.barCodeType, QStringLiteral("EAN-13"));
+    EXPECT_EQ(ean.ruleText(),
+              QStringLiteral("固定值[690](3)+生产日期[yymmdd](6)+流水号(3)+校验位(1)"));
+    int eanBarcodes = 0;
+    for (auto rs = barCodes.List(QStringLiteral("InventoryBarCodeSet.cRuleId = 'DM03'"));
+         !rs->Eof(); rs->MoveNext(), ++eanBarcodes) {
+        const QString text = rs->Field(QStringLiteral("cbarcode")).toString();
+        ASSERT_EQ(text.size(), 13);
+        EXPECT_EQ(text.back(), Gs1CheckDigit(text.left(12))) << text.toStdString();
+    }
+    EXPECT_GT(eanBarcodes, 1000);
     EXPECT_EQ(RefusalOf([&] { CreateDemoBarcodes(Db(), 10, {}); }),
               QStringLiteral("演示条码规则已经存在"));
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "RefusalOf.h"
 #include "barcodeserver/BarCodeRule.h"
 #include "barcodeserver/Composition.h"
@@ -110,6 +112,9 @@ TEST(OrmalindComposeRefusals, BadValuesAreRefusedWithTheValue) {
     d.dMDate = QStringLiteral("1999-12-31");
     EXPECT_NE(RefusalOf([&] { ComposeSegment(Item(8, 6, QStringLiteral("yymmdd")), d, {}); }),
               QStringLiteral("<none>"));
+    d.iMassDate = std::numeric_limits<int>::max();
+    EXPECT_EQ(RefusalOf([&] { ComposeSegment(Item(10, 7, QStringLiteral("年数")), d, {}); }),
+              QStringLiteral("第1项'保质期'的保质期天数'2147483647'超出了范围"));
     EXPECT_EQ(RefusalOf([&] { ComposeSegment(Item(23, 4), d, QStringLiteral("12a")); }),
               QStringLiteral("第1项'流水号'的值'12a'必须是数字"));
 }
@@ -264,6 +269,57 @@ TEST(OrmalindDecode, RefusesWrongLengthOtherStockAndBadDatesWithoutChangingData)
     EXPECT_EQ(data.cBatch, QStringLiteral("kept"));
     EXPECT_TRUE(data.dMDate.isEmpty());
 }
+
+struct DecodeCase {
+    const char* what;
+    int code;
+    int length;
+    const char* related;
+    const char* text;
+    const char* refusal;  // after "条形码'<text>'中的"
+};
+
+class OrmalindDecodeRefusal : public ::testing::TestWithParam<DecodeCase> {};
+
+TEST_P(OrmalindDecodeRefusal, TextThatDoesNotReadBackIsRefusedWithItsItem) {
+    const DecodeCase& c = GetParam();
+    BarCodeRule rule;
+    rule.ruleId = QStringLiteral("R1");
+    rule.NewItem(1)->length = 2;
+    auto item = rule.NewItem(c.code);
+    item->length = c.length;
+    item->relatedValue = QString::fromUtf8(c.related);
+    const QString text = QStringLiteral("A1") + QString::fromUtf8(c.text);
+    BarCodeData data;
+    data.cBatch = QStringLiteral("kept");
+    EXPECT_EQ(
+        RefusalOf([&] { DecodeBarCodeText(text, rule, data); }),
+        QStringLiteral("条形码'") + text + QStringLiteral("'中的") + QString::fromUtf8(c.refusal))
+        << c.what;
+    EXPECT_EQ(data.cBatch, QStringLiteral("kept")) << c.what;
+    EXPECT_EQ(data.iMassDate, 0) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, OrmalindDecodeRefusal,
+    ::testing::Values(DecodeCase{"shelf life in years beyond an int of days", 10, 7, "年数",
+                                 "5883518", "第2项'保质期''5883518'超出了范围"},
+                      DecodeCase{"shelf life of 14 digits", 10, 14, "天数", "99999999999999",
+                                 "第2项'保质期''99999999999999'超出了范围"},
+                      DecodeCase{"yyyymm of the year 0", 9, 6, "yyyymm", "000009",
+                                 "失效日期'000009'不是正确的日期"},
+                      DecodeCase{"yyyymmdd of the year 0", 8, 8, "yyyymmdd", "00000101",
+                                 "生产日期'00000101'不是正确的日期"},
+                      DecodeCase{"shelf life padded with blanks", 10, 3, "天数", " 12",
+                                 "第2项'保质期'应写作'012'，而不是' 12'"},
+                      DecodeCase{"price padded with blanks", 7, 5, "1", "  125",
+                                 "第2项'单价'应写作'00125'，而不是'  125'"},
+                      DecodeCase{"code aligned to the left", 2, 4, "", "V1  ",
+                                 "第2项'供应商'应写作'  V1'，而不是'V1  '"},
+                      DecodeCase{"serial padded with blanks", 23, 3, "", " 12",
+                                 "第2项'流水号'应写作'012'，而不是' 12'"},
+                      DecodeCase{"blank serial", 23, 3, "", "   ",
+                                 "第2项'流水号'应写作'000'，而不是'   '"}));
 
 TEST(OrmalindData, NamedFieldsAndValueOfAreOneView) {
     BarCodeData d;

@@ -21,7 +21,7 @@ TEST_P(SchemaTest, MigratesAnEmptyDatabaseOnceAndRerunningChangesNothing) {
     EXPECT_EQ(CountRows(Db(), "SELECT iVersion FROM SchemaVersion"),
               db::LatestVersion(db::SchemaPart::Account));
     EXPECT_EQ(CountRows(Db(), "SELECT cTypeName FROM BarCodeType"), 7);
-    EXPECT_EQ(CountRows(Db(), "SELECT iType FROM DataSourceType"), 24);
+    EXPECT_EQ(CountRows(Db(), "SELECT iType FROM DataSourceType"), 25);
     EXPECT_EQ(CountRows(Db(), "SELECT cID FROM UserDefineSet"), 10);
 }
 

@@ -476,7 +476,7 @@ TEST_P(RuleWindows, ClosingWithChangesNeverLosesThemSilently) {
 
 TEST_P(RuleWindows, HeaderFieldsCheckTheLengthAndCancelResets) {
     SeedRule(QStringLiteral("R8"), QStringLiteral("八位规则"), QStringLiteral("EAN-8"), 8,
-             {{11, 8, QStringLiteral("12345678")}});
+             {{11, 7, QStringLiteral("1234567")}, {25, 1, {}}});
     Db().Execute(QStringLiteral("UPDATE BarCodeRule SET barCodeType = ? WHERE ruleId = ?"),
                  {QStringLiteral("旧类型"), QStringLiteral("R8")});
     RunRuleWindow([&](frmRuleSetting& f) {
