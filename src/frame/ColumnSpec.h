@@ -22,8 +22,8 @@ struct ColumnSpec {
 };
 
 // Sets the grid up from its column table: one fixed caption row and one fixed column, a column
-// per entry of the table with its caption in row 0, width, alignment, style and length, and every caption
-// centred. The cursor does not move, so no EnterCell is raised.
+// per entry of the table with its caption in row 0, width, alignment, style and length, and every
+// caption centred. The cursor does not move, so no EnterCell is raised.
 void ApplyColumns(controls::Grid& grid, std::span<const ColumnSpec> columns);
 
 // Centres the caption of every column (the cells of row 0) without moving the cursor.
