@@ -89,12 +89,21 @@ std::size_t RowSequence::CountOf(const Node* node) {
 
 const RowSequence::Leaf* RowSequence::FindLeaf(std::size_t& position) const {
     if (position >= size_) RaiseError(QStringLiteral("表格没有第%1行").arg(position));
+    // Rows are mostly read one after the other: the leaf found last often holds the next one.
+    if (lastLeaf_ && position >= lastLeafStart_ &&
+        position - lastLeafStart_ < std::size_t(lastLeaf_->count)) {
+        position -= lastLeafStart_;
+        return lastLeaf_;
+    }
+    const std::size_t wanted = position;
     const Node* node = root_;
     while (!node->isLeaf) {
         const auto* inner = static_cast<const Inner*>(node);
         node = inner->children[inner->ChildAt(position, false)];
     }
-    return static_cast<const Leaf*>(node);
+    lastLeaf_ = static_cast<const Leaf*>(node);
+    lastLeafStart_ = wanted - position;
+    return lastLeaf_;
 }
 
 RowRef RowSequence::At(std::size_t position) const {
@@ -166,6 +175,7 @@ RowSequence::Node* RowSequence::InsertInto(Node* node, std::size_t position, Row
 
 void RowSequence::Insert(std::size_t position, RowRef row) {
     if (position > size_) RaiseError(QStringLiteral("表格没有第%1行").arg(position));
+    lastLeaf_ = nullptr;
     Node* split = InsertInto(root_, position, row);
     ++size_;
     if (!split) return;
@@ -212,6 +222,7 @@ RowRef RowSequence::EraseFrom(Node* node, std::size_t position) {
 
 RowRef RowSequence::Erase(std::size_t position) {
     if (position >= size_) RaiseError(QStringLiteral("表格没有第%1行").arg(position));
+    lastLeaf_ = nullptr;
     const RowRef erased = EraseFrom(root_, position);
     --size_;
     // A root with one child gives way to it.
@@ -225,6 +236,7 @@ RowRef RowSequence::Erase(std::size_t position) {
 }
 
 void RowSequence::Rebuild(const std::vector<RowRef>& rows) {
+    lastLeaf_ = nullptr;
     Free(root_);
     root_ = new Leaf;
     size_ = 0;

@@ -53,6 +53,9 @@ private:
 
     Node* root_;
     std::size_t size_ = 0;
+    // The leaf found last and the position of its first row, until the rows change shape.
+    mutable const Leaf* lastLeaf_ = nullptr;
+    mutable std::size_t lastLeafStart_ = 0;
 };
 
 }  // namespace tessarin::controls

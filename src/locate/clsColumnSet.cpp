@@ -5,7 +5,9 @@
 namespace tessarin {
 
 const std::shared_ptr<clsColumn>& clsColumns::Item(int position) const {
-    Assert(position >= 1 && position <= Count(), QStringLiteral("栏目位置%1不存在").arg(position));
+    // The message is made only for a refusal: a search reads every position of every row.
+    if (position < 1 || position > Count())
+        RaiseError(QStringLiteral("栏目位置%1不存在").arg(position));
     return columns_[std::size_t(position - 1)];
 }
 
