@@ -23,6 +23,7 @@ using namespace barcodes;
 
 namespace {
 const QString kEditRight = QStringLiteral("ST050302");
+constexpr int kLongestTypedBarCode = 200;
 
 // Shows a window modally after its InitForm (run by init); its ExitForm runs whatever happens.
 template <typename Window, typename Init>
@@ -290,11 +291,10 @@ void frmInventoryBarCodeList::UpdateCellEditing() {
     sgBarCodes.ReadOnly = true;
     if (col == Col(kColBarCode)) {
         sgBarCodes.ReadOnly = !pending;
-        if (pending) {
-            const bool ruleKnown =
-                editRule && editSet && !editSet->Data->cInvCode.trimmed().isEmpty();
-            sgBarCodes.SetColMaxLength(col, ruleKnown ? editRule->length : 200);
-        }
+        // A pending row's barcode cell takes any scan up to 200 characters, also once the
+        // rule is known: a cell as long as the rule would cut a longer scan silently into a
+        // barcode that may read as valid, where the rule's own check refuses it by its length.
+        if (pending) sgBarCodes.SetColMaxLength(col, kLongestTypedBarCode);
     } else if (col == Col(kColInvCode)) {
         sgBarCodes.ReadOnly = !pending;
     }

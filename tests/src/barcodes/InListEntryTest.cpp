@@ -150,7 +150,8 @@ TEST_P(InListEntry, ABarcodeTypedBeforeItsStockCodeIsReadOnceTheStockCodeIsAccep
             EXPECT_EQ(Cell(w, row, kColRuleId), w.editRule->ruleId);
             EXPECT_TRUE(g.ReadOnly) << "only the barcode and the stock code are typed";
             ASSERT_TRUE(g.UserMoveTo(row, w.Col(kColBarCode)));
-            EXPECT_EQ(g.ColMaxLength(w.Col(kColBarCode)), w.editRule->length);
+            // A longer scan is not cut to the rule's length: the rule refuses it whole.
+            EXPECT_EQ(g.ColMaxLength(w.Col(kColBarCode)), 200);
 
             PressKey(w, keys::F6);
             EXPECT_EQ(StoredField(c.stored, "cInvCode"), c.item);
@@ -190,6 +191,7 @@ TEST_P(InListEntry, APaddedFirstSegmentIsOneBarcodeWithOrWithoutItsBlanksAndTwic
 TEST_P(InListEntry, ABarcodeThatDoesNotFitItsRuleIsRefusedWithTheServersMessageAndKept) {
     const QString cases[] = {
         Padded("20240601", "0042").trimmed().left(10),       // too short to read
+        Padded("20240601", "0042") + "7",                    // one character too many
         Padded("20261345", "0042"),                          // no such date
         Padded("20240601", "00A2"),                          // a serial that is not a number
         shortItem.rightJustified(8, u' ') + "202406010042",  // another item's code
