@@ -118,4 +118,14 @@ void QtUi::PostKey(Form& form, int keyCode, int shift) {
     if (FormView* view = ViewOf(form)) view->PostHostKey(keyCode, shift);
 }
 
+void QtUi::ShowWork(const QString& text, qint64 done) {
+    if (!work_) work_ = std::make_unique<WorkProgress>(text, 0, 0);
+    work_->SetLabel(QStringLiteral("%1已读 %2 条").arg(text).arg(done));
+    work_->Set(0);
+}
+
+void QtUi::EndWork() {
+    work_.reset();
+}
+
 }  // namespace tessarin::gui

@@ -2,7 +2,9 @@
 
 #include <QPointer>
 #include <map>
+#include <memory>
 
+#include "WorkProgress.h"
 #include "common/Ui.h"
 
 namespace tessarin::gui {
@@ -28,6 +30,8 @@ public:
     void OpenHelp(const QString& helpFile) override;
     // Posts the key to the form's window; it arrives after the current event is handled.
     void PostKey(Form& form, int keyCode, int shift) override;
+    void ShowWork(const QString& text, qint64 done) override;
+    void EndWork() override;
 
     // The view showing the form, or none.
     FormView* ViewOf(const Form& form) const;
@@ -38,6 +42,7 @@ public:
 private:
     std::map<const Form*, QPointer<FormView>> views_;
     QPointer<HelpBrowser> help_;
+    std::unique_ptr<WorkProgress> work_;
 };
 
 }  // namespace tessarin::gui

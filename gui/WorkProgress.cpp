@@ -24,4 +24,8 @@ void WorkProgress::Set(int done) {
     if (dialog_) dialog_->setValue(std::min(done, dialog_->maximum()));
 }
 
+void WorkProgress::SetLabel(const QString& label) {
+    if (dialog_) dialog_->setLabelText(label);
+}
+
 }  // namespace tessarin::gui

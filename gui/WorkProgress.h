@@ -12,9 +12,11 @@ namespace tessarin::gui {
 // is left half-written.
 class WorkProgress {
 public:
+    // steps 0: work of an unknown length, shown as busy.
     WorkProgress(const QString& label, int steps, int threshold);
     ~WorkProgress();
     void Set(int done);
+    void SetLabel(const QString& label);
 
 private:
     std::unique_ptr<QProgressDialog> dialog_;

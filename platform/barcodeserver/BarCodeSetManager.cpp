@@ -58,8 +58,9 @@ std::unique_ptr<db::Recordset> BarCodeSetManager::List(const QString& condition)
     return Db().QueryHandedIn(ListStatement(condition), kListTables);
 }
 
-BarCodeTable BarCodeSetManager::ListTable(const QString& condition) const {
-    return BarCodeTable::Read(Db(), ListStatement(condition), kListTables);
+BarCodeTable BarCodeSetManager::ListTable(const QString& condition,
+                                          const std::function<void(int)>& rowsRead) const {
+    return BarCodeTable::Read(Db(), ListStatement(condition), kListTables, rowsRead);
 }
 
 QString BarCodeSetManager::StoredText(const QString& text) const {

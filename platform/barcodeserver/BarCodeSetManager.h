@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 #include <memory>
 
 #include "barcodeserver/BarCodeParts.h"
@@ -33,7 +34,9 @@ public:
     // bAbandon, cRuleId, cAssignId. One read-only statement.
     std::unique_ptr<db::Recordset> List(const QString& condition = {}) const;
     // The same rows read at once into a compact table (the fast path on SQLite).
-    BarCodeTable ListTable(const QString& condition = {}) const;
+    // rowsRead (optional) is told the rows read so far, now and then, for a long list.
+    BarCodeTable ListTable(const QString& condition = {},
+                           const std::function<void(int)>& rowsRead = {}) const;
     // The statement List runs for a condition (refused as List refuses it).
     static QString ListStatement(const QString& condition);
     // The stored barcode, or nullptr.

@@ -35,7 +35,8 @@ void BarCodeTable::Finish() {
 }
 
 BarCodeTable BarCodeTable::Read(db::Connection& connection, const QString& sql,
-                                const QStringList& tables) {
+                                const QStringList& tables,
+                                const std::function<void(int)>& rowsRead) {
     BarCodeTable table;
     auto rs = connection.QueryHandedIn(sql, tables);
     const int columns = rs->FieldCount();
@@ -48,6 +49,7 @@ BarCodeTable BarCodeTable::Read(db::Connection& connection, const QString& sql,
             fields[i] = {text.data(), text.size()};
         }
         table.AppendRow(fields.data());
+        if (rowsRead && table.RowCount() % kRowsPerReport == 0) rowsRead(table.RowCount());
     }
     table.Finish();
     return table;

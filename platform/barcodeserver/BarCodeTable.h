@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <unordered_map>
 #include <vector>
 
@@ -18,9 +19,12 @@ namespace tessarin::ormalind {
 class BarCodeTable {
 public:
     // Runs a statement handed in (it may read only `tables`, see Connection::QueryHandedIn)
-    // and reads every row.
+    // and reads every row; rowsRead (optional) is told the rows read so far every
+    // kRowsPerReport rows.
+    static constexpr int kRowsPerReport = 1000;
     static BarCodeTable Read(db::Connection& connection, const QString& sql,
-                             const QStringList& tables);
+                             const QStringList& tables,
+                             const std::function<void(int)>& rowsRead = {});
 
     int RowCount() const { return static_cast<int>(rowStarts_.size()); }
     int FieldCount() const { return static_cast<int>(names_.size()); }

@@ -138,7 +138,7 @@ void frmInventoryBarCodeList::InitForm(LoginSession& login, bool pickMode, const
         condition.clear();
     }
     InitFormCommon(login);
-    recordset = std::make_shared<const ormalind::BarCodeTable>(BarCodes().ListTable(condition));
+    recordset = FetchList();
     editRight = login.RequestRight(kEditRight, kRightAsk);
     columnSet = BuildListColumns(bRef, *serviceRoot->GetDataSourceTypes());
     lastRow = 0;
@@ -348,12 +348,18 @@ void frmInventoryBarCodeList::UpdateToolbar() {
     NotifyChanged();
 }
 
+std::shared_ptr<const ormalind::BarCodeTable> frmInventoryBarCodeList::FetchList() const {
+    UiWork work(QStringLiteral("正在读取条码……"));
+    return std::make_shared<const ormalind::BarCodeTable>(
+        BarCodes().ListTable(condition, [&](int rows) { work.Set(rows); }));
+}
+
 // ---- actions ----
 
 void frmInventoryBarCodeList::RefreshList() {
     if (!IsButtonEnabled("tlbRefresh")) return;
     // Fetched first: a list the database refuses leaves the grid as it was.
-    auto fetched = std::make_shared<const ormalind::BarCodeTable>(BarCodes().ListTable(condition));
+    auto fetched = FetchList();
     recordset = std::move(fetched);
     picked.Clear();
     LoadGrid();

@@ -133,6 +133,8 @@ private:
     bool IsStoredRow(int row) const;
     void SetAbandoned(bool abandoned, const QString& refusal);
     ormalind::BarCodeSetManager& BarCodes() const;
+    // The barcodes of the list condition, the rows read reported to the user as they come.
+    std::shared_ptr<const ormalind::BarCodeTable> FetchList() const;
 };
 
 }  // namespace tessarin

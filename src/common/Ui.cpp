@@ -4,6 +4,16 @@
 
 namespace tessarin {
 
+UiWork::~UiWork() {
+    if (shown_ && Ui::HasCurrent()) Ui::Current().EndWork();
+}
+
+void UiWork::Set(qint64 done) {
+    if (!Ui::HasCurrent()) return;
+    shown_ = true;
+    Ui::Current().ShowWork(text_, done);
+}
+
 namespace {
 Ui* current = nullptr;
 }

@@ -52,9 +52,29 @@ public:
     // Sends a key to the form as if the user pressed it, without waiting for it to be handled.
     virtual void PostKey(Form& form, int keyCode, int shift) = 0;
 
+    // Long work of an unknown number of steps under way (reading a long list): the text and the
+    // steps done so far, told now and then; EndWork when it is over. The desktop shows it once
+    // the work has lasted a second.
+    virtual void ShowWork(const QString& text, qint64 done) {}
+    virtual void EndWork() {}
+
     static Ui& Current();
     static bool HasCurrent();
     static void Install(Ui* ui);
+};
+
+// Reports long work to the current Ui for a scope: Set as steps are done, EndWork at the end.
+class UiWork {
+public:
+    explicit UiWork(QString text) : text_(std::move(text)) {}
+    ~UiWork();
+    UiWork(const UiWork&) = delete;
+    UiWork& operator=(const UiWork&) = delete;
+    void Set(qint64 done);
+
+private:
+    QString text_;
+    bool shown_ = false;
 };
 
 // Installs a Ui for a scope and puts back the one before.

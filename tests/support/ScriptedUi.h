@@ -83,6 +83,11 @@ public:
                                           const QString& suggestedName) override;
     void OpenHelp(const QString& helpFile) override { help_.push_back(helpFile); }
     void PostKey(Form& form, int keyCode, int shift) override;
+    // Long work reported: each text with the steps done, and how often it ended.
+    void ShowWork(const QString& text, qint64 done) override { work_.push_back({text, done}); }
+    void EndWork() override { ++workEnded_; }
+    const std::vector<std::pair<QString, qint64>>& WorkShown() const { return work_; }
+    int WorkEnded() const { return workEnded_; }
 
 private:
     struct PostedKey {
@@ -92,6 +97,9 @@ private:
     };
 
     void Fail(const QString& text);
+
+    std::vector<std::pair<QString, qint64>> work_;
+    int workEnded_ = 0;
 
     std::deque<MsgAnswer> answers_;
     std::deque<PickChooser> picks_;
