@@ -5,9 +5,12 @@ set -euo pipefail
 build_dir=${1:-build}
 here=$(cd "$(dirname "$0")" && pwd)
 pg_dir=/tmp/tessarin-bench-pg-$$
-if "$here/../tests/support/pg-cluster.sh" start "$pg_dir"; then
+cluster="$here/../tests/support/pg-cluster.sh"
+if bash "$cluster" start "$pg_dir" >/dev/null; then
     export TESSARIN_PG_SOCKET_DIR=$pg_dir/sock
-    trap '"$here/../tests/support/pg-cluster.sh" stop "$pg_dir"; rm -rf "$pg_dir"' EXIT
+    trap 'bash "$cluster" stop "$pg_dir" >/dev/null; rm -rf "$pg_dir"' EXIT
+else
+    echo "No PostgreSQL cluster could be started: the PostgreSQL figures are left out."
 fi
 found=0
 for b in "$build_dir"/bin/bench_*; do
