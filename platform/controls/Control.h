@@ -72,4 +72,13 @@ private:
     ControlKind kind_;
 };
 
+// Puts a control at its design place, in twips (a panel that must raise Resize moves by its
+// own Move).
+inline void Place(Control& control, int left, int top, int width, int height) {
+    control.Left = left;
+    control.Top = top;
+    control.Width = width;
+    control.Height = height;
+}
+
 }  // namespace tessarin::controls

@@ -117,13 +117,6 @@ QString ConditionOf(const ItemSpec& spec, const QString& v) {
     return {};
 }
 
-void Place(controls::Control& control, int left, int top, int width, int height) {
-    control.Left = left;
-    control.Top = top;
-    control.Width = width;
-    control.Height = height;
-}
-
 QString FreeItemColumn(int k) {
     return QStringLiteral("InventoryBarCodeSet.cFree%1").arg(k + 1);
 }

@@ -7,14 +7,6 @@ namespace tessarin {
 
 namespace {
 
-// Design places in twips: left, top, width, height.
-void Place(controls::Control& control, int left, int top, int width, int height) {
-    control.Left = left;
-    control.Top = top;
-    control.Width = width;
-    control.Height = height;
-}
-
 constexpr int kAllColumnsItem = 0;  // the item datum of "所有栏目"
 
 }  // namespace
