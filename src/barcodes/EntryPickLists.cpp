@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "barcodes/EntrySql.h"
+#include "common/Conditions.h"
 #include "common/Helpers.h"
 #include "common/host/LoginSession.h"
 
@@ -12,13 +13,6 @@ namespace {
 
 const QString kRecordAccess = QStringLiteral("W");
 
-std::unique_ptr<ReferenceSelector> NewSelector(LoginSession& login) {
-    auto selector = login.NewReferenceSelector();
-    Assert(selector != nullptr, QStringLiteral("不能创建参照对象"));
-    selector->InitSelector(login.AccountInfo());
-    return selector;
-}
-
 const Record* ShowAndChoose(ReferenceSelector& selector) {
     selector.Show();
     return selector.Selection();
@@ -26,7 +20,7 @@ const Record* ShowAndChoose(ReferenceSelector& selector) {
 
 std::optional<QString> PickByKind(LoginSession& login, const QString& kind,
                                   const QString& condition, const QString& field) {
-    auto selector = NewSelector(login);
+    auto selector = NewReferenceSelector(login);
     if (!selector->SetupByKind(kind, condition)) return std::nullopt;
     const Record* chosen = ShowAndChoose(*selector);
     if (chosen == nullptr) return std::nullopt;
@@ -39,7 +33,7 @@ std::optional<PickedInventory> PickInventory(LoginSession& login, const QString&
                                              InventoryPickFor window) {
     const QString rights =
         login.RecordRights(QStringLiteral("inventory"), QString(), kRecordAccess);
-    auto selector = NewSelector(login);
+    auto selector = NewReferenceSelector(login);
     const bool list = window == InventoryPickFor::BarCodeList;
     if (list && !selector->Prepare(1, 0)) return std::nullopt;
     if (!selector->SetupBySql(InventoryPickSql(typed, rights, window),
@@ -80,7 +74,7 @@ std::optional<QString> PickUnit(LoginSession& login, const QString& typed,
 
 std::optional<QString> PickUserDefine(LoginSession& login, const QString& listId,
                                       const QString& caption, const QString& typed) {
-    auto selector = NewSelector(login);
+    auto selector = NewReferenceSelector(login);
     if (!selector->Prepare(1, 0)) return std::nullopt;
     if (!selector->SetupBySql(UserDefinePickSql(listId, typed),
                               caption + kUserDefinePickCaptionsAfterList))
