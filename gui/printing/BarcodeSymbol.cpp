@@ -6,6 +6,8 @@
 #include <cmath>
 #include <memory>
 
+#include "barcodeserver/CheckDigit.h"
+
 namespace tessarin::gui {
 
 namespace {
@@ -13,26 +15,11 @@ namespace {
 constexpr int kQuietZoneModules = 10;  // each side, for the symbologies whose encoding has none
 constexpr double kUnitsPerModule = 2;  // libzint's vector output at scale 1
 
-// The GS1 modulo-10 check digit of a digit text.
-int Gs1CheckDigit(const QString& digits) {
-    int sum = 0;
-    for (int i = 0; i < digits.size(); ++i) {
-        const int digit = digits[digits.size() - 1 - i].digitValue();
-        sum += digit * (i % 2 == 0 ? 3 : 1);
-    }
-    return (10 - sum % 10) % 10;
-}
-
-bool IsDigits(const QString& text) {
-    if (text.isEmpty()) return false;
-    for (QChar c : text)
-        if (c < u'0' || c > u'9') return false;
-    return true;
-}
-
+// Whether the last digit of a digit text is the GS1 check digit of the digits before it.
 bool HasGs1CheckDigit(const QString& text) {
-    return IsDigits(text) && text.size() > 1 &&
-           Gs1CheckDigit(text.left(text.size() - 1)) == text.back().digitValue();
+    if (text.size() < 2) return false;
+    const QChar check = ormalind::Gs1CheckDigit(QStringView(text).chopped(1));
+    return !check.isNull() && check == text.back();
 }
 
 bool IsPrintableAscii(const QString& text) {
