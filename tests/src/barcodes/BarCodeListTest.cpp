@@ -17,7 +17,7 @@
 #include "src/print/RecordingPrintControl.h"
 #include "support/DemoAccount.h"
 #include "support/ScriptedUi.h"
-#include "support/ToolbarChecks.h"
+#include "support/WindowExpect.h"
 
 namespace tessarin::test {
 

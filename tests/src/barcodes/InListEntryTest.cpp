@@ -16,7 +16,7 @@
 #include "db/Connection.h"
 #include "db/DemoAccount.h"
 #include "entry/clsTessarin.h"
-#include "support/ToolbarChecks.h"
+#include "support/WindowExpect.h"
 
 namespace tessarin::test {
 

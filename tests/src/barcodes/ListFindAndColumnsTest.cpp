@@ -9,7 +9,7 @@
 #include "locate/frmLocator.h"
 #include "support/DemoAccount.h"
 #include "support/ScriptedUi.h"
-#include "support/ToolbarChecks.h"
+#include "support/WindowExpect.h"
 
 namespace tessarin::test {
 

@@ -14,7 +14,7 @@
 #include "entry/clsTessarin.h"
 #include "support/DemoAccount.h"
 #include "support/ScriptedUi.h"
-#include "support/ToolbarChecks.h"
+#include "support/WindowExpect.h"
 
 namespace tessarin::test {
 
