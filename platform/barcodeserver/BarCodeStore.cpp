@@ -44,11 +44,23 @@ void WriteRow(const QString& text, Write write) {
 }  // namespace
 
 BarCodeStore::BarCodeStore(const ServiceContext& context)
-    : connection_(context.Db()), context_(context), references_(connection_, *context.Types()) {}
+    : connection_(context.Db()), context_(context), memory_(context.Memory()) {
+    memory_.Open(connection_.VersionOfData());
+}
 
-const BarCodeStore::Target& BarCodeStore::TargetOf(const QString& assignmentId) {
+BarCodeStore::~BarCodeStore() {
+    try {
+        memory_.Close(connection_.VersionOfData());
+    } catch (const ComponentError&) {
+        // The transaction has failed: the next store reads everything again.
+        memory_.Close(std::nullopt);
+    }
+}
+
+BarCodeStore::Target BarCodeStore::TargetOf(const QString& assignmentId) {
     const QString id = assignmentId.trimmed();
-    if (const auto cached = targets_.find(id); cached != targets_.end()) return cached->second;
+    if (const auto cached = memory_.targets.find(id); cached != memory_.targets.end())
+        return cached->second;
     auto rs = connection_.Query(TargetStatement(), {id});
     if (rs->Eof()) Refuse(QStringLiteral("规则分配") + Quoted(id) + QStringLiteral("不存在"));
     Target target;
@@ -64,7 +76,7 @@ const BarCodeStore::Target& BarCodeStore::TargetOf(const QString& assignmentId) 
     for (; !rs->Eof(); rs->MoveNext())
         if (!rs->Value(kFirstItemField).isNull())
             target.rule->Items.push_back(RuleItemFromRow(*rs, kFirstItemField, *context_.Types()));
-    return targets_[id] = target;
+    return memory_.targets[id] = target;
 }
 
 void BarCodeStore::SetSerial(const BarCodeRule& rule, BarCodeParts& parts, bool allocate) {

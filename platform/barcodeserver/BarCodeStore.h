@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QString>
-#include <map>
 #include <memory>
 
 #include "barcodeserver/BarCodeParts.h"
@@ -9,31 +8,32 @@
 #include "barcodeserver/BarCodeSet.h"
 #include "barcodeserver/RuleAssignment.h"
 #include "barcodeserver/ServiceContext.h"
-#include "barcodeserver/StoredReferences.h"
+#include "barcodeserver/StoreMemory.h"
 
 namespace tessarin::ormalind {
 
 // The path every new or changed barcode is stored by, within one transaction that the caller
 // holds. Per barcode it runs the counter of its serial group (when it has one) and the write
-// of its row; the assignment with its rule and the stock items and codes named are read once
-// per transaction, since they cannot change under it. Uniqueness of the text is the table's.
+// of its row. The assignment with its rule and the stock items and codes named are read once,
+// since they cannot change under the transaction, and still hold for the next store when the
+// connection tells that nothing was written since (StoreMemory). Uniqueness of the text is
+// the table's.
 class BarCodeStore {
 public:
-    // The assignment a barcode is stored under and its rule, as stored now.
-    struct Target {
-        std::shared_ptr<RuleAssignment> assignment;
-        std::shared_ptr<BarCodeRule> rule;
-    };
+    using Target = StoreTarget;
 
     explicit BarCodeStore(const ServiceContext& context);
+    ~BarCodeStore();
+    BarCodeStore(const BarCodeStore&) = delete;
+    BarCodeStore& operator=(const BarCodeStore&) = delete;
 
-    // Refused when the assignment or its rule is gone.
-    const Target& TargetOf(const QString& assignmentId);
+    // The assignment as stored now, with its rule; refused when either is gone.
+    Target TargetOf(const QString& assignmentId);
     // Gives the serial segments the group's next number (then the check digits follow), or
     // records a serial the user chose so that no later allocation gives it again.
     void SetSerial(const BarCodeRule& rule, BarCodeParts& parts, bool allocate);
     // Completes and checks the values (stock item, codes, dates).
-    void CompleteValues(BarCodeData& data) { references_.Complete(data); }
+    void CompleteValues(BarCodeData& data) { memory_.references.Complete(data); }
     // Writes a new row of the rule; refused when the text is stored already, when its symbol
     // cannot encode it or its check digit is wrong.
     void Insert(const BarCodeRule& rule, const BarCodeSet& set);
@@ -43,8 +43,7 @@ public:
 private:
     db::Connection& connection_;
     const ServiceContext& context_;
-    StoredReferences references_;
-    std::map<QString, Target> targets_;
+    StoreMemory& memory_;
 };
 
 }  // namespace tessarin::ormalind

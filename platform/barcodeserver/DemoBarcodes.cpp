@@ -272,7 +272,7 @@ void CreateDemoBarcodes(db::Connection& connection, int barcodeCount,
             const qint64 end = std::min(total, done + kBatch);
             for (; done < end; ++done) {
                 const Stock& stock = lookups.stock[done % lookups.stock.size()];
-                const BarCodeStore::Target& target = store.TargetOf(stock.assignmentId);
+                const BarCodeStore::Target target = store.TargetOf(stock.assignmentId);
                 const BarCodeRule& rule = *target.rule;
                 const qint64 capacity = SerialCapacity(rule);
                 BarCodeSet set;

@@ -1,12 +1,25 @@
 #include "barcodeserver/ServiceContext.h"
 
 #include "barcodeserver/Refusal.h"
+#include "barcodeserver/StoreMemory.h"
 
 namespace tessarin::ormalind {
 
 ServiceContext::ServiceContext(db::Connection& connection,
                                std::shared_ptr<const DataSourceTypes> types, QDate workDate)
     : connection_(&connection), types_(std::move(types)), workDate_(workDate) {}
+
+ServiceContext::~ServiceContext() = default;
+
+void ServiceContext::End() {
+    connection_ = nullptr;
+    memory_.reset();
+}
+
+StoreMemory& ServiceContext::Memory() const {
+    if (!memory_) memory_ = std::make_unique<StoreMemory>(Db(), *types_);
+    return *memory_;
+}
 
 db::Connection& ServiceContext::Db() const {
     if (!connection_) RefuseNotInitialised();

@@ -13,22 +13,28 @@ namespace tessarin::ormalind {
 
 // What the managers of one ServiceRoot share: the connection, the data-source registry and
 // the account's working date. Terminate ends it; a manager used afterwards is refused.
+class StoreMemory;
+
 class ServiceContext {
 public:
     ServiceContext(db::Connection& connection, std::shared_ptr<const DataSourceTypes> types,
                    QDate workDate);
+    ~ServiceContext();
 
     // Raises "条码服务没有初始化" once terminated.
     db::Connection& Db() const;
     const std::shared_ptr<const DataSourceTypes>& Types() const { return types_; }
     // The creation date of new barcodes.
     QDate WorkDate() const { return workDate_; }
-    void End() { connection_ = nullptr; }
+    // What the barcode stores on this connection have read (see BarCodeStore).
+    StoreMemory& Memory() const;
+    void End();
 
 private:
     db::Connection* connection_;
     std::shared_ptr<const DataSourceTypes> types_;
     QDate workDate_;
+    mutable std::unique_ptr<StoreMemory> memory_;
 };
 
 [[noreturn]] void RefuseNotInitialised();

@@ -15,8 +15,8 @@ class Connection;
 namespace tessarin::ormalind {
 
 // The stock item and codes a barcode names, checked against what is stored: one statement
-// reads the stock item and looks up every code at once. What it found is remembered, so
-// within one transaction each stock item and code is read once.
+// reads the stock item and looks up every code at once. What it found is remembered until
+// Forget, so that each stock item and code is read once.
 class StoredReferences {
 public:
     StoredReferences(db::Connection& connection, const DataSourceTypes& types);
@@ -26,6 +26,10 @@ public:
     // date that is no date, and a vendor, warehouse, position, unit or list value that is not
     // blank and names nothing stored.
     void Complete(BarCodeData& data);
+    void Forget() {
+        stock_.clear();
+        for (auto& codes : found_) codes.clear();
+    }
 
 private:
     // The vendor, warehouse, position, unit and the ten lists, in the statement's order.

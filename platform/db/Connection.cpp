@@ -86,6 +86,12 @@ int Connection::Execute(const QString& sql, const QVariantList& params) {
     return session_->Execute(sql, params);
 }
 
+std::optional<DataVersion> Connection::VersionOfData() {
+    if (transactionDepth_ != 1) return std::nullopt;
+    BeforeStatement();
+    return session_->VersionOfData();
+}
+
 void Connection::SetLockTimeout(int milliseconds) {
     BeforeStatement();
     session_->SetLockTimeout(milliseconds);

@@ -6,9 +6,11 @@
 #include <QVariantList>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <set>
 
 #include "core/ComponentError.h"
+#include "db/DataVersion.h"
 #include "db/Recordset.h"
 
 namespace tessarin::db {
@@ -72,6 +74,12 @@ public:
     // A nested call joins the transaction already open.
     void Transaction(const std::function<void()>& work);
     bool InTransaction() const { return transactionDepth_ > 0; }
+    // How far the account's tables have been written, read inside the outermost transaction
+    // (which holds the write lock, so that nobody else writes until it ends). Empty in a nested
+    // transaction, whose outer work may still roll back what it wrote, outside a transaction,
+    // and on PostgreSQL, which cannot tell without a round trip of its own: whatever depends on
+    // stored data is then read again.
+    std::optional<DataVersion> VersionOfData();
 
     // How long a statement waits for a lock held by another connection before it fails.
     void SetLockTimeout(int milliseconds);

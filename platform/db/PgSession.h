@@ -33,6 +33,7 @@ public:
     void Begin() override;
     void Commit() override;
     void Rollback() override;
+    std::optional<DataVersion> VersionOfData() override { return std::nullopt; }
     void SetLockTimeout(int milliseconds) override;
     void SetHandedInTimeout(int milliseconds) override { handedInTimeoutMs_ = milliseconds; }
     bool OneStreamAtATime() const override { return true; }

@@ -4,7 +4,9 @@
 #include <QStringList>
 #include <QVariantList>
 #include <memory>
+#include <optional>
 
+#include "db/DataVersion.h"
 #include "db/RowSource.h"
 
 namespace tessarin::db {
@@ -24,6 +26,9 @@ public:
     virtual void Begin() = 0;
     virtual void Commit() = 0;
     virtual void Rollback() = 0;
+
+    // See Connection::VersionOfData.
+    virtual std::optional<DataVersion> VersionOfData() = 0;
 
     virtual void SetLockTimeout(int milliseconds) = 0;
     virtual void SetHandedInTimeout(int milliseconds) = 0;

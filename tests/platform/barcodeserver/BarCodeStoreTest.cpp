@@ -115,6 +115,38 @@ TEST_P(OrmalindBarCodes, DuplicatesAndUnknownCodesAreRefusedAndNothingIsStored) 
               1);
 }
 
+// A store keeps what it read of stock items, codes and rules for the next one; whatever was
+// written since, here or by another connection, and whatever was rolled back, is read again.
+TEST_P(OrmalindBarCodes, AStoreSeesWhatWasWrittenAndRolledBackSinceTheLastStore) {
+    const QString renamed =
+        QStringLiteral("UPDATE Inventory SET cInvName = ? WHERE cInvCode = 'B001'");
+    const QString dropVendor = QStringLiteral("DELETE FROM Vendor WHERE cVenCode = 'V1'");
+    const auto nameOf = [&](const QString& batch) {
+        return Create(*vendor_, Vendor(batch))->Data->cInvName;
+    };
+    EXPECT_EQ(nameOf(QStringLiteral("B1")), QStringLiteral("齿轮箱"));
+
+    auto other = OpenSecondConnection();
+    other->Execute(renamed, {QStringLiteral("变速箱")});
+    EXPECT_EQ(nameOf(QStringLiteral("B2")), QStringLiteral("变速箱"));
+    Db().Execute(renamed, {QStringLiteral("减速箱")});
+    EXPECT_EQ(nameOf(QStringLiteral("B3")), QStringLiteral("减速箱"));
+
+    // A store inside work that is then rolled back read the work's own writes.
+    try {
+        Db().Transaction([&] {
+            Db().Execute(renamed, {QStringLiteral("未提交")});
+            EXPECT_EQ(nameOf(QStringLiteral("B4")), QStringLiteral("未提交"));
+            throw ComponentError(QStringLiteral("Test"), QStringLiteral("回滚"));
+        });
+    } catch (const ComponentError&) {
+    }
+    EXPECT_EQ(nameOf(QStringLiteral("B5")), QStringLiteral("减速箱"));
+
+    other->Execute(dropVendor);
+    EXPECT_EQ(RefusalOf([&] { nameOf(QStringLiteral("B6")); }), QStringLiteral("供应商'V1'不存在"));
+}
+
 TEST_P(OrmalindBarCodes, ModifyRetireReuseAndDeleteRespectUse) {
     const auto set = Create(*vendor_, Vendor(QStringLiteral("B7")));
     const auto rule = Rules().LoadRule(QStringLiteral("RV"));
