@@ -163,7 +163,7 @@ std::shared_ptr<BarCodeSet> BarCodeSetManager::CreateBarCode(const BarCodeData& 
     std::shared_ptr<BarCodeSet> stored;
     TransactionWithRetry(Db(), [&] {
         BarCodeStore store(*context_);
-        const auto& target = store.TargetOf(assignment.id);
+        const auto& target = store.TargetOf(assignment.id, data);
         auto composed = ComposeParts(data, *target.rule, &parts);
         store.SetSerial(*target.rule, *composed, SerialUnset(*target.rule, *composed));
         stored = StoreNew(store, composed->Text(), data, target);
@@ -177,7 +177,7 @@ std::shared_ptr<BarCodeSet> BarCodeSetManager::CreateFromParts(const BarCodePart
     std::shared_ptr<BarCodeSet> stored;
     TransactionWithRetry(Db(), [&] {
         BarCodeStore store(*context_);
-        const auto& target = store.TargetOf(assignment.id);
+        const auto& target = store.TargetOf(assignment.id, data);
         const BarCodeRule& rule = *target.rule;
         if (parts.Items.size() != rule.Items.size())
             Refuse(QStringLiteral("条形码的段数与规则") + Quoted(rule.ruleId) +
@@ -205,7 +205,7 @@ std::shared_ptr<BarCodeSet> BarCodeSetManager::ModifyBarCode(const QString& oldT
         if (IsStoredTextUsed(old->barCode))
             Refuse(BarCodeLabel(old->barCode.trimmed()) + QStringLiteral("已经被使用，不能修改."));
         BarCodeStore store(*context_);
-        const auto& target = store.TargetOf(assignment.id);
+        const auto& target = store.TargetOf(assignment.id, data);
         const BarCodeRule& rule = *target.rule;
         auto composed = ComposeParts(data, rule, &parts);
         bool allocate = SerialUnset(rule, *composed);

@@ -24,7 +24,23 @@ const QString& TargetStatement() {
             " FROM RuleAssign"
             " LEFT JOIN BarCodeRule ON BarCodeRule.ruleId = RuleAssign.ruleId"
             " LEFT JOIN BarCodeRuleItem ON BarCodeRuleItem.ruleId = BarCodeRule.ruleId"
-            " WHERE RuleAssign.assignId = ? ORDER BY BarCodeRuleItem.itemNo");
+            " WHERE RuleAssign.assignId = ?");
+    return sql;
+}
+
+// The same with the lookup of a barcode's stock item and codes, in one round trip: the lookup's
+// fields first, on every row.
+const QString& TargetWithReferencesStatement() {
+    static const QString sql =
+        QStringLiteral("SELECT stock.*, target.* FROM (SELECT 1 AS one) AS base LEFT JOIN (") +
+        StoredReferences::LookupStatement() + QStringLiteral(") AS stock ON 1 = 1 LEFT JOIN (") +
+        TargetStatement() + QStringLiteral(") AS target ON 1 = 1 ORDER BY target.itemNo");
+    return sql;
+}
+
+const QString& TargetAloneStatement() {
+    static const QString sql =
+        TargetStatement() + QStringLiteral(" ORDER BY BarCodeRuleItem.itemNo");
     return sql;
 }
 constexpr int kFirstRuleField = 4;
@@ -61,21 +77,40 @@ BarCodeStore::Target BarCodeStore::TargetOf(const QString& assignmentId) {
     const QString id = assignmentId.trimmed();
     if (const auto cached = memory_.targets.find(id); cached != memory_.targets.end())
         return cached->second;
-    auto rs = connection_.Query(TargetStatement(), {id});
-    if (rs->Eof()) Refuse(QStringLiteral("规则分配") + Quoted(id) + QStringLiteral("不存在"));
+    return ReadTarget(id, *connection_.Query(TargetAloneStatement(), {id}), 0);
+}
+
+BarCodeStore::Target BarCodeStore::TargetOf(const QString& assignmentId,
+                                            const BarCodeData& values) {
+    const QString id = assignmentId.trimmed();
+    const BarCodeData trimmed = StoredReferences::Trimmed(values);
+    StoredReferences& references = memory_.references;
+    if (memory_.targets.count(id) || trimmed.cInvCode.isEmpty() || references.Knows(trimmed))
+        return TargetOf(id);
+    QVariantList params = references.LookupValues(trimmed);
+    params << id;
+    auto rs = connection_.Query(TargetWithReferencesStatement(), params);
+    references.TakeLookup(*rs, 0, trimmed);
+    return ReadTarget(id, *rs, StoredReferences::LookupFields());
+}
+
+BarCodeStore::Target BarCodeStore::ReadTarget(const QString& id, db::Recordset& rs, int first) {
+    if (rs.Eof() || rs.Value(first).isNull())
+        Refuse(QStringLiteral("规则分配") + Quoted(id) + QStringLiteral("不存在"));
     Target target;
-    target.assignment = NewAssignment(rs->Value(0).toInt());
+    target.assignment = NewAssignment(rs.Value(first).toInt());
     target.assignment->id = id;
-    target.assignment->ruleId = TextOf(rs->Value(1));
-    target.assignment->code = TextOf(rs->Value(target.assignment->IsItem() ? 2 : 3));
-    if (rs->Value(kFirstRuleField).isNull())
+    target.assignment->ruleId = TextOf(rs.Value(first + 1));
+    target.assignment->code = TextOf(rs.Value(first + (target.assignment->IsItem() ? 2 : 3)));
+    if (rs.Value(first + kFirstRuleField).isNull())
         Refuse(QStringLiteral("找不到条码规则") + Quoted(target.assignment->ruleId));
     target.rule = std::make_shared<BarCodeRule>(context_.Types());
-    RuleFieldsFromRow(*rs, kFirstRuleField, *target.rule);
+    RuleFieldsFromRow(rs, first + kFirstRuleField, *target.rule);
     target.assignment->ruleName = target.rule->ruleName;
-    for (; !rs->Eof(); rs->MoveNext())
-        if (!rs->Value(kFirstItemField).isNull())
-            target.rule->Items.push_back(RuleItemFromRow(*rs, kFirstItemField, *context_.Types()));
+    for (; !rs.Eof(); rs.MoveNext())
+        if (!rs.Value(first + kFirstItemField).isNull())
+            target.rule->Items.push_back(
+                RuleItemFromRow(rs, first + kFirstItemField, *context_.Types()));
     return memory_.targets[id] = target;
 }
 

@@ -29,6 +29,9 @@ public:
 
     // The assignment as stored now, with its rule; refused when either is gone.
     Target TargetOf(const QString& assignmentId);
+    // The same, reading the stock item and codes that `values` name with it when they are not
+    // known yet (one round trip instead of two).
+    Target TargetOf(const QString& assignmentId, const BarCodeData& values);
     // Gives the serial segments the group's next number (then the check digits follow), or
     // records a serial the user chose so that no later allocation gives it again.
     void SetSerial(const BarCodeRule& rule, BarCodeParts& parts, bool allocate);
@@ -41,6 +44,8 @@ public:
     void Update(const BarCodeRule& rule, const QString& oldText, const BarCodeSet& set);
 
 private:
+    Target ReadTarget(const QString& id, db::Recordset& rows, int first);
+
     db::Connection& connection_;
     const ServiceContext& context_;
     StoreMemory& memory_;

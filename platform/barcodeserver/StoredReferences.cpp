@@ -11,7 +11,8 @@ namespace {
 
 // One lookup per code a barcode may name, in the order of the statement's parameters.
 const QString kLookupStatement = QStringLiteral(
-    "SELECT Inventory.cInvName, Inventory.cInvStd, Inventory.cInvCCode, InventoryClass.cInvCName,"
+    "SELECT Inventory.cInvCode, Inventory.cInvName, Inventory.cInvStd, Inventory.cInvCCode, "
+    "InventoryClass.cInvCName,"
     " (SELECT count(*) FROM Vendor WHERE cVenCode = ?),"
     " (SELECT count(*) FROM Warehouse WHERE cWhCode = ?),"
     " (SELECT count(*) FROM Position WHERE cPosCode = ?),"
@@ -28,7 +29,7 @@ const QString kLookupStatement = QStringLiteral(
     " (SELECT count(*) FROM UserDefine WHERE cID = ? AND cValue = ?)"
     " FROM Inventory LEFT JOIN InventoryClass ON InventoryClass.cInvCCode = Inventory.cInvCCode"
     " WHERE Inventory.cInvCode = ?");
-constexpr int kFirstLookup = 4;
+constexpr int kFirstLookup = 5;
 
 void NormaliseDate(QString& date, const QString& what) {
     if (date.trimmed().isEmpty()) {
@@ -62,37 +63,61 @@ std::array<const QString*, StoredReferences::kKinds> StoredReferences::ValuesOf(
     return values;
 }
 
-void StoredReferences::Read(const BarCodeData& data) {
-    const auto values = ValuesOf(data);
+const QString& StoredReferences::LookupStatement() {
+    return kLookupStatement;
+}
+
+int StoredReferences::LookupFields() {
+    return kFirstLookup + kKinds;
+}
+
+BarCodeData StoredReferences::Trimmed(BarCodeData data) {
+    data.cInvCode = data.cInvCode.trimmed();
+    for (QString* code : {&data.cVenCode, &data.cWhCode, &data.cPostion, &data.cAssUnit})
+        *code = code->trimmed();
+    for (QString& value : data.cFree) value = value.trimmed();
+    return data;
+}
+
+bool StoredReferences::Knows(const BarCodeData& trimmed) const {
+    if (!stock_.count(trimmed.cInvCode)) return false;
+    const auto values = ValuesOf(trimmed);
+    for (int k = 0; k < kKinds; ++k)
+        if (!values[k]->isEmpty() && !found_[k].contains(*values[k])) return false;
+    return true;
+}
+
+QVariantList StoredReferences::LookupValues(const BarCodeData& trimmed) const {
+    const auto values = ValuesOf(trimmed);
     QVariantList params;
     for (int k = 0; k < kKinds; ++k) {
         if (!kinds_[k].listId.isEmpty()) params << kinds_[k].listId;
         params << *values[k];
     }
-    params << data.cInvCode;
-    auto rs = connection_.Query(kLookupStatement, params);
-    if (rs->Eof())
-        Refuse(QStringLiteral("存货") + Quoted(data.cInvCode) + QStringLiteral("不存在"));
-    stock_[data.cInvCode] = {TextOf(rs->Value(0)), TextOf(rs->Value(1)), TextOf(rs->Value(2)),
-                             TextOf(rs->Value(3))};
+    params << trimmed.cInvCode;
+    return params;
+}
+
+void StoredReferences::TakeLookup(const db::Recordset& row, int first, const BarCodeData& trimmed) {
+    if (row.Eof() || row.Value(first).isNull()) return;  // no such stock item
+    stock_[trimmed.cInvCode] = {TextOf(row.Value(first + 1)), TextOf(row.Value(first + 2)),
+                                TextOf(row.Value(first + 3)), TextOf(row.Value(first + 4))};
+    const auto values = ValuesOf(trimmed);
     for (int k = 0; k < kKinds; ++k)
-        if (!values[k]->isEmpty() && rs->Value(kFirstLookup + k).toInt() > 0)
+        if (!values[k]->isEmpty() && row.Value(first + kFirstLookup + k).toInt() > 0)
             found_[k].insert(*values[k]);
 }
 
 void StoredReferences::Complete(BarCodeData& data) {
-    data.cInvCode = data.cInvCode.trimmed();
+    data = Trimmed(std::move(data));
     if (data.cInvCode.isEmpty()) Refuse(QStringLiteral("存货不能为空"));
-    for (QString* code : {&data.cVenCode, &data.cWhCode, &data.cPostion, &data.cAssUnit})
-        *code = code->trimmed();
-    for (QString& value : data.cFree) value = value.trimmed();
     const auto values = ValuesOf(data);
     const auto isKnown = [&](int k) {
         return values[k]->isEmpty() || found_[k].contains(*values[k]);
     };
-    bool known = stock_.count(data.cInvCode) > 0;
-    for (int k = 0; k < kKinds && known; ++k) known = isKnown(k);
-    if (!known) Read(data);
+    if (!Knows(data)) TakeLookup(*connection_.Query(kLookupStatement, LookupValues(data)), 0, data);
+    if (!stock_.count(data.cInvCode))
+        Refuse(QStringLiteral("存货") + Quoted(data.cInvCode) + QStringLiteral("不存在"));
     const StockNames& stock = stock_.at(data.cInvCode);
     data.cInvName = stock.name;
     data.cInvStd = stock.model;

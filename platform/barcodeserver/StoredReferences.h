@@ -10,7 +10,8 @@
 
 namespace tessarin::db {
 class Connection;
-}
+class Recordset;
+}  // namespace tessarin::db
 
 namespace tessarin::ormalind {
 
@@ -26,6 +27,16 @@ public:
     // date that is no date, and a vendor, warehouse, position, unit or list value that is not
     // blank and names nothing stored.
     void Complete(BarCodeData& data);
+
+    // For a statement that reads the references with something else in one round trip: the
+    // lookup, a statement of one row or none and LookupFields() fields, with its values; then
+    // TakeLookup takes the row's fields from `first` on. The data are Trimmed first.
+    static const QString& LookupStatement();
+    static int LookupFields();
+    static BarCodeData Trimmed(BarCodeData data);
+    bool Knows(const BarCodeData& trimmed) const;
+    QVariantList LookupValues(const BarCodeData& trimmed) const;
+    void TakeLookup(const db::Recordset& row, int first, const BarCodeData& trimmed);
     void Forget() {
         stock_.clear();
         for (auto& codes : found_) codes.clear();
@@ -43,7 +54,6 @@ private:
         QString name, model, classCode, className;
     };
     static std::array<const QString*, kKinds> ValuesOf(const BarCodeData& data);
-    void Read(const BarCodeData& data);
 
     db::Connection& connection_;
     const DataSourceTypes& types_;
