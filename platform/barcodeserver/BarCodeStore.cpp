@@ -30,12 +30,11 @@ const QString& TargetStatement() {
 
 // The same with the lookup of a barcode's stock item and codes, in one round trip: the lookup's
 // fields first, on every row.
-const QString& TargetWithReferencesStatement() {
-    static const QString sql =
-        QStringLiteral("SELECT stock.*, target.* FROM (SELECT 1 AS one) AS base LEFT JOIN (") +
-        StoredReferences::LookupStatement() + QStringLiteral(") AS stock ON 1 = 1 LEFT JOIN (") +
-        TargetStatement() + QStringLiteral(") AS target ON 1 = 1 ORDER BY target.itemNo");
-    return sql;
+QString TargetWithReferencesStatement(const BarCodeData& trimmed) {
+    return QStringLiteral("SELECT stock.*, target.* FROM (SELECT 1 AS one) AS base LEFT JOIN (") +
+           StoredReferences::LookupStatement(trimmed) +
+           QStringLiteral(") AS stock ON 1 = 1 LEFT JOIN (") + TargetStatement() +
+           QStringLiteral(") AS target ON 1 = 1 ORDER BY target.itemNo");
 }
 
 const QString& TargetAloneStatement() {
@@ -89,9 +88,9 @@ BarCodeStore::Target BarCodeStore::TargetOf(const QString& assignmentId,
         return TargetOf(id);
     QVariantList params = references.LookupValues(trimmed);
     params << id;
-    auto rs = connection_.Query(TargetWithReferencesStatement(), params);
+    auto rs = connection_.Query(TargetWithReferencesStatement(trimmed), params);
     references.TakeLookup(*rs, 0, trimmed);
-    return ReadTarget(id, *rs, StoredReferences::LookupFields());
+    return ReadTarget(id, *rs, StoredReferences::LookupFields(trimmed));
 }
 
 BarCodeStore::Target BarCodeStore::ReadTarget(const QString& id, db::Recordset& rs, int first) {

@@ -9,26 +9,21 @@ namespace tessarin::ormalind {
 
 namespace {
 
-// One lookup per code a barcode may name, in the order of the statement's parameters.
-const QString kLookupStatement = QStringLiteral(
-    "SELECT Inventory.cInvCode, Inventory.cInvName, Inventory.cInvStd, Inventory.cInvCCode, "
-    "InventoryClass.cInvCName,"
-    " (SELECT count(*) FROM Vendor WHERE cVenCode = ?),"
-    " (SELECT count(*) FROM Warehouse WHERE cWhCode = ?),"
-    " (SELECT count(*) FROM Position WHERE cPosCode = ?),"
-    " (SELECT count(*) FROM ComputationUnit WHERE cComunitCode = ?),"
-    " (SELECT count(*) FROM UserDefine WHERE cID = ? AND cValue = ?),"
-    " (SELECT count(*) FROM UserDefine WHERE cID = ? AND cValue = ?),"
-    " (SELECT count(*) FROM UserDefine WHERE cID = ? AND cValue = ?),"
-    " (SELECT count(*) FROM UserDefine WHERE cID = ? AND cValue = ?),"
-    " (SELECT count(*) FROM UserDefine WHERE cID = ? AND cValue = ?),"
-    " (SELECT count(*) FROM UserDefine WHERE cID = ? AND cValue = ?),"
-    " (SELECT count(*) FROM UserDefine WHERE cID = ? AND cValue = ?),"
-    " (SELECT count(*) FROM UserDefine WHERE cID = ? AND cValue = ?),"
-    " (SELECT count(*) FROM UserDefine WHERE cID = ? AND cValue = ?),"
-    " (SELECT count(*) FROM UserDefine WHERE cID = ? AND cValue = ?)"
+// The stock item with its class, then one count per code the barcode names, in the order of
+// the kinds; blank codes are not looked up.
+const QString kStockFields = QStringLiteral(
+    "SELECT Inventory.cInvCode, Inventory.cInvName, Inventory.cInvStd, Inventory.cInvCCode,"
+    " InventoryClass.cInvCName");
+const QString kStockSource = QStringLiteral(
     " FROM Inventory LEFT JOIN InventoryClass ON InventoryClass.cInvCCode = Inventory.cInvCCode"
     " WHERE Inventory.cInvCode = ?");
+const QString kCodeLookups[] = {
+    QStringLiteral(", (SELECT count(*) FROM Vendor WHERE cVenCode = ?)"),
+    QStringLiteral(", (SELECT count(*) FROM Warehouse WHERE cWhCode = ?)"),
+    QStringLiteral(", (SELECT count(*) FROM Position WHERE cPosCode = ?)"),
+    QStringLiteral(", (SELECT count(*) FROM ComputationUnit WHERE cComunitCode = ?)")};
+const QString kListLookup =
+    QStringLiteral(", (SELECT count(*) FROM UserDefine WHERE cID = ? AND cValue = ?)");
 constexpr int kFirstLookup = 5;
 
 void NormaliseDate(QString& date, const QString& what) {
@@ -63,12 +58,19 @@ std::array<const QString*, StoredReferences::kKinds> StoredReferences::ValuesOf(
     return values;
 }
 
-const QString& StoredReferences::LookupStatement() {
-    return kLookupStatement;
+QString StoredReferences::LookupStatement(const BarCodeData& trimmed) {
+    // One text per set of kinds named: each is prepared once per connection.
+    const auto values = ValuesOf(trimmed);
+    QString text = kStockFields;
+    for (int k = 0; k < kKinds; ++k)
+        if (!values[k]->isEmpty()) text += k < 4 ? kCodeLookups[k] : kListLookup;
+    return text + kStockSource;
 }
 
-int StoredReferences::LookupFields() {
-    return kFirstLookup + kKinds;
+int StoredReferences::LookupFields(const BarCodeData& trimmed) {
+    int fields = kFirstLookup;
+    for (const QString* value : ValuesOf(trimmed)) fields += value->isEmpty() ? 0 : 1;
+    return fields;
 }
 
 BarCodeData StoredReferences::Trimmed(BarCodeData data) {
@@ -91,6 +93,7 @@ QVariantList StoredReferences::LookupValues(const BarCodeData& trimmed) const {
     const auto values = ValuesOf(trimmed);
     QVariantList params;
     for (int k = 0; k < kKinds; ++k) {
+        if (values[k]->isEmpty()) continue;
         if (!kinds_[k].listId.isEmpty()) params << kinds_[k].listId;
         params << *values[k];
     }
@@ -103,9 +106,11 @@ void StoredReferences::TakeLookup(const db::Recordset& row, int first, const Bar
     stock_[trimmed.cInvCode] = {TextOf(row.Value(first + 1)), TextOf(row.Value(first + 2)),
                                 TextOf(row.Value(first + 3)), TextOf(row.Value(first + 4))};
     const auto values = ValuesOf(trimmed);
-    for (int k = 0; k < kKinds; ++k)
-        if (!values[k]->isEmpty() && row.Value(first + kFirstLookup + k).toInt() > 0)
-            found_[k].insert(*values[k]);
+    int field = first + kFirstLookup;
+    for (int k = 0; k < kKinds; ++k) {
+        if (values[k]->isEmpty()) continue;
+        if (row.Value(field++).toInt() > 0) found_[k].insert(*values[k]);
+    }
 }
 
 void StoredReferences::Complete(BarCodeData& data) {
@@ -115,7 +120,8 @@ void StoredReferences::Complete(BarCodeData& data) {
     const auto isKnown = [&](int k) {
         return values[k]->isEmpty() || found_[k].contains(*values[k]);
     };
-    if (!Knows(data)) TakeLookup(*connection_.Query(kLookupStatement, LookupValues(data)), 0, data);
+    if (!Knows(data))
+        TakeLookup(*connection_.Query(LookupStatement(data), LookupValues(data)), 0, data);
     if (!stock_.count(data.cInvCode))
         Refuse(QStringLiteral("存货") + Quoted(data.cInvCode) + QStringLiteral("不存在"));
     const StockNames& stock = stock_.at(data.cInvCode);

@@ -31,8 +31,8 @@ public:
     // For a statement that reads the references with something else in one round trip: the
     // lookup, a statement of one row or none and LookupFields() fields, with its values; then
     // TakeLookup takes the row's fields from `first` on. The data are Trimmed first.
-    static const QString& LookupStatement();
-    static int LookupFields();
+    static QString LookupStatement(const BarCodeData& trimmed);
+    static int LookupFields(const BarCodeData& trimmed);
     static BarCodeData Trimmed(BarCodeData data);
     bool Knows(const BarCodeData& trimmed) const;
     QVariantList LookupValues(const BarCodeData& trimmed) const;
