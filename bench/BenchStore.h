@@ -65,26 +65,35 @@ inline QVariantList PlainRow(const QVariantList& model, const QString& stock, qi
     return row;
 }
 
-// Runs both in alternating rounds and reports their medians and ratio.
+// Where a second plain loop writes its rows from, so that they never meet the first's.
+inline constexpr qint64 kSecondPlainRows = 50000000;
+
+// Runs both in alternating rounds and reports their medians and ratio. With `counted`, a plain
+// loop that also moves a serial counter row per transaction runs in the same rounds, and the
+// store is set against it too (store_vs_counted).
 inline void Compare(benchmark::State& state, const std::function<void(qint64)>& store,
-                    const std::function<void(qint64)>& insert) {
-    std::vector<double> stores, inserts;
+                    const std::function<void(qint64)>& insert,
+                    const std::function<void(qint64)>& counted = {}) {
+    std::vector<double> stores, inserts, counteds;
+    const auto rate = [](const std::function<void(qint64)>& work, qint64 from) {
+        QElapsedTimer clock;
+        clock.start();
+        for (int i = 0; i < kPerRound; ++i) work(from + i);
+        return kPerRound * 1e9 / double(clock.nsecsElapsed());
+    };
     qint64 n = 0;
     for (auto _ : state) {
         for (int round = 0; round < kRounds; ++round) {
-            QElapsedTimer clock;
-            clock.start();
-            for (int i = 0; i < kPerRound; ++i) insert(n + i);
-            inserts.push_back(kPerRound * 1e9 / double(clock.nsecsElapsed()));
-            clock.start();
-            for (int i = 0; i < kPerRound; ++i) store(n + i);
-            stores.push_back(kPerRound * 1e9 / double(clock.nsecsElapsed()));
+            inserts.push_back(rate(insert, n));
+            if (counted) counteds.push_back(rate(counted, n + kSecondPlainRows));
+            stores.push_back(rate(store, n));
             n += kPerRound;
         }
     }
     state.counters["store_per_second"] = Median(stores);
     state.counters["insert_per_second"] = Median(inserts);
     state.counters["store_vs_insert"] = Median(stores) / Median(inserts);
+    if (counted) state.counters["store_vs_counted"] = Median(stores) / Median(counteds);
 }
 
 inline std::function<void(qint64)> StoreBarcodes(ormalind::ServiceRoot& root, StoreTarget& target) {

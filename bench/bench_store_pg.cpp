@@ -1,8 +1,10 @@
 // How many barcodes per second ComposeParts + CreateBarCode store on PostgreSQL, against a
 // plain baseline in the same run: a libpq loop of one prepared INSERT of the same row per
 // transaction into the same table of the same database, in alternating rounds (see
-// bench_store). Needs a server: TESSARIN_PG_SOCKET_DIR names the unix socket folder of one
-// where the user postgres may log in (scripts/run-bench.sh starts one).
+// bench_store), and against the same loop that also moves a serial counter row as a store
+// does (store_vs_counted: what the store costs beyond its counter). Needs a server:
+// TESSARIN_PG_SOCKET_DIR names the unix socket folder of one where the user postgres may log in
+// (scripts/run-bench.sh starts one).
 #include <benchmark/benchmark.h>
 #include <libpq-fe.h>
 
@@ -64,7 +66,14 @@ void BM_ServerStoreAgainstPlainInsert(benchmark::State& state) {
         PGconn* plain = PQconnectdb(info.constData());
         PQclear(PQprepare(plain, "plain", InsertStatement(u'$', true).toUtf8().constData(), 0,
                           nullptr));
-        const auto plainInsert = [&](qint64 n) {
+        // The counter row of a serial group, moved as a store moves it.
+        PQclear(
+            PQprepare(plain, "counter",
+                      "INSERT INTO BarCodeSerial (cRuleId, cGroup, iLast) VALUES ('PLAIN', $1, 1)"
+                      " ON CONFLICT (cRuleId, cGroup) DO UPDATE SET iLast = BarCodeSerial.iLast + 1"
+                      " RETURNING iLast",
+                      0, nullptr));
+        const auto plainInsert = [&](qint64 n, bool counted) {
             const QVariantList row = PlainRow(model, target.data.cInvCode, n);
             std::vector<QByteArray> texts;
             std::vector<const char*> values;
@@ -72,6 +81,10 @@ void BM_ServerStoreAgainstPlainInsert(benchmark::State& state) {
             for (int i = 0; i < row.size(); ++i)
                 values.push_back(row[i].isNull() ? nullptr : texts[i].constData());
             PQclear(PQexec(plain, "BEGIN"));
+            if (counted) {
+                const char* group[] = {values[8]};
+                PQclear(PQexecPrepared(plain, "counter", 1, group, nullptr, nullptr, 0));
+            }
             PGresult* inserted = PQexecPrepared(plain, "plain", int(values.size()), values.data(),
                                                 nullptr, nullptr, 0);
             const bool ok = PQresultStatus(inserted) == PGRES_COMMAND_OK;
@@ -79,7 +92,9 @@ void BM_ServerStoreAgainstPlainInsert(benchmark::State& state) {
             PQclear(PQexec(plain, "COMMIT"));
             if (!ok) throw ComponentError("Bench", "INSERT failed");
         };
-        Compare(state, StoreBarcodes(root, target), plainInsert);
+        Compare(
+            state, StoreBarcodes(root, target), [&](qint64 n) { plainInsert(n, false); },
+            [&](qint64 n) { plainInsert(n, true); });
         PQfinish(plain);
     } catch (const ComponentError& e) {
         state.SkipWithError(e.Description().toStdString().c_str());

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs every benchmark program in the build's bin folder. The PostgreSQL benchmarks get a
-# throw-away cluster of their own under /tmp, stopped at the end.
+# throw-away cluster of their own under /tmp, stopped at the end, that flushes its commits to
+# disk as a real server does (as the SQLite benchmarks' files do).
 set -euo pipefail
 build_dir=${1:-build}
 here=$(cd "$(dirname "$0")" && pwd)
@@ -11,7 +12,7 @@ cluster="$here/../tests/support/pg-cluster.sh"
 # two swings the figures tenfold from run to run.
 pin_cpu=$(( $(nproc) - 1 ))
 pinned=()
-if bash "$cluster" start "$pg_dir" >/dev/null; then
+if bash "$cluster" start "$pg_dir" durable >/dev/null; then
     export TESSARIN_PG_SOCKET_DIR=$pg_dir/sock
     trap 'bash "$cluster" stop "$pg_dir" >/dev/null; rm -rf "$pg_dir"' EXIT
     postmaster=$(head -1 "$pg_dir/data/postmaster.pid")

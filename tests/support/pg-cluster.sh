@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# start DIR | restart DIR | stop DIR: a throw-away PostgreSQL cluster in DIR, reachable only through the unix
-# socket in DIR/sock. initdb and postgres refuse to run as root, so as root they run as the
+# start DIR [durable] | restart DIR | stop DIR: a throw-away PostgreSQL cluster in DIR, reachable only through
+# the unix socket in DIR/sock. It skips flushing to disk unless started durable (as a real
+# server runs, for the benchmarks). initdb and postgres refuse to run as root, so as root they run as the
 # postgres user in a folder it owns.
 set -euo pipefail
 action=$1
@@ -12,8 +13,11 @@ as_owner() {
     if [ "$(id -u)" -eq 0 ]; then runuser -u postgres -- "$@"; else "$@"; fi
 }
 
+durability="-c fsync=off"
+if [ "${3:-}" = durable ]; then durability=""; fi
+
 server_options() {
-    echo "-c listen_addresses='' -c unix_socket_directories='$dir/sock' -c fsync=off -c max_connections=200"
+    echo "-c listen_addresses='' -c unix_socket_directories='$dir/sock' $durability -c max_connections=200"
 }
 
 case "$action" in
