@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QLocale>
+#include <utility>
 #include <vector>
 
 #include "db/Placeholders.h"
@@ -226,7 +227,8 @@ ComponentError ConnectFailure(const ServerLocation& loc, const QString& text) {
         text.contains(u"could not translate host name") || text.contains(u"No route to host");
     const QString what =
         unreachable
-            ? QStringLiteral("不能连接数据库服务器'%1'：服务器没有运行、地址或端口不对，或者网络不通。")
+            ? QStringLiteral(
+                  "不能连接数据库服务器'%1'：服务器没有运行、地址或端口不对，或者网络不通。")
                   .arg(loc.ServerName())
             : QStringLiteral("不能连接数据库服务器'%1'的数据库'%2'。")
                   .arg(loc.ServerName(), loc.database);
@@ -315,7 +317,8 @@ void PgSession::CheckSettings() {
 }
 
 void PgSession::MakeReady() {
-    if (conn_ && !inTransaction_ && PQstatus(conn_) == CONNECTION_OK) {
+    const bool nothingSent = !inTransaction_ || beginPending_;
+    if (conn_ && nothingSent && PQstatus(conn_) == CONNECTION_OK) {
         // A server that restarted has closed the socket: reading it tells.
         PQconsumeInput(conn_);
         PQconsumeInput(conn_);
@@ -324,10 +327,14 @@ void PgSession::MakeReady() {
         CheckSettings();
         return;
     }
-    if (inTransaction_) return;  // the running transaction reports the loss itself
+    if (!nothingSent) return;  // the running transaction reports the loss itself
+    // The new connection's own settings go out before the transaction's BEGIN.
+    const bool pending = std::exchange(beginPending_, false);
     try {
         Connect();
+        beginPending_ = inTransaction_ = pending;
     } catch (const ComponentError& e) {
+        beginPending_ = pending;
         throw ComponentError(
             kDatabaseErrorSource,
             QStringLiteral("数据库服务器'%1'已经重新启动或者停止，不能重新连接\n%2")
@@ -338,7 +345,7 @@ void PgSession::MakeReady() {
 template <class Work>
 auto PgSession::Retrying(bool mayRepeat, Work work) -> decltype(work()) {
     MakeReady();
-    const bool outside = !inTransaction_;
+    const bool outside = !inTransaction_ || beginPending_;
     try {
         return work();
     } catch (const ComponentError&) {
@@ -392,28 +399,80 @@ QString PgSession::PreparedName(const QString& sql, const QString& context) {
     return name;
 }
 
-void PgSession::Send(const QString& sql, const QVariantList& params, const QString& context) {
+bool PgSession::QueueBegin(const QString& context) {
+    if (!beginPending_) return false;
+    if (!PQenterPipelineMode(conn_)) Fail(nullptr, context);
+    if (!PQsendQueryParams(conn_, "BEGIN", 0, nullptr, nullptr, nullptr, nullptr, 0)) {
+        const Failure failure = FailureOf(nullptr, false);
+        Disconnect();  // a pipeline half sent: the connection starts afresh
+        RaiseFailure(failure, context, location_.Display());
+    }
+    return true;
+}
+
+void PgSession::TakeBegin(const QString& context) {
+    Result begun(PQgetResult(conn_));
+    if (begun && PQresultStatus(begun.get()) == PGRES_COMMAND_OK) {
+        PQclear(PQgetResult(conn_));  // the end of the BEGIN's results
+        beginPending_ = false;
+        return;
+    }
+    const Failure failure = FailureOf(begun.get(), false);
+    begun.reset();
+    EndPipeline();
+    RaiseFailure(failure, context, location_.Display());
+}
+
+void PgSession::EndPipeline() {
+    // A null result ends each statement's results; two in a row mean the connection broke.
+    for (int nulls = 0; nulls < 2;) {
+        Result r(PQgetResult(conn_));
+        if (!r) {
+            ++nulls;
+            continue;
+        }
+        nulls = 0;
+        if (PQresultStatus(r.get()) == PGRES_PIPELINE_SYNC) break;
+    }
+    PQexitPipelineMode(conn_);
+}
+
+bool PgSession::Send(const QString& sql, const QVariantList& params, const QString& context,
+                     bool rowByRow) {
     const Parameters p(params);
-    int sent;
-    if (params.isEmpty()) {
-        sent = PQsendQueryParams(conn_, sql.toUtf8().constData(), 0, nullptr, nullptr, nullptr,
-                                 nullptr, 0);
-    } else {
-        const QString name = PreparedName(sql, context);
-        sent = PQsendQueryPrepared(conn_, name.toUtf8().constData(), p.Count(), p.Values(), nullptr,
-                                   nullptr, 0);
+    // Prepared before a pipeline opens: preparing waits for its answer.
+    const QString name = params.isEmpty() ? QString() : PreparedName(sql, context);
+    const bool pipelined = QueueBegin(context);
+    const int sent = params.isEmpty()
+                         ? PQsendQueryParams(conn_, sql.toUtf8().constData(), 0, nullptr, nullptr,
+                                             nullptr, nullptr, 0)
+                         : PQsendQueryPrepared(conn_, name.toUtf8().constData(), p.Count(),
+                                               p.Values(), nullptr, nullptr, 0);
+    if (pipelined && (!sent || !PQpipelineSync(conn_))) {
+        const Failure failure = FailureOf(nullptr, false);
+        Disconnect();
+        RaiseFailure(failure, context, location_.Display());
     }
     if (!sent) Fail(nullptr, context);
-    PQsetSingleRowMode(conn_);
+    if (pipelined) TakeBegin(context);
+    if (rowByRow) PQsetSingleRowMode(conn_);
+    return pipelined;
 }
 
 PGresult* PgSession::Run(const QString& sql, const QVariantList& params, const QString& context) {
-    const Parameters p(params);
-    Result result(params.isEmpty()
-                      ? PQexecParams(conn_, sql.toUtf8().constData(), 0, nullptr, nullptr, nullptr,
-                                     nullptr, 0)
-                      : PQexecPrepared(conn_, PreparedName(sql, context).toUtf8().constData(),
-                                       p.Count(), p.Values(), nullptr, nullptr, 0));
+    Result result;
+    if (beginPending_) {
+        Send(sql, params, context, false);
+        result.reset(PQgetResult(conn_));
+        EndPipeline();
+    } else {
+        const Parameters p(params);
+        result.reset(params.isEmpty()
+                         ? PQexecParams(conn_, sql.toUtf8().constData(), 0, nullptr, nullptr,
+                                        nullptr, nullptr, 0)
+                         : PQexecPrepared(conn_, PreparedName(sql, context).toUtf8().constData(),
+                                          p.Count(), p.Values(), nullptr, nullptr, 0));
+    }
     const ExecStatusType status = PQresultStatus(result.get());
     if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) Fail(result.get(), context);
     return result.release();
@@ -421,8 +480,9 @@ PGresult* PgSession::Run(const QString& sql, const QVariantList& params, const Q
 
 std::unique_ptr<RowSource> PgSession::Query(const QString& sql, const QVariantList& params) {
     return Retrying(true, [&]() -> std::unique_ptr<RowSource> {
-        Send(sql, params, kReadFailed);
-        return std::make_unique<PgRows>(*this, nullptr, false);
+        if (!Send(sql, params, kReadFailed)) return std::make_unique<PgRows>(*this, nullptr, false);
+        return std::make_unique<PgRows>(
+            *this, [this] { EndPipeline(); }, false);
     });
 }
 
@@ -489,15 +549,18 @@ int PgSession::Execute(const QString& sql, const QVariantList& params) {
 }
 
 void PgSession::Begin() {
-    Retrying(true,
-             [&] { PQclear(Run(QStringLiteral("BEGIN"), {}, QStringLiteral("不能开始事务"))); });
+    // The BEGIN goes out with the first statement (a connection lost meanwhile is opened again
+    // then, since nothing of the transaction was sent).
+    MakeReady();
     inTransaction_ = true;
+    beginPending_ = true;
 }
 
 void PgSession::Commit() {
     const QString context = QStringLiteral("提交事务失败");
     // A COMMIT that fails ends the transaction as well: the server rolls it back.
     inTransaction_ = false;
+    if (std::exchange(beginPending_, false)) return;  // nothing was sent
     Result result(Run(QStringLiteral("COMMIT"), {}, context));
     // A transaction in which a statement failed ends in a rollback, not in a commit.
     if (qstrcmp(PQcmdStatus(result.get()), "COMMIT") != 0)
@@ -508,6 +571,7 @@ void PgSession::Commit() {
 void PgSession::Rollback() {
     const bool connected = conn_ && PQstatus(conn_) == CONNECTION_OK;
     inTransaction_ = false;
+    if (std::exchange(beginPending_, false)) return;  // nothing was sent
     // A lost connection has rolled back on the server already.
     if (connected) PQclear(Run(QStringLiteral("ROLLBACK"), {}, QStringLiteral("回滚事务失败")));
 }

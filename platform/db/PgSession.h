@@ -17,7 +17,8 @@ namespace tessarin::db {
 // connection. standard_conforming_strings is on, or the connection is refused. A statement
 // handed in runs alone in a READ ONLY transaction (a savepoint inside a running transaction)
 // that is rolled back afterwards, with a statement timeout. A connection that the server
-// closed is opened again once before the next operation.
+// closed is opened again once before the next operation. A transaction's BEGIN goes out with
+// its first statement, in one round trip (libpq's pipeline mode).
 class PgSession final : public Session {
 public:
     explicit PgSession(ServerLocation location);
@@ -56,8 +57,18 @@ private:
     // more.
     template <class Work>
     auto Retrying(bool mayRepeat, Work work) -> decltype(work());
-    // Sends one statement; its rows stream one at a time.
-    void Send(const QString& sql, const QVariantList& params, const QString& context);
+    // Sends one statement; its rows stream one at a time unless not rowByRow. Answers whether
+    // it went out after the transaction's BEGIN, in a pipeline that the end of its rows must
+    // close.
+    bool Send(const QString& sql, const QVariantList& params, const QString& context,
+              bool rowByRow = true);
+    // With the transaction's BEGIN still to send: opens a pipeline and queues it there, so that
+    // the statement sent next goes out with it. Answers whether it did.
+    bool QueueBegin(const QString& context);
+    // After the statement and the pipeline's sync went out: takes the BEGIN's result.
+    void TakeBegin(const QString& context);
+    // Reads what is left of the pipeline up to its sync and leaves pipeline mode.
+    void EndPipeline();
     // Runs one statement of the project without rows.
     PGresult* Run(const QString& sql, const QVariantList& params, const QString& context);
     QString PreparedName(const QString& sql, const QString& context);
@@ -67,6 +78,7 @@ private:
     PGconn* conn_ = nullptr;
     QHash<QString, QString> prepared_;
     bool inTransaction_ = false;
+    bool beginPending_ = false;  // a transaction has begun whose BEGIN is not sent yet
     int lockTimeoutMs_ = 20000;
     int handedInTimeoutMs_ = 30000;
 };

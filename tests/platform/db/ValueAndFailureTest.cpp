@@ -158,6 +158,31 @@ TEST_P(ValueAndFailureTest, AFailedStatementInsideATransactionIsNeverReportedAsC
     }
 }
 
+// The first statement of a transaction goes out with its start; when it fails, the
+// transaction ends, nothing of it stays, and the connection goes on with the next one.
+TEST_P(ValueAndFailureTest, ATransactionWhoseFirstStatementFailsLeavesTheConnectionUsable) {
+    const std::function<void()> firsts[] = {
+        [&] { AddItem("010001", "重复"); },
+        [&] { Db().Query("SELECT nothing FROM NoSuchTable"); },
+        [&] { Db().QueryHandedIn("SELECT cInvCode FROM Vendor", {"Inventory"}); },
+    };
+    for (const auto& first : firsts) {
+        EXPECT_FALSE(FailureOf([&] {
+                         Db().Transaction([&] {
+                             first();
+                             AddItem("010009", "不应留下");
+                         });
+                     }).isEmpty());
+        EXPECT_EQ(NameOf("010009"), "<none>");
+        Db().Transaction([&] { EXPECT_EQ(NameOf("010001"), "螺丝"); });
+    }
+    // A transaction that ran nothing commits nothing, and one that only read commits.
+    Db().Transaction([] {});
+    Db().Transaction([&] { EXPECT_EQ(NameOf("010001"), "螺丝"); });
+    Db().Transaction([&] { AddItem("010003", "垫圈"); });
+    EXPECT_EQ(NameOf("010003"), "垫圈");
+}
+
 TESSARIN_INSTANTIATE_BACKENDS(ValueAndFailureTest);
 
 }  // namespace
