@@ -78,14 +78,15 @@ std::shared_ptr<BarCodeSet> BarCodeSetFromRow(const db::Recordset& row) {
     return set;
 }
 
-void InsertBarCodeRow(db::Connection& connection, const BarCodeSet& set) {
+void InsertBarCodeRow(db::Connection& connection, const BarCodeSet& set,
+                      const std::function<void(const ComponentError&)>& onFailure) {
     static const QString sql = [] {
         QStringList marks;
         for (int i = 0; i < kBarCodeColumns.count(u',') + 1; ++i) marks << QStringLiteral("?");
         return QStringLiteral("INSERT INTO InventoryBarCodeSet (") + kBarCodeColumns +
                QStringLiteral(") VALUES (") + marks.join(u',') + u')';
     }();
-    connection.Execute(sql, BarCodeRowValues(set));
+    connection.ExecuteLater(sql, BarCodeRowValues(set), onFailure);
 }
 
 void UpdateBarCodeRow(db::Connection& connection, const QString& oldText, const BarCodeSet& set) {

@@ -2,9 +2,11 @@
 
 #include <QString>
 #include <QVariant>
+#include <functional>
 #include <memory>
 
 #include "barcodeserver/BarCodeSet.h"
+#include "core/ComponentError.h"
 
 namespace tessarin::db {
 class Connection;
@@ -20,7 +22,10 @@ extern const QString kBarCodeColumns;
 std::shared_ptr<BarCodeSet> BarCodeSetFromRow(const db::Recordset& row);
 // The values of a row in the order of kBarCodeColumns.
 QVariantList BarCodeRowValues(const BarCodeSet& set);
-void InsertBarCodeRow(db::Connection& connection, const BarCodeSet& set);
+// Writes a new row; it may go out with the commit (Connection::ExecuteLater), its failure
+// handed to onFailure wherever it comes to light.
+void InsertBarCodeRow(db::Connection& connection, const BarCodeSet& set,
+                      const std::function<void(const ComponentError&)>& onFailure);
 // Rewrites the row stored under oldText (its text may change).
 void UpdateBarCodeRow(db::Connection& connection, const QString& oldText, const BarCodeSet& set);
 

@@ -45,15 +45,13 @@ const QString& TargetAloneStatement() {
 constexpr int kFirstRuleField = 4;
 constexpr int kFirstItemField = 9;
 
-// Runs a write of one barcode row, telling a text stored already by its own message.
-template <typename Write>
-void WriteRow(const QString& text, Write write) {
-    try {
-        write();
-    } catch (const ComponentError& e) {
-        if (!db::IsUniqueViolation(e)) throw;
-        Refuse(QStringLiteral("条形码") + Quoted(text) + QStringLiteral("已经存在"));
-    }
+// What the failed write of a barcode row raises: a text stored already is told by its own
+// message, any other failure as it is.
+std::function<void(const ComponentError&)> RowFailure(const QString& text) {
+    return [text](const ComponentError& e) {
+        if (db::IsUniqueViolation(e))
+            Refuse(QStringLiteral("条形码") + Quoted(text) + QStringLiteral("已经存在"));
+    };
 }
 
 }  // namespace
@@ -125,12 +123,17 @@ void BarCodeStore::SetSerial(const BarCodeRule& rule, BarCodeParts& parts, bool 
 
 void BarCodeStore::Insert(const BarCodeRule& rule, const BarCodeSet& set) {
     CheckStoredText(rule, set.barCode);
-    WriteRow(set.barCode, [&] { InsertBarCodeRow(connection_, set); });
+    InsertBarCodeRow(connection_, set, RowFailure(set.barCode));
 }
 
 void BarCodeStore::Update(const BarCodeRule& rule, const QString& oldText, const BarCodeSet& set) {
     CheckStoredText(rule, set.barCode);
-    WriteRow(set.barCode, [&] { UpdateBarCodeRow(connection_, oldText, set); });
+    try {
+        UpdateBarCodeRow(connection_, oldText, set);
+    } catch (const ComponentError& e) {
+        RowFailure(set.barCode)(e);
+        throw;
+    }
 }
 
 }  // namespace tessarin::ormalind

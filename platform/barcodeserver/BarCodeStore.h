@@ -38,7 +38,8 @@ public:
     // Completes and checks the values (stock item, codes, dates).
     void CompleteValues(BarCodeData& data) { memory_.references.Complete(data); }
     // Writes a new row of the rule; refused when the text is stored already, when its symbol
-    // cannot encode it or its check digit is wrong.
+    // cannot encode it or its check digit is wrong. The row may go out with the commit, and a
+    // text stored already is refused there.
     void Insert(const BarCodeRule& rule, const BarCodeSet& set);
     // Rewrites the row stored under oldText; refused as Insert refuses.
     void Update(const BarCodeRule& rule, const QString& oldText, const BarCodeSet& set);

@@ -86,6 +86,22 @@ int Connection::Execute(const QString& sql, const QVariantList& params) {
     return session_->Execute(sql, params);
 }
 
+void Connection::ExecuteLater(const QString& sql, const QVariantList& params,
+                              const std::function<void(const ComponentError&)>& onFailure) {
+    CheckValues(params);
+    BeforeStatement();
+    if (transactionDepth_ == 1) {
+        session_->ExecuteLater(sql, params, onFailure);
+        return;
+    }
+    try {
+        session_->Execute(sql, params);
+    } catch (const ComponentError& e) {
+        onFailure(e);
+        throw;
+    }
+}
+
 std::optional<DataVersion> Connection::VersionOfData() {
     if (transactionDepth_ != 1) return std::nullopt;
     BeforeStatement();

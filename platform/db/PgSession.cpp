@@ -250,6 +250,7 @@ void PgSession::Disconnect() {
     conn_ = nullptr;
     prepared_.clear();
     inTransaction_ = false;
+    later_.reset();
 }
 
 QString PgSession::Clean(QString text) const {
@@ -478,7 +479,26 @@ PGresult* PgSession::Run(const QString& sql, const QVariantList& params, const Q
     return result.release();
 }
 
+void PgSession::ExecuteLater(const QString& sql, const QVariantList& params,
+                             const std::function<void(const ComponentError&)>& onFailure) {
+    SendLater();
+    later_ = LaterWrite{sql, params, onFailure};
+}
+
+void PgSession::SendLater() {
+    if (!later_) return;
+    const LaterWrite write = std::move(*later_);
+    later_.reset();
+    try {
+        Execute(write.sql, write.params);
+    } catch (const ComponentError& e) {
+        write.onFailure(e);
+        throw;
+    }
+}
+
 std::unique_ptr<RowSource> PgSession::Query(const QString& sql, const QVariantList& params) {
+    SendLater();
     return Retrying(true, [&]() -> std::unique_ptr<RowSource> {
         if (!Send(sql, params, kReadFailed)) return std::make_unique<PgRows>(*this, nullptr, false);
         return std::make_unique<PgRows>(
@@ -489,6 +509,7 @@ std::unique_ptr<RowSource> PgSession::Query(const QString& sql, const QVariantLi
 std::unique_ptr<RowSource> PgSession::QueryHandedIn(const QString& sql,
                                                     const QStringList& /*tables: the role's
                                                                          grants limit them*/) {
+    SendLater();
     return Retrying(true, [&]() -> std::unique_ptr<RowSource> {
         const bool nested = inTransaction_;
         if (nested) {
@@ -541,6 +562,7 @@ std::unique_ptr<RowSource> PgSession::QueryHandedIn(const QString& sql,
 }
 
 int PgSession::Execute(const QString& sql, const QVariantList& params) {
+    SendLater();
     // A write that met a closed connection is not sent again: it may have been done.
     return Retrying(false, [&] {
         Result result(Run(sql, params, kWriteFailed));
@@ -560,6 +582,12 @@ void PgSession::Commit() {
     const QString context = QStringLiteral("提交事务失败");
     // A COMMIT that fails ends the transaction as well: the server rolls it back.
     inTransaction_ = false;
+    if (later_) {
+        const LaterWrite write = std::move(*later_);
+        later_.reset();
+        CommitWith(write, context);
+        return;
+    }
     if (std::exchange(beginPending_, false)) return;  // nothing was sent
     Result result(Run(QStringLiteral("COMMIT"), {}, context));
     // A transaction in which a statement failed ends in a rollback, not in a commit.
@@ -571,12 +599,55 @@ void PgSession::Commit() {
 void PgSession::Rollback() {
     const bool connected = conn_ && PQstatus(conn_) == CONNECTION_OK;
     inTransaction_ = false;
+    later_.reset();
     if (std::exchange(beginPending_, false)) return;  // nothing was sent
     // A lost connection has rolled back on the server already.
     if (connected) PQclear(Run(QStringLiteral("ROLLBACK"), {}, QStringLiteral("回滚事务失败")));
 }
 
+void PgSession::CommitWith(const LaterWrite& write, const QString& context) {
+    const Parameters p(write.params);
+    const QString name = write.params.isEmpty() ? QString() : PreparedName(write.sql, context);
+    const bool begin = QueueBegin(context);
+    if (!begin && !PQenterPipelineMode(conn_)) Fail(nullptr, context);
+    const bool sent =
+        (write.params.isEmpty() ? PQsendQueryParams(conn_, write.sql.toUtf8().constData(), 0,
+                                                    nullptr, nullptr, nullptr, nullptr, 0)
+                                : PQsendQueryPrepared(conn_, name.toUtf8().constData(), p.Count(),
+                                                      p.Values(), nullptr, nullptr, 0)) &&
+        PQsendQueryParams(conn_, "COMMIT", 0, nullptr, nullptr, nullptr, nullptr, 0) &&
+        PQpipelineSync(conn_);
+    if (!sent) {
+        // Nothing of it is known to have run: the server rolls back a lost connection.
+        const Failure failure = FailureOf(nullptr, false);
+        Disconnect();
+        RaiseFailure(failure, context, location_.Display());
+    }
+    if (begin) TakeBegin(context);
+    Result written(PQgetResult(conn_));
+    PQclear(PQgetResult(conn_));  // the end of the write's results
+    Result committed(PQgetResult(conn_));
+    EndPipeline();
+    const ExecStatusType writeStatus = PQresultStatus(written.get());
+    if (writeStatus != PGRES_COMMAND_OK && writeStatus != PGRES_TUPLES_OK) {
+        const Failure failure = FailureOf(written.get(), false);
+        // The COMMIT did not run: the transaction stays open, failed, until it is rolled back.
+        if (conn_ && PQstatus(conn_) == CONNECTION_OK) PQclear(PQexec(conn_, "ROLLBACK"));
+        try {
+            RaiseFailure(failure, kWriteFailed, location_.Display());
+        } catch (const ComponentError& e) {
+            write.onFailure(e);
+            throw;
+        }
+    }
+    if (PQresultStatus(committed.get()) != PGRES_COMMAND_OK) Fail(committed.get(), context);
+    if (qstrcmp(PQcmdStatus(committed.get()), "COMMIT") != 0)
+        throw ComponentError(kDatabaseErrorSource,
+                             context + QStringLiteral("：事务中有语句失败，事务已经回滚"));
+}
+
 void PgSession::SetLockTimeout(int milliseconds) {
+    SendLater();
     Retrying(true, [&] {
         PQclear(Run(QStringLiteral("SET lock_timeout = %1").arg(milliseconds), {},
                     QStringLiteral("设置锁等待时间失败")));

@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <functional>
+#include <optional>
 
 #include "db/Connection.h"
 #include "db/Failure.h"
@@ -18,7 +19,8 @@ namespace tessarin::db {
 // handed in runs alone in a READ ONLY transaction (a savepoint inside a running transaction)
 // that is rolled back afterwards, with a statement timeout. A connection that the server
 // closed is opened again once before the next operation. A transaction's BEGIN goes out with
-// its first statement, in one round trip (libpq's pipeline mode).
+// its first statement, in one round trip (libpq's pipeline mode), and a write held back
+// (ExecuteLater) goes out with the statement after it or with the COMMIT.
 class PgSession final : public Session {
 public:
     explicit PgSession(ServerLocation location);
@@ -31,6 +33,8 @@ public:
     std::unique_ptr<RowSource> QueryHandedIn(const QString& sql,
                                              const QStringList& tables) override;
     int Execute(const QString& sql, const QVariantList& params) override;
+    void ExecuteLater(const QString& sql, const QVariantList& params,
+                      const std::function<void(const ComponentError&)>& onFailure) override;
     void Begin() override;
     void Commit() override;
     void Rollback() override;
@@ -69,6 +73,17 @@ private:
     void TakeBegin(const QString& context);
     // Reads what is left of the pipeline up to its sync and leaves pipeline mode.
     void EndPipeline();
+    // A write held back until the next statement or the commit.
+    struct LaterWrite {
+        QString sql;
+        QVariantList params;
+        std::function<void(const ComponentError&)> onFailure;
+    };
+    // Runs the write held back, before any other statement.
+    void SendLater();
+    // Sends the write held back and the COMMIT in one round trip (with the BEGIN when it is
+    // still to send).
+    void CommitWith(const LaterWrite& write, const QString& context);
     // Runs one statement of the project without rows.
     PGresult* Run(const QString& sql, const QVariantList& params, const QString& context);
     QString PreparedName(const QString& sql, const QString& context);
@@ -79,6 +94,7 @@ private:
     QHash<QString, QString> prepared_;
     bool inTransaction_ = false;
     bool beginPending_ = false;  // a transaction has begun whose BEGIN is not sent yet
+    std::optional<LaterWrite> later_;
     int lockTimeoutMs_ = 20000;
     int handedInTimeoutMs_ = 30000;
 };

@@ -3,9 +3,11 @@
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
+#include <functional>
 #include <memory>
 #include <optional>
 
+#include "core/ComponentError.h"
 #include "db/DataVersion.h"
 #include "db/RowSource.h"
 
@@ -22,6 +24,17 @@ public:
     virtual std::unique_ptr<RowSource> QueryHandedIn(const QString& sql,
                                                      const QStringList& tables) = 0;
     virtual int Execute(const QString& sql, const QVariantList& params) = 0;
+    // See Connection::ExecuteLater; a backend that gains nothing by holding a write back runs
+    // it at once.
+    virtual void ExecuteLater(const QString& sql, const QVariantList& params,
+                              const std::function<void(const ComponentError&)>& onFailure) {
+        try {
+            Execute(sql, params);
+        } catch (const ComponentError& e) {
+            onFailure(e);
+            throw;
+        }
+    }
 
     virtual void Begin() = 0;
     virtual void Commit() = 0;

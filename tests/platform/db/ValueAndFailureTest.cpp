@@ -183,6 +183,39 @@ TEST_P(ValueAndFailureTest, ATransactionWhoseFirstStatementFailsLeavesTheConnect
     EXPECT_EQ(NameOf("010003"), "垫圈");
 }
 
+// A write held back for the commit fails with its own message wherever that comes to light:
+// at the commit, or at the statement after it; nothing of the transaction stays.
+TEST_P(ValueAndFailureTest, AWriteHeldBackForTheCommitFailsWithItsOwnMessage) {
+    const auto duplicate = [&] {
+        Db().ExecuteLater(
+            "INSERT INTO Inventory (iid, cInvCode, cInvName, bBarCode) VALUES (?, ?, ?, 1)",
+            {++lastIid_, "010001", "重复"}, [](const ComponentError& e) {
+                if (db::IsUniqueViolation(e))
+                    throw ComponentError(QStringLiteral("Test"), QStringLiteral("存货已经存在"));
+            });
+    };
+    const std::function<void()> works[] = {
+        [&] {
+            AddItem("010009", "不应留下");
+            duplicate();
+        },
+        [&] {
+            duplicate();
+            AddItem("010009", "不应留下");
+        },
+    };
+    for (const auto& work : works) {
+        EXPECT_EQ(FailureOf([&] { Db().Transaction(work); }), "存货已经存在");
+        EXPECT_EQ(NameOf("010009"), "<none>");
+    }
+    Db().Transaction([&] {
+        Db().ExecuteLater(
+            "INSERT INTO Inventory (iid, cInvCode, cInvName, bBarCode) VALUES (?, ?, ?, 1)",
+            {++lastIid_, "010004", "弹簧"}, [](const ComponentError&) {});
+    });
+    EXPECT_EQ(NameOf("010004"), "弹簧");
+}
+
 TESSARIN_INSTANTIATE_BACKENDS(ValueAndFailureTest);
 
 }  // namespace
