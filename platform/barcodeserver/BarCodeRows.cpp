@@ -79,7 +79,7 @@ std::shared_ptr<BarCodeSet> BarCodeSetFromRow(const db::Recordset& row) {
 }
 
 void InsertBarCodeRow(db::Connection& connection, const BarCodeSet& set,
-                      const std::function<void(const ComponentError&)>& onFailure) {
+                      const db::FailureHandler& onFailure) {
     static const QString sql = [] {
         QStringList marks;
         for (int i = 0; i < kBarCodeColumns.count(u',') + 1; ++i) marks << QStringLiteral("?");

@@ -2,11 +2,10 @@
 
 #include <QString>
 #include <QVariant>
-#include <functional>
 #include <memory>
 
 #include "barcodeserver/BarCodeSet.h"
-#include "core/ComponentError.h"
+#include "db/FailureHandler.h"
 
 namespace tessarin::db {
 class Connection;
@@ -25,7 +24,7 @@ QVariantList BarCodeRowValues(const BarCodeSet& set);
 // Writes a new row; it may go out with the commit (Connection::ExecuteLater), its failure
 // handed to onFailure wherever it comes to light.
 void InsertBarCodeRow(db::Connection& connection, const BarCodeSet& set,
-                      const std::function<void(const ComponentError&)>& onFailure);
+                      const db::FailureHandler& onFailure);
 // Rewrites the row stored under oldText (its text may change).
 void UpdateBarCodeRow(db::Connection& connection, const QString& oldText, const BarCodeSet& set);
 

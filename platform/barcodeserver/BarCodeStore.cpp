@@ -47,7 +47,7 @@ constexpr int kFirstItemField = 9;
 
 // What the failed write of a barcode row raises: a text stored already is told by its own
 // message, any other failure as it is.
-std::function<void(const ComponentError&)> RowFailure(const QString& text) {
+db::FailureHandler RowFailure(const QString& text) {
     return [text](const ComponentError& e) {
         if (db::IsUniqueViolation(e))
             Refuse(QStringLiteral("条形码") + Quoted(text) + QStringLiteral("已经存在"));
@@ -128,12 +128,8 @@ void BarCodeStore::Insert(const BarCodeRule& rule, const BarCodeSet& set) {
 
 void BarCodeStore::Update(const BarCodeRule& rule, const QString& oldText, const BarCodeSet& set) {
     CheckStoredText(rule, set.barCode);
-    try {
-        UpdateBarCodeRow(connection_, oldText, set);
-    } catch (const ComponentError& e) {
-        RowFailure(set.barCode)(e);
-        throw;
-    }
+    db::HandingFailure([&] { UpdateBarCodeRow(connection_, oldText, set); },
+                       RowFailure(set.barCode));
 }
 
 }  // namespace tessarin::ormalind

@@ -87,19 +87,13 @@ int Connection::Execute(const QString& sql, const QVariantList& params) {
 }
 
 void Connection::ExecuteLater(const QString& sql, const QVariantList& params,
-                              const std::function<void(const ComponentError&)>& onFailure) {
+                              const FailureHandler& onFailure) {
     CheckValues(params);
     BeforeStatement();
-    if (transactionDepth_ == 1) {
+    if (transactionDepth_ == 1)
         session_->ExecuteLater(sql, params, onFailure);
-        return;
-    }
-    try {
-        session_->Execute(sql, params);
-    } catch (const ComponentError& e) {
-        onFailure(e);
-        throw;
-    }
+    else
+        HandingFailure([&] { session_->Execute(sql, params); }, onFailure);
 }
 
 std::optional<DataVersion> Connection::VersionOfData() {

@@ -11,6 +11,7 @@
 
 #include "core/ComponentError.h"
 #include "db/DataVersion.h"
+#include "db/FailureHandler.h"
 #include "db/Recordset.h"
 
 namespace tessarin::db {
@@ -75,7 +76,7 @@ public:
     // transaction or nested in one, it runs at once. Its failure, wherever it comes to light,
     // is handed to onFailure first, which may raise an error of its own instead.
     void ExecuteLater(const QString& sql, const QVariantList& params,
-                      const std::function<void(const ComponentError&)>& onFailure);
+                      const FailureHandler& onFailure);
     // Runs work in one transaction: commit on return, rollback and rethrow on an exception.
     // A nested call joins the transaction already open.
     void Transaction(const std::function<void()>& work);

@@ -403,11 +403,8 @@ QString PgSession::PreparedName(const QString& sql, const QString& context) {
 bool PgSession::QueueBegin(const QString& context) {
     if (!beginPending_) return false;
     if (!PQenterPipelineMode(conn_)) Fail(nullptr, context);
-    if (!PQsendQueryParams(conn_, "BEGIN", 0, nullptr, nullptr, nullptr, nullptr, 0)) {
-        const Failure failure = FailureOf(nullptr, false);
-        Disconnect();  // a pipeline half sent: the connection starts afresh
-        RaiseFailure(failure, context, location_.Display());
-    }
+    if (!PQsendQueryParams(conn_, "BEGIN", 0, nullptr, nullptr, nullptr, nullptr, 0))
+        FailPipeline(context);
     return true;
 }
 
@@ -421,6 +418,12 @@ void PgSession::TakeBegin(const QString& context) {
     const Failure failure = FailureOf(begun.get(), false);
     begun.reset();
     EndPipeline();
+    RaiseFailure(failure, context, location_.Display());
+}
+
+void PgSession::FailPipeline(const QString& context) {
+    const Failure failure = FailureOf(nullptr, false);
+    Disconnect();
     RaiseFailure(failure, context, location_.Display());
 }
 
@@ -449,11 +452,7 @@ bool PgSession::Send(const QString& sql, const QVariantList& params, const QStri
                                              nullptr, nullptr, 0)
                          : PQsendQueryPrepared(conn_, name.toUtf8().constData(), p.Count(),
                                                p.Values(), nullptr, nullptr, 0);
-    if (pipelined && (!sent || !PQpipelineSync(conn_))) {
-        const Failure failure = FailureOf(nullptr, false);
-        Disconnect();
-        RaiseFailure(failure, context, location_.Display());
-    }
+    if (pipelined && (!sent || !PQpipelineSync(conn_))) FailPipeline(context);
     if (!sent) Fail(nullptr, context);
     if (pipelined) TakeBegin(context);
     if (rowByRow) PQsetSingleRowMode(conn_);
@@ -480,7 +479,7 @@ PGresult* PgSession::Run(const QString& sql, const QVariantList& params, const Q
 }
 
 void PgSession::ExecuteLater(const QString& sql, const QVariantList& params,
-                             const std::function<void(const ComponentError&)>& onFailure) {
+                             const FailureHandler& onFailure) {
     SendLater();
     later_ = LaterWrite{sql, params, onFailure};
 }
@@ -489,12 +488,7 @@ void PgSession::SendLater() {
     if (!later_) return;
     const LaterWrite write = std::move(*later_);
     later_.reset();
-    try {
-        Execute(write.sql, write.params);
-    } catch (const ComponentError& e) {
-        write.onFailure(e);
-        throw;
-    }
+    HandingFailure([&] { Execute(write.sql, write.params); }, write.onFailure);
 }
 
 std::unique_ptr<RowSource> PgSession::Query(const QString& sql, const QVariantList& params) {
@@ -617,12 +611,7 @@ void PgSession::CommitWith(const LaterWrite& write, const QString& context) {
                                                       p.Values(), nullptr, nullptr, 0)) &&
         PQsendQueryParams(conn_, "COMMIT", 0, nullptr, nullptr, nullptr, nullptr, 0) &&
         PQpipelineSync(conn_);
-    if (!sent) {
-        // Nothing of it is known to have run: the server rolls back a lost connection.
-        const Failure failure = FailureOf(nullptr, false);
-        Disconnect();
-        RaiseFailure(failure, context, location_.Display());
-    }
+    if (!sent) FailPipeline(context);
     if (begin) TakeBegin(context);
     Result written(PQgetResult(conn_));
     PQclear(PQgetResult(conn_));  // the end of the write's results
@@ -633,12 +622,8 @@ void PgSession::CommitWith(const LaterWrite& write, const QString& context) {
         const Failure failure = FailureOf(written.get(), false);
         // The COMMIT did not run: the transaction stays open, failed, until it is rolled back.
         if (conn_ && PQstatus(conn_) == CONNECTION_OK) PQclear(PQexec(conn_, "ROLLBACK"));
-        try {
-            RaiseFailure(failure, kWriteFailed, location_.Display());
-        } catch (const ComponentError& e) {
-            write.onFailure(e);
-            throw;
-        }
+        HandingFailure([&] { RaiseFailure(failure, kWriteFailed, location_.Display()); },
+                       write.onFailure);
     }
     if (PQresultStatus(committed.get()) != PGRES_COMMAND_OK) Fail(committed.get(), context);
     if (qstrcmp(PQcmdStatus(committed.get()), "COMMIT") != 0)

@@ -34,7 +34,7 @@ public:
                                              const QStringList& tables) override;
     int Execute(const QString& sql, const QVariantList& params) override;
     void ExecuteLater(const QString& sql, const QVariantList& params,
-                      const std::function<void(const ComponentError&)>& onFailure) override;
+                      const FailureHandler& onFailure) override;
     void Begin() override;
     void Commit() override;
     void Rollback() override;
@@ -73,11 +73,14 @@ private:
     void TakeBegin(const QString& context);
     // Reads what is left of the pipeline up to its sync and leaves pipeline mode.
     void EndPipeline();
+    // A pipeline that could not be sent whole: the connection starts afresh (the server rolls
+    // back what it got of it).
+    [[noreturn]] void FailPipeline(const QString& context);
     // A write held back until the next statement or the commit.
     struct LaterWrite {
         QString sql;
         QVariantList params;
-        std::function<void(const ComponentError&)> onFailure;
+        FailureHandler onFailure;
     };
     // Runs the write held back, before any other statement.
     void SendLater();

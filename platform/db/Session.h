@@ -7,8 +7,8 @@
 #include <memory>
 #include <optional>
 
-#include "core/ComponentError.h"
 #include "db/DataVersion.h"
+#include "db/FailureHandler.h"
 #include "db/RowSource.h"
 
 namespace tessarin::db {
@@ -27,13 +27,8 @@ public:
     // See Connection::ExecuteLater; a backend that gains nothing by holding a write back runs
     // it at once.
     virtual void ExecuteLater(const QString& sql, const QVariantList& params,
-                              const std::function<void(const ComponentError&)>& onFailure) {
-        try {
-            Execute(sql, params);
-        } catch (const ComponentError& e) {
-            onFailure(e);
-            throw;
-        }
+                              const FailureHandler& onFailure) {
+        HandingFailure([&] { Execute(sql, params); }, onFailure);
     }
 
     virtual void Begin() = 0;
