@@ -402,7 +402,7 @@ QString PgSession::PreparedName(const QString& sql, const QString& context) {
 
 bool PgSession::QueueBegin(const QString& context) {
     if (!beginPending_) return false;
-    if (!PQenterPipelineMode(conn_)) Fail(nullptr, context);
+    if (!PQenterPipelineMode(conn_)) FailPipeline(context);
     if (!PQsendQueryParams(conn_, "BEGIN", 0, nullptr, nullptr, nullptr, nullptr, 0))
         FailPipeline(context);
     return true;
@@ -603,7 +603,7 @@ void PgSession::CommitWith(const LaterWrite& write, const QString& context) {
     const Parameters p(write.params);
     const QString name = write.params.isEmpty() ? QString() : PreparedName(write.sql, context);
     const bool begin = QueueBegin(context);
-    if (!begin && !PQenterPipelineMode(conn_)) Fail(nullptr, context);
+    if (!begin && !PQenterPipelineMode(conn_)) FailPipeline(context);
     const bool sent =
         (write.params.isEmpty() ? PQsendQueryParams(conn_, write.sql.toUtf8().constData(), 0,
                                                     nullptr, nullptr, nullptr, nullptr, 0)
