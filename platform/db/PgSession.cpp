@@ -5,14 +5,18 @@
 #include <utility>
 #include <vector>
 
+#include "db/PgResults.h"
 #include "db/Placeholders.h"
 
 namespace tessarin::db {
 
 namespace {
 
-const QString kReadFailed = QStringLiteral("查询数据失败");
-const QString kWriteFailed = QStringLiteral("写入数据失败");
+using pg::kReadFailed;
+using pg::kWriteFailed;
+using pg::Parameters;
+using pg::Result;
+
 const QString kHandedInSavepoint = QStringLiteral("tessarin_handed_in");
 constexpr qsizetype kMaxPrepared = 256;
 
@@ -26,50 +30,6 @@ enum PgType : Oid {
     kFloat4 = 700,
     kFloat8 = 701,
     kNumeric = 1700
-};
-
-struct ResultFree {
-    void operator()(PGresult* r) const { PQclear(r); }
-};
-using Result = std::unique_ptr<PGresult, ResultFree>;
-
-// Values as libpq takes them: texts, the server infers each type from where it stands.
-struct Parameters {
-    explicit Parameters(const QVariantList& params) {
-        texts.reserve(params.size());
-        for (const QVariant& v : params) {
-            if (v.isNull() || !v.isValid()) {
-                texts.emplace_back();
-                values.push_back(nullptr);
-                continue;
-            }
-            switch (v.typeId()) {
-                case QMetaType::Bool:
-                    texts.push_back(v.toBool() ? "1" : "0");
-                    break;
-                case QMetaType::Double:
-                case QMetaType::Float:
-                    texts.push_back(
-                        QString::number(v.toDouble(), 'g', QLocale::FloatingPointShortest)
-                            .toUtf8());
-                    break;
-                case QMetaType::QDate:
-                    texts.push_back(v.toDate().toString(QStringLiteral("yyyy-MM-dd")).toUtf8());
-                    break;
-                default:
-                    texts.push_back(v.toString().toUtf8());
-            }
-            values.push_back(nullptr);
-        }
-        for (size_t i = 0; i < texts.size(); ++i)
-            if (!(params[int(i)].isNull() || !params[int(i)].isValid()))
-                values[i] = texts[i].constData();
-    }
-    int Count() const { return static_cast<int>(values.size()); }
-    const char* const* Values() const { return values.empty() ? nullptr : values.data(); }
-
-    std::vector<QByteArray> texts;
-    std::vector<const char*> values;
 };
 
 // The rows of one statement sent in single-row mode. When the rows end, are left unread or
@@ -400,47 +360,6 @@ QString PgSession::PreparedName(const QString& sql, const QString& context) {
     return name;
 }
 
-bool PgSession::QueueBegin(const QString& context) {
-    if (!beginPending_) return false;
-    if (!PQenterPipelineMode(conn_)) FailPipeline(context);
-    if (!PQsendQueryParams(conn_, "BEGIN", 0, nullptr, nullptr, nullptr, nullptr, 0))
-        FailPipeline(context);
-    return true;
-}
-
-void PgSession::TakeBegin(const QString& context) {
-    Result begun(PQgetResult(conn_));
-    if (begun && PQresultStatus(begun.get()) == PGRES_COMMAND_OK) {
-        PQclear(PQgetResult(conn_));  // the end of the BEGIN's results
-        beginPending_ = false;
-        return;
-    }
-    const Failure failure = FailureOf(begun.get(), false);
-    begun.reset();
-    EndPipeline();
-    RaiseFailure(failure, context, location_.Display());
-}
-
-void PgSession::FailPipeline(const QString& context) {
-    const Failure failure = FailureOf(nullptr, false);
-    Disconnect();
-    RaiseFailure(failure, context, location_.Display());
-}
-
-void PgSession::EndPipeline() {
-    // A null result ends each statement's results; two in a row mean the connection broke.
-    for (int nulls = 0; nulls < 2;) {
-        Result r(PQgetResult(conn_));
-        if (!r) {
-            ++nulls;
-            continue;
-        }
-        nulls = 0;
-        if (PQresultStatus(r.get()) == PGRES_PIPELINE_SYNC) break;
-    }
-    PQexitPipelineMode(conn_);
-}
-
 bool PgSession::Send(const QString& sql, const QVariantList& params, const QString& context,
                      bool rowByRow) {
     const Parameters p(params);
@@ -476,19 +395,6 @@ PGresult* PgSession::Run(const QString& sql, const QVariantList& params, const Q
     const ExecStatusType status = PQresultStatus(result.get());
     if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) Fail(result.get(), context);
     return result.release();
-}
-
-void PgSession::ExecuteLater(const QString& sql, const QVariantList& params,
-                             const FailureHandler& onFailure) {
-    SendLater();
-    later_ = LaterWrite{sql, params, onFailure};
-}
-
-void PgSession::SendLater() {
-    if (!later_) return;
-    const LaterWrite write = std::move(*later_);
-    later_.reset();
-    HandingFailure([&] { Execute(write.sql, write.params); }, write.onFailure);
 }
 
 std::unique_ptr<RowSource> PgSession::Query(const QString& sql, const QVariantList& params) {
@@ -562,73 +468,6 @@ int PgSession::Execute(const QString& sql, const QVariantList& params) {
         Result result(Run(sql, params, kWriteFailed));
         return QByteArray(PQcmdTuples(result.get())).toInt();
     });
-}
-
-void PgSession::Begin() {
-    // The BEGIN goes out with the first statement (a connection lost meanwhile is opened again
-    // then, since nothing of the transaction was sent).
-    MakeReady();
-    inTransaction_ = true;
-    beginPending_ = true;
-}
-
-void PgSession::Commit() {
-    const QString context = QStringLiteral("提交事务失败");
-    // A COMMIT that fails ends the transaction as well: the server rolls it back.
-    inTransaction_ = false;
-    if (later_) {
-        const LaterWrite write = std::move(*later_);
-        later_.reset();
-        CommitWith(write, context);
-        return;
-    }
-    if (std::exchange(beginPending_, false)) return;  // nothing was sent
-    Result result(Run(QStringLiteral("COMMIT"), {}, context));
-    // A transaction in which a statement failed ends in a rollback, not in a commit.
-    if (qstrcmp(PQcmdStatus(result.get()), "COMMIT") != 0)
-        throw ComponentError(kDatabaseErrorSource,
-                             context + QStringLiteral("：事务中有语句失败，事务已经回滚"));
-}
-
-void PgSession::Rollback() {
-    const bool connected = conn_ && PQstatus(conn_) == CONNECTION_OK;
-    inTransaction_ = false;
-    later_.reset();
-    if (std::exchange(beginPending_, false)) return;  // nothing was sent
-    // A lost connection has rolled back on the server already.
-    if (connected) PQclear(Run(QStringLiteral("ROLLBACK"), {}, QStringLiteral("回滚事务失败")));
-}
-
-void PgSession::CommitWith(const LaterWrite& write, const QString& context) {
-    const Parameters p(write.params);
-    const QString name = write.params.isEmpty() ? QString() : PreparedName(write.sql, context);
-    const bool begin = QueueBegin(context);
-    if (!begin && !PQenterPipelineMode(conn_)) FailPipeline(context);
-    const bool sent =
-        (write.params.isEmpty() ? PQsendQueryParams(conn_, write.sql.toUtf8().constData(), 0,
-                                                    nullptr, nullptr, nullptr, nullptr, 0)
-                                : PQsendQueryPrepared(conn_, name.toUtf8().constData(), p.Count(),
-                                                      p.Values(), nullptr, nullptr, 0)) &&
-        PQsendQueryParams(conn_, "COMMIT", 0, nullptr, nullptr, nullptr, nullptr, 0) &&
-        PQpipelineSync(conn_);
-    if (!sent) FailPipeline(context);
-    if (begin) TakeBegin(context);
-    Result written(PQgetResult(conn_));
-    PQclear(PQgetResult(conn_));  // the end of the write's results
-    Result committed(PQgetResult(conn_));
-    EndPipeline();
-    const ExecStatusType writeStatus = PQresultStatus(written.get());
-    if (writeStatus != PGRES_COMMAND_OK && writeStatus != PGRES_TUPLES_OK) {
-        const Failure failure = FailureOf(written.get(), false);
-        // The COMMIT did not run: the transaction stays open, failed, until it is rolled back.
-        if (conn_ && PQstatus(conn_) == CONNECTION_OK) PQclear(PQexec(conn_, "ROLLBACK"));
-        HandingFailure([&] { RaiseFailure(failure, kWriteFailed, location_.Display()); },
-                       write.onFailure);
-    }
-    if (PQresultStatus(committed.get()) != PGRES_COMMAND_OK) Fail(committed.get(), context);
-    if (qstrcmp(PQcmdStatus(committed.get()), "COMMIT") != 0)
-        throw ComponentError(kDatabaseErrorSource,
-                             context + QStringLiteral("：事务中有语句失败，事务已经回滚"));
 }
 
 void PgSession::SetLockTimeout(int milliseconds) {

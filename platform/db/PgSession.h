@@ -20,7 +20,8 @@ namespace tessarin::db {
 // that is rolled back afterwards, with a statement timeout. A connection that the server
 // closed is opened again once before the next operation. A transaction's BEGIN goes out with
 // its first statement, in one round trip (libpq's pipeline mode), and a write held back
-// (ExecuteLater) goes out with the statement after it or with the COMMIT.
+// (ExecuteLater) goes out with the COMMIT, or on its own before any other statement
+// (PgTransaction.cpp).
 class PgSession final : public Session {
 public:
     explicit PgSession(ServerLocation location);

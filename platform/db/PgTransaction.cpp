@@ -1,0 +1,136 @@
+// A PostgreSQL session's transactions: the BEGIN goes out with the first statement in one
+// round trip (libpq's pipeline mode), and a write held back goes out with the COMMIT, or on
+// its own before any other statement.
+#include <utility>
+
+#include "db/PgResults.h"
+#include "db/PgSession.h"
+
+namespace tessarin::db {
+
+using pg::kWriteFailed;
+using pg::Parameters;
+using pg::Result;
+
+bool PgSession::QueueBegin(const QString& context) {
+    if (!beginPending_) return false;
+    if (!PQenterPipelineMode(conn_)) FailPipeline(context);
+    if (!PQsendQueryParams(conn_, "BEGIN", 0, nullptr, nullptr, nullptr, nullptr, 0))
+        FailPipeline(context);
+    return true;
+}
+
+void PgSession::TakeBegin(const QString& context) {
+    Result begun(PQgetResult(conn_));
+    if (begun && PQresultStatus(begun.get()) == PGRES_COMMAND_OK) {
+        PQclear(PQgetResult(conn_));  // the end of the BEGIN's results
+        beginPending_ = false;
+        return;
+    }
+    const Failure failure = FailureOf(begun.get(), false);
+    begun.reset();
+    EndPipeline();
+    RaiseFailure(failure, context, location_.Display());
+}
+
+void PgSession::FailPipeline(const QString& context) {
+    const Failure failure = FailureOf(nullptr, false);
+    Disconnect();
+    RaiseFailure(failure, context, location_.Display());
+}
+
+void PgSession::EndPipeline() {
+    // A null result ends each statement's results; two in a row mean the connection broke.
+    for (int nulls = 0; nulls < 2;) {
+        Result r(PQgetResult(conn_));
+        if (!r) {
+            ++nulls;
+            continue;
+        }
+        nulls = 0;
+        if (PQresultStatus(r.get()) == PGRES_PIPELINE_SYNC) break;
+    }
+    PQexitPipelineMode(conn_);
+}
+
+void PgSession::ExecuteLater(const QString& sql, const QVariantList& params,
+                             const FailureHandler& onFailure) {
+    SendLater();
+    later_ = LaterWrite{sql, params, onFailure};
+}
+
+void PgSession::SendLater() {
+    if (!later_) return;
+    const LaterWrite write = std::move(*later_);
+    later_.reset();
+    HandingFailure([&] { Execute(write.sql, write.params); }, write.onFailure);
+}
+
+void PgSession::Begin() {
+    // The BEGIN goes out with the first statement (a connection lost meanwhile is opened again
+    // then, since nothing of the transaction was sent).
+    MakeReady();
+    inTransaction_ = true;
+    beginPending_ = true;
+}
+
+void PgSession::Commit() {
+    const QString context = QStringLiteral("提交事务失败");
+    // A COMMIT that fails ends the transaction as well: the server rolls it back.
+    inTransaction_ = false;
+    if (later_) {
+        const LaterWrite write = std::move(*later_);
+        later_.reset();
+        CommitWith(write, context);
+        return;
+    }
+    if (std::exchange(beginPending_, false)) return;  // nothing was sent
+    Result result(Run(QStringLiteral("COMMIT"), {}, context));
+    // A transaction in which a statement failed ends in a rollback, not in a commit.
+    if (qstrcmp(PQcmdStatus(result.get()), "COMMIT") != 0)
+        throw ComponentError(kDatabaseErrorSource,
+                             context + QStringLiteral("：事务中有语句失败，事务已经回滚"));
+}
+
+void PgSession::Rollback() {
+    const bool connected = conn_ && PQstatus(conn_) == CONNECTION_OK;
+    inTransaction_ = false;
+    later_.reset();
+    if (std::exchange(beginPending_, false)) return;  // nothing was sent
+    // A lost connection has rolled back on the server already.
+    if (connected) PQclear(Run(QStringLiteral("ROLLBACK"), {}, QStringLiteral("回滚事务失败")));
+}
+
+void PgSession::CommitWith(const LaterWrite& write, const QString& context) {
+    const Parameters p(write.params);
+    const QString name = write.params.isEmpty() ? QString() : PreparedName(write.sql, context);
+    const bool begin = QueueBegin(context);
+    if (!begin && !PQenterPipelineMode(conn_)) FailPipeline(context);
+    const bool sent =
+        (write.params.isEmpty() ? PQsendQueryParams(conn_, write.sql.toUtf8().constData(), 0,
+                                                    nullptr, nullptr, nullptr, nullptr, 0)
+                                : PQsendQueryPrepared(conn_, name.toUtf8().constData(), p.Count(),
+                                                      p.Values(), nullptr, nullptr, 0)) &&
+        PQsendQueryParams(conn_, "COMMIT", 0, nullptr, nullptr, nullptr, nullptr, 0) &&
+        PQpipelineSync(conn_);
+    if (!sent) FailPipeline(context);
+    if (begin) TakeBegin(context);
+    Result written(PQgetResult(conn_));
+    PQclear(PQgetResult(conn_));  // the end of the write's results
+    Result committed(PQgetResult(conn_));
+    EndPipeline();
+    const ExecStatusType writeStatus = PQresultStatus(written.get());
+    if (writeStatus != PGRES_COMMAND_OK && writeStatus != PGRES_TUPLES_OK) {
+        const Failure failure = FailureOf(written.get(), false);
+        // The COMMIT did not run: the transaction stays open, failed, until it is rolled back.
+        if (conn_ && PQstatus(conn_) == CONNECTION_OK) PQclear(PQexec(conn_, "ROLLBACK"));
+        HandingFailure([&] { RaiseFailure(failure, kWriteFailed, location_.Display()); },
+                       write.onFailure);
+    }
+    if (PQresultStatus(committed.get()) != PGRES_COMMAND_OK) Fail(committed.get(), context);
+    if (qstrcmp(PQcmdStatus(committed.get()), "COMMIT") != 0)
+        throw ComponentError(kDatabaseErrorSource,
+                             context + QStringLiteral("：事务中有语句失败，事务已经回滚"));
+}
+
+}  // namespace tessarin::db
