@@ -306,7 +306,8 @@ void PgSession::MakeReady() {
 template <class Work>
 auto PgSession::Retrying(bool mayRepeat, Work work) -> decltype(work()) {
     MakeReady();
-    const bool outside = !inTransaction_ || beginPending_;
+    // A write held back goes out with this work: lost with the connection, it is not repeated.
+    const bool outside = (!inTransaction_ || beginPending_) && !later_;
     try {
         return work();
     } catch (const ComponentError&) {
@@ -360,27 +361,42 @@ QString PgSession::PreparedName(const QString& sql, const QString& context) {
     return name;
 }
 
+bool PgSession::SendStatement(const QString& sql, const pg::Parameters& values,
+                              const QString& name) {
+    return name.isEmpty() ? PQsendQueryParams(conn_, sql.toUtf8().constData(), 0, nullptr, nullptr,
+                                              nullptr, nullptr, 0)
+                          : PQsendQueryPrepared(conn_, name.toUtf8().constData(), values.Count(),
+                                                values.Values(), nullptr, nullptr, 0);
+}
+
 bool PgSession::Send(const QString& sql, const QVariantList& params, const QString& context,
                      bool rowByRow) {
     const Parameters p(params);
-    // Prepared before a pipeline opens: preparing waits for its answer.
-    const QString name = params.isEmpty() ? QString() : PreparedName(sql, context);
-    const bool pipelined = QueueBegin(context);
-    const int sent = params.isEmpty()
-                         ? PQsendQueryParams(conn_, sql.toUtf8().constData(), 0, nullptr, nullptr,
-                                             nullptr, nullptr, 0)
-                         : PQsendQueryPrepared(conn_, name.toUtf8().constData(), p.Count(),
-                                               p.Values(), nullptr, nullptr, 0);
+    const std::optional<LaterWrite> later = std::exchange(later_, std::nullopt);
+    const Parameters laterValues(later ? later->params : QVariantList());
+    // Prepared before a pipeline opens: preparing waits for its answer. Preparing one may
+    // start the prepared set afresh, so the first is looked up again.
+    QString name = params.isEmpty() ? QString() : PreparedName(sql, context);
+    const QString laterName =
+        !later || later->params.isEmpty() ? QString() : PreparedName(later->sql, context);
+    if (!name.isEmpty() && !prepared_.contains(sql)) name = PreparedName(sql, context);
+    const bool begin = QueueBegin(context);
+    const bool pipelined = begin || later;
+    if (later && ((!begin && !PQenterPipelineMode(conn_)) ||
+                  !SendStatement(later->sql, laterValues, laterName)))
+        FailPipeline(context);
+    const bool sent = SendStatement(sql, p, name);
     if (pipelined && (!sent || !PQpipelineSync(conn_))) FailPipeline(context);
     if (!sent) Fail(nullptr, context);
-    if (pipelined) TakeBegin(context);
+    if (begin) TakeBegin(context);
+    if (later) TakeLater(*later);
     if (rowByRow) PQsetSingleRowMode(conn_);
     return pipelined;
 }
 
 PGresult* PgSession::Run(const QString& sql, const QVariantList& params, const QString& context) {
     Result result;
-    if (beginPending_) {
+    if (beginPending_ || later_) {
         Send(sql, params, context, false);
         result.reset(PQgetResult(conn_));
         EndPipeline();
@@ -398,7 +414,6 @@ PGresult* PgSession::Run(const QString& sql, const QVariantList& params, const Q
 }
 
 std::unique_ptr<RowSource> PgSession::Query(const QString& sql, const QVariantList& params) {
-    SendLater();
     return Retrying(true, [&]() -> std::unique_ptr<RowSource> {
         if (!Send(sql, params, kReadFailed)) return std::make_unique<PgRows>(*this, nullptr, false);
         return std::make_unique<PgRows>(
@@ -462,7 +477,6 @@ std::unique_ptr<RowSource> PgSession::QueryHandedIn(const QString& sql,
 }
 
 int PgSession::Execute(const QString& sql, const QVariantList& params) {
-    SendLater();
     // A write that met a closed connection is not sent again: it may have been done.
     return Retrying(false, [&] {
         Result result(Run(sql, params, kWriteFailed));

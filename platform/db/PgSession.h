@@ -13,6 +13,10 @@
 
 namespace tessarin::db {
 
+namespace pg {
+struct Parameters;
+}
+
 // A PostgreSQL database through libpq's extended protocol: every value travels as a
 // parameter, one call runs one statement, the project's statements are prepared once per
 // connection. standard_conforming_strings is on, or the connection is refused. A statement
@@ -20,8 +24,7 @@ namespace tessarin::db {
 // that is rolled back afterwards, with a statement timeout. A connection that the server
 // closed is opened again once before the next operation. A transaction's BEGIN goes out with
 // its first statement, in one round trip (libpq's pipeline mode), and a write held back
-// (ExecuteLater) goes out with the COMMIT, or on its own before any other statement
-// (PgTransaction.cpp).
+// (ExecuteLater) goes out with the statement after it or with the COMMIT (PgTransaction.cpp).
 class PgSession final : public Session {
 public:
     explicit PgSession(ServerLocation location);
@@ -83,8 +86,13 @@ private:
         QVariantList params;
         FailureHandler onFailure;
     };
-    // Runs the write held back, before any other statement.
+    // Runs the write held back on its own (before a statement that cannot take it along).
     void SendLater();
+    // After the write held back went out in a pipeline: takes its result; its failure ends the
+    // pipeline and is raised through its handler.
+    void TakeLater(const LaterWrite& write);
+    // Sends one statement without waiting for it; name is its prepared name, or empty.
+    bool SendStatement(const QString& sql, const pg::Parameters& values, const QString& name);
     // Sends the write held back and the COMMIT in one round trip (with the BEGIN when it is
     // still to send).
     void CommitWith(const LaterWrite& write, const QString& context);

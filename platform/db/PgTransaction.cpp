@@ -1,6 +1,6 @@
-// A PostgreSQL session's transactions: the BEGIN goes out with the first statement in one
-// round trip (libpq's pipeline mode), and a write held back goes out with the COMMIT, or on
-// its own before any other statement.
+// A PostgreSQL session's transactions: the BEGIN goes out with the first statement, and a
+// write held back goes out with the statement after it or with the COMMIT, each in one round
+// trip (libpq's pipeline mode).
 #include <utility>
 
 #include "db/PgResults.h"
@@ -59,6 +59,18 @@ void PgSession::ExecuteLater(const QString& sql, const QVariantList& params,
     later_ = LaterWrite{sql, params, onFailure};
 }
 
+void PgSession::TakeLater(const LaterWrite& write) {
+    Result written(PQgetResult(conn_));
+    PQclear(PQgetResult(conn_));  // the end of the write's results
+    const ExecStatusType status = PQresultStatus(written.get());
+    if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK) return;
+    const Failure failure = FailureOf(written.get(), false);
+    written.reset();
+    EndPipeline();
+    HandingFailure([&] { RaiseFailure(failure, kWriteFailed, location_.Display()); },
+                   write.onFailure);
+}
+
 void PgSession::SendLater() {
     if (!later_) return;
     const LaterWrite write = std::move(*later_);
@@ -107,26 +119,20 @@ void PgSession::CommitWith(const LaterWrite& write, const QString& context) {
     const bool begin = QueueBegin(context);
     if (!begin && !PQenterPipelineMode(conn_)) FailPipeline(context);
     const bool sent =
-        (write.params.isEmpty() ? PQsendQueryParams(conn_, write.sql.toUtf8().constData(), 0,
-                                                    nullptr, nullptr, nullptr, nullptr, 0)
-                                : PQsendQueryPrepared(conn_, name.toUtf8().constData(), p.Count(),
-                                                      p.Values(), nullptr, nullptr, 0)) &&
+        SendStatement(write.sql, p, name) &&
         PQsendQueryParams(conn_, "COMMIT", 0, nullptr, nullptr, nullptr, nullptr, 0) &&
         PQpipelineSync(conn_);
     if (!sent) FailPipeline(context);
     if (begin) TakeBegin(context);
-    Result written(PQgetResult(conn_));
-    PQclear(PQgetResult(conn_));  // the end of the write's results
-    Result committed(PQgetResult(conn_));
-    EndPipeline();
-    const ExecStatusType writeStatus = PQresultStatus(written.get());
-    if (writeStatus != PGRES_COMMAND_OK && writeStatus != PGRES_TUPLES_OK) {
-        const Failure failure = FailureOf(written.get(), false);
+    try {
+        TakeLater(write);
+    } catch (const ComponentError&) {
         // The COMMIT did not run: the transaction stays open, failed, until it is rolled back.
         if (conn_ && PQstatus(conn_) == CONNECTION_OK) PQclear(PQexec(conn_, "ROLLBACK"));
-        HandingFailure([&] { RaiseFailure(failure, kWriteFailed, location_.Display()); },
-                       write.onFailure);
+        throw;
     }
+    Result committed(PQgetResult(conn_));
+    EndPipeline();
     if (PQresultStatus(committed.get()) != PGRES_COMMAND_OK) Fail(committed.get(), context);
     if (qstrcmp(PQcmdStatus(committed.get()), "COMMIT") != 0)
         throw ComponentError(kDatabaseErrorSource,
