@@ -58,7 +58,7 @@ db::FailureHandler RowFailure(const QString& text) {
 
 BarCodeStore::BarCodeStore(const ServiceContext& context)
     : connection_(context.Db()), context_(context), memory_(context.Memory()) {
-    memory_.Open(connection_.VersionOfData());
+    if (memory_.Open(connection_.VersionOfData())) connection_.RelyOnVersionOfData();
 }
 
 BarCodeStore::~BarCodeStore() {

@@ -27,13 +27,15 @@ public:
         : references(connection, types) {}
 
     // At a store's start, inside its transaction: forgets what was read unless `now` is the
-    // version left at the end of the last store.
-    void Open(const std::optional<db::DataVersion>& now) {
-        if (!now || now != version_) {
+    // version left at the end of the last store. Answers whether it kept it.
+    bool Open(const std::optional<db::DataVersion>& now) {
+        const bool kept = now && now == version_;
+        if (!kept) {
             targets.clear();
             references.Forget();
         }
         version_.reset();
+        return kept;
     }
     // At a store's end, after its own writes and before its commit. What the store read holds
     // for as long as the version stays `now`: its own writes are barcode rows and serial

@@ -6,6 +6,8 @@ namespace tessarin::ormalind {
 
 namespace {
 constexpr int kUniqueAttempts = 50;
+// A store that went on from what it read before reads afresh when it runs again.
+constexpr int kStaleAttempts = 3;
 constexpr qint64 kLockPatienceMs = 5 * 60 * 1000;
 }  // namespace
 
@@ -14,12 +16,13 @@ void TransactionWithRetry(db::Connection& connection, const std::function<void()
     const QDeadlineTimer patience(kLockPatienceMs);
     for (int attempt = 1;; ++attempt) {
         try {
-            connection.Transaction(work);
+            connection.Transaction(work, db::Rerun::WhenStale);
             return;
         } catch (const ComponentError& e) {
             if (nested) throw;
             const bool again = (db::IsUniqueViolation(e) && attempt < kUniqueAttempts) ||
-                               (db::IsLockFailure(e) && !patience.hasExpired());
+                               (db::IsLockFailure(e) && !patience.hasExpired()) ||
+                               (db::IsStaleRead(e) && attempt < kStaleAttempts);
             if (!again) throw;
         }
     }

@@ -99,7 +99,11 @@ void Connection::ExecuteLater(const QString& sql, const QVariantList& params,
 std::optional<DataVersion> Connection::VersionOfData() {
     if (transactionDepth_ != 1) return std::nullopt;
     BeforeStatement();
-    return session_->VersionOfData();
+    return session_->VersionOfData(rerun_ == Rerun::WhenStale);
+}
+
+void Connection::RelyOnVersionOfData() {
+    if (transactionDepth_ == 1) session_->RelyOnVersionOfData();
 }
 
 void Connection::SetLockTimeout(int milliseconds) {
@@ -111,7 +115,7 @@ void Connection::SetHandedInTimeout(int milliseconds) {
     session_->SetHandedInTimeout(milliseconds);
 }
 
-void Connection::Transaction(const std::function<void()>& work) {
+void Connection::Transaction(const std::function<void()>& work, Rerun rerun) {
     if (transactionDepth_ > 0) {
         ++transactionDepth_;
         try {
@@ -126,6 +130,7 @@ void Connection::Transaction(const std::function<void()>& work) {
     SettleStreams();
     session_->Begin();
     transactionDepth_ = 1;
+    rerun_ = rerun;
     try {
         work();
     } catch (...) {

@@ -35,6 +35,16 @@ inline const QString kLockFailureSource = QStringLiteral("Locked");
 inline bool IsLockFailure(const ComponentError& e) {
     return e.Source() == kLockFailureSource;
 }
+// The source of the failure of a transaction that went on from what it had read before, when
+// it turned out that somebody had written since (Connection::RelyOnVersionOfData): the work
+// may be run again, reading afresh.
+inline const QString kStaleReadSource = QStringLiteral("Stale");
+inline bool IsStaleRead(const ComponentError& e) {
+    return e.Source() == kStaleReadSource;
+}
+
+// Whether the caller runs a transaction's work again when it fails as it may (IsStaleRead).
+enum class Rerun { Never, WhenStale };
 
 class Session;
 
@@ -79,14 +89,22 @@ public:
                       const FailureHandler& onFailure);
     // Runs work in one transaction: commit on return, rollback and rethrow on an exception.
     // A nested call joins the transaction already open.
-    void Transaction(const std::function<void()>& work);
+    void Transaction(const std::function<void()>& work, Rerun rerun = Rerun::Never);
     bool InTransaction() const { return transactionDepth_ > 0; }
-    // How far the account's tables have been written, read inside the outermost transaction
-    // (which holds the write lock, so that nobody else writes until it ends). Empty in a nested
-    // transaction, whose outer work may still roll back what it wrote, outside a transaction,
-    // and on PostgreSQL, which cannot tell without a round trip of its own: whatever depends on
+    // How far the account's tables have been written, asked at the start of the outermost
+    // transaction and again at its end. Two answers are equal only when nothing was written in
+    // between, by this connection or any other, other than by the transaction that asked the
+    // first time; they may differ when nothing was. Empty in a nested transaction, whose outer
+    // work may still roll back what it wrote, and outside a transaction: whatever depends on
     // stored data is then read again.
+    //  - SQLite reads it inside the transaction, which holds the write lock.
+    //  - PostgreSQL answers only in a transaction run with Rerun::WhenStale, at its start with
+    //    what the connection knew so far; the transaction's first round trip confirms it.
     std::optional<DataVersion> VersionOfData();
+    // The transaction goes on from what was read before it, since VersionOfData answered as it
+    // did then. Where that answer was not confirmed yet, the first round trip that confirms it
+    // fails (IsStaleRead), rolling everything back, when somebody had written since.
+    void RelyOnVersionOfData();
 
     // How long a statement waits for a lock held by another connection before it fails.
     void SetLockTimeout(int milliseconds);
@@ -105,6 +123,7 @@ private:
     QString location_;
     std::unique_ptr<Session> session_;
     int transactionDepth_ = 0;
+    Rerun rerun_ = Rerun::Never;  // of the outermost transaction
     std::set<Recordset*> streams_;
 };
 

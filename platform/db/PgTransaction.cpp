@@ -1,6 +1,12 @@
 // A PostgreSQL session's transactions: the BEGIN goes out with the first statement, and a
 // write held back goes out with the statement after it or with the COMMIT, each in one round
 // trip (libpq's pipeline mode).
+//
+// A transaction that asks how far the data were written (VersionOfData) is watched: its BEGIN
+// takes a snapshot and its COMMIT its transaction id. When every transaction that ended
+// between two watched ones' snapshots is the earlier one itself, nobody else wrote in between.
+// The answer is given before the snapshot arrives, as what the connection knew so far: a
+// transaction that relies on it fails, to be run again, when its snapshot tells otherwise.
 #include <utility>
 
 #include "db/PgResults.h"
@@ -12,12 +18,37 @@ using pg::kWriteFailed;
 using pg::Parameters;
 using pg::Result;
 
+namespace {
+// What a watched transaction runs beside its own statements, prepared once per connection.
+constexpr const char* kStartName = "watch_start";
+constexpr const char* kEndName = "watch_end";
+}  // namespace
+
+void PgSession::PrepareWatch(const QString& context) {
+    if (!watched_ || watchPrepared_) return;
+    for (const auto& [name, sql] : {std::pair{kStartName, "SELECT pg_current_snapshot()::text"},
+                                    {kEndName, "SELECT pg_current_xact_id_if_assigned()::text"}}) {
+        Result prepared(PQprepare(conn_, name, sql, 0, nullptr));
+        if (PQresultStatus(prepared.get()) != PGRES_COMMAND_OK) Fail(prepared.get(), context);
+    }
+    watchPrepared_ = true;
+}
+
 bool PgSession::QueueBegin(const QString& context) {
     if (!beginPending_) return false;
+    PrepareWatch(context);
     if (!PQenterPipelineMode(conn_)) FailPipeline(context);
-    if (!PQsendQueryParams(conn_, "BEGIN", 0, nullptr, nullptr, nullptr, nullptr, 0))
+    if (!PQsendQueryParams(conn_, "BEGIN", 0, nullptr, nullptr, nullptr, nullptr, 0) ||
+        (watched_ && !PQsendQueryPrepared(conn_, kStartName, 0, nullptr, nullptr, nullptr, 0)))
         FailPipeline(context);
     return true;
+}
+
+void PgSession::SendBegin(const QString& context) {
+    if (!QueueBegin(context)) return;
+    if (!PQpipelineSync(conn_)) FailPipeline(context);
+    TakeBegin(context);
+    EndPipeline();
 }
 
 void PgSession::TakeBegin(const QString& context) {
@@ -25,12 +56,47 @@ void PgSession::TakeBegin(const QString& context) {
     if (begun && PQresultStatus(begun.get()) == PGRES_COMMAND_OK) {
         PQclear(PQgetResult(conn_));  // the end of the BEGIN's results
         beginPending_ = false;
-        return;
+        if (!watched_) return;
+        Result snapshot(PQgetResult(conn_));
+        PQclear(PQgetResult(conn_));
+        if (PQresultStatus(snapshot.get()) == PGRES_TUPLES_OK) {
+            TakeStart(snapshot.get());
+            return;
+        }
+        begun = std::move(snapshot);
     }
     const Failure failure = FailureOf(begun.get(), false);
     begun.reset();
     EndPipeline();
     RaiseFailure(failure, context, location_.Display());
+}
+
+void PgSession::TakeStart(const PGresult* snapshot) {
+    std::optional<pg::Snapshot> now;
+    if (PQntuples(snapshot) == 1) now = pg::Snapshot::Parse(PQgetvalue(snapshot, 0, 0));
+    quiet_ = lastStart_ && now && pg::OnlyOwnEndedBetween(*lastStart_, *now, lastId_);
+    lastStart_ = now;
+    lastId_.reset();
+    if (quiet_) return;
+    ++found_;
+    if (!relied_) return;
+    EndPipeline();
+    throw ComponentError(kStaleReadSource,
+                         QStringLiteral("读取的数据已经被其他连接修改，需要重新读取"));
+}
+
+std::optional<DataVersion> PgSession::VersionOfData(bool mayRunAgain) {
+    if (!inTransaction_) return std::nullopt;
+    if (beginPending_ && !later_) {
+        if (!mayRunAgain) return std::nullopt;
+        watched_ = true;
+        // After somebody else was found writing, what is read now is kept only once the
+        // snapshot of this transaction is known.
+        if (!quiet_) return std::nullopt;
+    } else if (!watched_) {
+        return std::nullopt;  // it began on a snapshot nobody took
+    }
+    return DataVersion{found_, 0};
 }
 
 void PgSession::FailPipeline(const QString& context) {
@@ -84,6 +150,7 @@ void PgSession::Begin() {
     MakeReady();
     inTransaction_ = true;
     beginPending_ = true;
+    watched_ = relied_ = false;
 }
 
 void PgSession::Commit() {
@@ -93,10 +160,14 @@ void PgSession::Commit() {
     if (later_) {
         const LaterWrite write = std::move(*later_);
         later_.reset();
-        CommitWith(write, context);
+        CommitWith(&write, context);
         return;
     }
     if (std::exchange(beginPending_, false)) return;  // nothing was sent
+    if (watched_) {
+        CommitWith(nullptr, context);
+        return;
+    }
     Result result(Run(QStringLiteral("COMMIT"), {}, context));
     // A transaction in which a statement failed ends in a rollback, not in a commit.
     if (qstrcmp(PQcmdStatus(result.get()), "COMMIT") != 0)
@@ -113,23 +184,46 @@ void PgSession::Rollback() {
     if (connected) PQclear(Run(QStringLiteral("ROLLBACK"), {}, QStringLiteral("回滚事务失败")));
 }
 
-void PgSession::CommitWith(const LaterWrite& write, const QString& context) {
-    const Parameters p(write.params);
-    const QString name = write.params.isEmpty() ? QString() : PreparedName(write.sql, context);
+void PgSession::CommitWith(const LaterWrite* write, const QString& context) {
+    // The COMMIT did not run: the transaction stays open, failed, until it is rolled back.
+    const auto rollBack = [this] {
+        if (conn_ && PQstatus(conn_) == CONNECTION_OK) PQclear(PQexec(conn_, "ROLLBACK"));
+    };
+    if (relied_) {
+        // What the transaction relies on is confirmed before anything is committed.
+        try {
+            SendBegin(context);
+        } catch (const ComponentError&) {
+            rollBack();
+            throw;
+        }
+    }
+    const Parameters p(write ? write->params : QVariantList());
+    const QString name =
+        !write || write->params.isEmpty() ? QString() : PreparedName(write->sql, context);
+    PrepareWatch(context);
     const bool begin = QueueBegin(context);
     if (!begin && !PQenterPipelineMode(conn_)) FailPipeline(context);
     const bool sent =
-        SendStatement(write.sql, p, name) &&
+        (!write || SendStatement(write->sql, p, name)) &&
+        (!watched_ || PQsendQueryPrepared(conn_, kEndName, 0, nullptr, nullptr, nullptr, 0)) &&
         PQsendQueryParams(conn_, "COMMIT", 0, nullptr, nullptr, nullptr, nullptr, 0) &&
         PQpipelineSync(conn_);
     if (!sent) FailPipeline(context);
     if (begin) TakeBegin(context);
     try {
-        TakeLater(write);
+        if (write) TakeLater(*write);
     } catch (const ComponentError&) {
-        // The COMMIT did not run: the transaction stays open, failed, until it is rolled back.
-        if (conn_ && PQstatus(conn_) == CONNECTION_OK) PQclear(PQexec(conn_, "ROLLBACK"));
+        rollBack();
         throw;
+    }
+    std::optional<quint64> id;
+    if (watched_) {
+        Result own(PQgetResult(conn_));
+        PQclear(PQgetResult(conn_));
+        if (PQresultStatus(own.get()) == PGRES_TUPLES_OK && PQntuples(own.get()) == 1 &&
+            !PQgetisnull(own.get(), 0, 0))
+            id = QByteArray(PQgetvalue(own.get(), 0, 0)).toULongLong();
     }
     Result committed(PQgetResult(conn_));
     EndPipeline();
@@ -137,6 +231,7 @@ void PgSession::CommitWith(const LaterWrite& write, const QString& context) {
     if (qstrcmp(PQcmdStatus(committed.get()), "COMMIT") != 0)
         throw ComponentError(kDatabaseErrorSource,
                              context + QStringLiteral("：事务中有语句失败，事务已经回滚"));
+    lastId_ = id;
 }
 
 }  // namespace tessarin::db

@@ -35,8 +35,10 @@ public:
     virtual void Commit() = 0;
     virtual void Rollback() = 0;
 
-    // See Connection::VersionOfData.
-    virtual std::optional<DataVersion> VersionOfData() = 0;
+    // See Connection::VersionOfData; mayRunAgain tells that the transaction may be run again.
+    virtual std::optional<DataVersion> VersionOfData(bool mayRunAgain) = 0;
+    // See Connection::RelyOnVersionOfData; nothing to do where the answer is exact.
+    virtual void RelyOnVersionOfData() {}
 
     virtual void SetLockTimeout(int milliseconds) = 0;
     virtual void SetHandedInTimeout(int milliseconds) = 0;

@@ -446,7 +446,7 @@ void SqliteSession::Rollback() {
         ExecuteIn(QStringLiteral("ROLLBACK"), {}, QStringLiteral("回滚事务失败"));
 }
 
-std::optional<DataVersion> SqliteSession::VersionOfData() {
+std::optional<DataVersion> SqliteSession::VersionOfData(bool /*exact: never to be run again*/) {
     // The account file's data_version moves with the commits of other connections only, the
     // count of changes with this connection's own writes.
     Kept* kept = nullptr;

@@ -124,6 +124,8 @@ TEST_P(OrmalindBarCodes, AStoreSeesWhatWasWrittenAndRolledBackSinceTheLastStore)
     const auto nameOf = [&](const QString& batch) {
         return Create(*vendor_, Vendor(batch))->Data->cInvName;
     };
+    // The first stores on a connection read everything; the next goes on from what they read.
+    EXPECT_EQ(nameOf(QStringLiteral("B0")), QStringLiteral("齿轮箱"));
     EXPECT_EQ(nameOf(QStringLiteral("B1")), QStringLiteral("齿轮箱"));
 
     auto other = OpenSecondConnection();
@@ -145,6 +147,22 @@ TEST_P(OrmalindBarCodes, AStoreSeesWhatWasWrittenAndRolledBackSinceTheLastStore)
 
     other->Execute(dropVendor);
     EXPECT_EQ(RefusalOf([&] { nameOf(QStringLiteral("B6")); }), QStringLiteral("供应商'V1'不存在"));
+}
+
+// A store whose serial was counted on what the last stores read, before it learnt that another
+// connection wrote since, runs again: its serial follows on without a gap.
+TEST_P(OrmalindBarCodes, AStoreRunAgainAfterAnotherConnectionWroteKeepsItsSerialInOrder) {
+    const QString day = QStringLiteral("2024-06-01");
+    Create(*dated_, Dated(QStringLiteral("A001"), day));
+    Create(*dated_, Dated(QStringLiteral("A001"), day));
+    OpenSecondConnection()->Execute(
+        QStringLiteral("UPDATE Inventory SET cInvName = ? WHERE cInvCode = 'A001'"),
+        {QStringLiteral("新名称")});
+    const auto third = Create(*dated_, Dated(QStringLiteral("A001"), day));
+    EXPECT_EQ(third->barCode, QStringLiteral("A00120240601003"));
+    EXPECT_EQ(third->Data->cInvName, QStringLiteral("新名称"));
+    EXPECT_EQ(tessarin::test::CountRows(Db(), QStringLiteral("SELECT * FROM InventoryBarCodeSet")),
+              3);
 }
 
 TEST_P(OrmalindBarCodes, ModifyRetireReuseAndDeleteRespectUse) {
