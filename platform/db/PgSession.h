@@ -80,14 +80,14 @@ private:
     bool QueueBegin(const QString& context);
     // After the statement and the pipeline's sync went out: takes the BEGIN's result.
     void TakeBegin(const QString& context);
-    // Prepares what a watched transaction runs beside its own statements, unless it is.
+    // Prepares what a watched transaction runs after its BEGIN, unless it is.
     void PrepareWatch(const QString& context);
     // Sends the BEGIN still to send on its own and takes its results.
     void SendBegin(const QString& context);
-    // The snapshot a watched transaction began on: tells whether anybody else wrote since the
-    // last watched transaction began. When somebody did and the transaction relies on the
-    // answer it got, ends the pipeline and raises a failure that may be run again.
-    void TakeStart(const PGresult* snapshot);
+    // The snapshot a watched transaction began on and its id: tells whether anybody else wrote
+    // since the last watched transaction began. When somebody did and the transaction relies on
+    // the answer it got, ends the pipeline and raises a failure that may be run again.
+    void TakeStart(const PGresult* start);
     // Reads what is left of the pipeline up to its sync and leaves pipeline mode.
     void EndPipeline();
     // A pipeline that could not be sent whole: the connection starts afresh (the server rolls
@@ -106,9 +106,9 @@ private:
     void TakeLater(const LaterWrite& write);
     // Sends one statement without waiting for it; name is its prepared name, or empty.
     bool SendStatement(const QString& sql, const pg::Parameters& values, const QString& name);
-    // Sends the write held back (when there is one) and the COMMIT in one round trip (with the
-    // BEGIN when it is still to send and nothing relies on its snapshot).
-    void CommitWith(const LaterWrite* write, const QString& context);
+    // Sends the write held back and the COMMIT in one round trip (with the BEGIN when it is
+    // still to send and nothing relies on its snapshot).
+    void CommitWith(const LaterWrite& write, const QString& context);
     // Runs one statement of the project without rows.
     PGresult* Run(const QString& sql, const QVariantList& params, const QString& context);
     QString PreparedName(const QString& sql, const QString& context);
@@ -121,13 +121,13 @@ private:
     bool beginPending_ = false;  // a transaction has begun whose BEGIN is not sent yet
     std::optional<LaterWrite> later_;
     // Whether others wrote between this connection's transactions (VersionOfData).
-    bool watched_ = false;  // this transaction's BEGIN takes a snapshot, its COMMIT its id
+    bool watched_ = false;  // this transaction's BEGIN takes a snapshot and its id
     bool relied_ = false;   // the transaction goes on from what was read before it
     bool watchPrepared_ = false;
     bool quiet_ = false;  // the last watched transaction found that nobody else had written
     qint64 found_ = 0;    // how often somebody else was found to have written
     std::optional<pg::Snapshot> lastStart_;  // the last watched transaction's snapshot
-    std::optional<quint64> lastId_;          // and its id, once it committed
+    std::optional<quint64> lastId_;          // and its id
     int lockTimeoutMs_ = 20000;
     int handedInTimeoutMs_ = 30000;
 };

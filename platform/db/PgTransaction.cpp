@@ -3,8 +3,9 @@
 // trip (libpq's pipeline mode).
 //
 // A transaction that asks how far the data were written (VersionOfData) is watched: its BEGIN
-// takes a snapshot and its COMMIT its transaction id. When every transaction that ended
-// between two watched ones' snapshots is the earlier one itself, nobody else wrote in between.
+// takes a snapshot and the transaction's id (given at once rather than at its first write).
+// When every transaction that ended between two watched ones' snapshots is the earlier one
+// itself, nobody else wrote in between.
 // The answer is given before the snapshot arrives, as what the connection knew so far: a
 // transaction that relies on it fails, to be run again, when its snapshot tells otherwise.
 #include <utility>
@@ -19,18 +20,16 @@ using pg::Parameters;
 using pg::Result;
 
 namespace {
-// What a watched transaction runs beside its own statements, prepared once per connection.
+// What a watched transaction runs after its BEGIN, prepared once per connection.
 constexpr const char* kStartName = "watch_start";
-constexpr const char* kEndName = "watch_end";
 }  // namespace
 
 void PgSession::PrepareWatch(const QString& context) {
     if (!watched_ || watchPrepared_) return;
-    for (const auto& [name, sql] : {std::pair{kStartName, "SELECT pg_current_snapshot()::text"},
-                                    {kEndName, "SELECT pg_current_xact_id_if_assigned()::text"}}) {
-        Result prepared(PQprepare(conn_, name, sql, 0, nullptr));
-        if (PQresultStatus(prepared.get()) != PGRES_COMMAND_OK) Fail(prepared.get(), context);
-    }
+    Result prepared(PQprepare(conn_, kStartName,
+                              "SELECT pg_current_snapshot()::text, pg_current_xact_id()::text", 0,
+                              nullptr));
+    if (PQresultStatus(prepared.get()) != PGRES_COMMAND_OK) Fail(prepared.get(), context);
     watchPrepared_ = true;
 }
 
@@ -71,12 +70,17 @@ void PgSession::TakeBegin(const QString& context) {
     RaiseFailure(failure, context, location_.Display());
 }
 
-void PgSession::TakeStart(const PGresult* snapshot) {
+void PgSession::TakeStart(const PGresult* start) {
     std::optional<pg::Snapshot> now;
-    if (PQntuples(snapshot) == 1) now = pg::Snapshot::Parse(PQgetvalue(snapshot, 0, 0));
+    std::optional<quint64> id;
+    bool isId = false;
+    if (PQntuples(start) == 1) {
+        now = pg::Snapshot::Parse(PQgetvalue(start, 0, 0));
+        id = QByteArray(PQgetvalue(start, 0, 1)).toULongLong(&isId);
+    }
     quiet_ = lastStart_ && now && pg::OnlyOwnEndedBetween(*lastStart_, *now, lastId_);
     lastStart_ = now;
-    lastId_.reset();
+    lastId_ = isId ? id : std::nullopt;
     if (quiet_) return;
     ++found_;
     if (!relied_) return;
@@ -160,14 +164,10 @@ void PgSession::Commit() {
     if (later_) {
         const LaterWrite write = std::move(*later_);
         later_.reset();
-        CommitWith(&write, context);
+        CommitWith(write, context);
         return;
     }
     if (std::exchange(beginPending_, false)) return;  // nothing was sent
-    if (watched_) {
-        CommitWith(nullptr, context);
-        return;
-    }
     Result result(Run(QStringLiteral("COMMIT"), {}, context));
     // A transaction in which a statement failed ends in a rollback, not in a commit.
     if (qstrcmp(PQcmdStatus(result.get()), "COMMIT") != 0)
@@ -184,7 +184,7 @@ void PgSession::Rollback() {
     if (connected) PQclear(Run(QStringLiteral("ROLLBACK"), {}, QStringLiteral("回滚事务失败")));
 }
 
-void PgSession::CommitWith(const LaterWrite* write, const QString& context) {
+void PgSession::CommitWith(const LaterWrite& write, const QString& context) {
     // The COMMIT did not run: the transaction stays open, failed, until it is rolled back.
     const auto rollBack = [this] {
         if (conn_ && PQstatus(conn_) == CONNECTION_OK) PQclear(PQexec(conn_, "ROLLBACK"));
@@ -198,32 +198,21 @@ void PgSession::CommitWith(const LaterWrite* write, const QString& context) {
             throw;
         }
     }
-    const Parameters p(write ? write->params : QVariantList());
-    const QString name =
-        !write || write->params.isEmpty() ? QString() : PreparedName(write->sql, context);
-    PrepareWatch(context);
+    const Parameters p(write.params);
+    const QString name = write.params.isEmpty() ? QString() : PreparedName(write.sql, context);
     const bool begin = QueueBegin(context);
     if (!begin && !PQenterPipelineMode(conn_)) FailPipeline(context);
     const bool sent =
-        (!write || SendStatement(write->sql, p, name)) &&
-        (!watched_ || PQsendQueryPrepared(conn_, kEndName, 0, nullptr, nullptr, nullptr, 0)) &&
+        SendStatement(write.sql, p, name) &&
         PQsendQueryParams(conn_, "COMMIT", 0, nullptr, nullptr, nullptr, nullptr, 0) &&
         PQpipelineSync(conn_);
     if (!sent) FailPipeline(context);
     if (begin) TakeBegin(context);
     try {
-        if (write) TakeLater(*write);
+        TakeLater(write);
     } catch (const ComponentError&) {
         rollBack();
         throw;
-    }
-    std::optional<quint64> id;
-    if (watched_) {
-        Result own(PQgetResult(conn_));
-        PQclear(PQgetResult(conn_));
-        if (PQresultStatus(own.get()) == PGRES_TUPLES_OK && PQntuples(own.get()) == 1 &&
-            !PQgetisnull(own.get(), 0, 0))
-            id = QByteArray(PQgetvalue(own.get(), 0, 0)).toULongLong();
     }
     Result committed(PQgetResult(conn_));
     EndPipeline();
@@ -231,7 +220,6 @@ void PgSession::CommitWith(const LaterWrite* write, const QString& context) {
     if (qstrcmp(PQcmdStatus(committed.get()), "COMMIT") != 0)
         throw ComponentError(kDatabaseErrorSource,
                              context + QStringLiteral("：事务中有语句失败，事务已经回滚"));
-    lastId_ = id;
 }
 
 }  // namespace tessarin::db
