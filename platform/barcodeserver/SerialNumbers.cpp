@@ -60,20 +60,12 @@ QString SerialGroup(const BarCodeRule& rule, const BarCodeParts& parts) {
 
 void AllocateSerial(db::Connection& connection, const BarCodeRule& rule, BarCodeParts& parts) {
     const int serialLength = SerialLength(rule);
-    const QVariantList group = {rule.ruleId, SerialGroup(rule, parts)};
-    // A group's counter moves by a plain update; the upsert, which takes the row's lock apart
-    // from its update, only starts a group.
-    auto counter =
-        connection.Query(QStringLiteral("UPDATE BarCodeSerial SET iLast = iLast + 1"
-                                        " WHERE cRuleId = ? AND cGroup = ? RETURNING iLast"),
-                         group);
-    if (counter->Eof())
-        counter = connection.Query(
-            QStringLiteral(
-                "INSERT INTO BarCodeSerial (cRuleId, cGroup, iLast) VALUES (?, ?, 1)"
-                " ON CONFLICT (cRuleId, cGroup) DO UPDATE SET iLast = BarCodeSerial.iLast + 1"
-                " RETURNING iLast"),
-            group);
+    auto counter = connection.Query(
+        QStringLiteral(
+            "INSERT INTO BarCodeSerial (cRuleId, cGroup, iLast) VALUES (?, ?, 1)"
+            " ON CONFLICT (cRuleId, cGroup) DO UPDATE SET iLast = BarCodeSerial.iLast + 1"
+            " RETURNING iLast"),
+        {rule.ruleId, SerialGroup(rule, parts)});
     const qint64 next = counter->Value(0).toLongLong();
     const QString digits = QString::number(next).rightJustified(serialLength, u'0');
     if (digits.size() > serialLength)
