@@ -1,5 +1,7 @@
 #include "db/PgSession.h"
 
+#include <poll.h>
+
 #include <QDate>
 #include <QLocale>
 #include <utility>
@@ -195,6 +197,12 @@ ComponentError ConnectFailure(const ServerLocation& loc, const QString& text) {
     return ComponentError(kDatabaseErrorSource, what + QStringLiteral("\n服务器的信息：") + text);
 }
 
+// Whether the server sent something, or closed the connection, while the session waited.
+bool HasInput(PGconn* conn) {
+    pollfd socket{PQsocket(conn), POLLIN, 0};
+    return poll(&socket, 1, 0) != 0;
+}
+
 }  // namespace
 
 PgSession::PgSession(ServerLocation location) : location_(std::move(location)) {
@@ -284,8 +292,9 @@ void PgSession::CheckSettings() {
 
 void PgSession::MakeReady() {
     const bool nothingSent = !inTransaction_ || beginPending_;
-    if (conn_ && nothingSent && PQstatus(conn_) == CONNECTION_OK) {
-        // A server that restarted has closed the socket: reading it tells.
+    if (conn_ && nothingSent && PQstatus(conn_) == CONNECTION_OK && HasInput(conn_)) {
+        // A server that restarted has closed the socket (after a last message): reading it
+        // tells.
         PQconsumeInput(conn_);
         PQconsumeInput(conn_);
     }
