@@ -217,7 +217,7 @@ void PgSession::Disconnect() {
     if (conn_) PQfinish(conn_);
     conn_ = nullptr;
     prepared_.clear();
-    watchPrepared_ = false;
+    ownPrepared_ = false;
     inTransaction_ = false;
     later_.reset();
     // A new connection may reach another server: what the old one showed tells nothing.
@@ -366,7 +366,7 @@ QString PgSession::PreparedName(const QString& sql, const QString& context) {
         // Texts that vary without end: start the set afresh rather than let it grow.
         PQclear(Run(QStringLiteral("DEALLOCATE ALL"), {}, context));
         prepared_.clear();
-        watchPrepared_ = false;
+        ownPrepared_ = false;
     }
     const QString name = QStringLiteral("t%1").arg(prepared_.size() + 1);
     Result prepared(PQprepare(conn_, name.toUtf8().constData(),

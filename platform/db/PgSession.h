@@ -80,8 +80,8 @@ private:
     bool QueueBegin(const QString& context);
     // After the statement and the pipeline's sync went out: takes the BEGIN's result.
     void TakeBegin(const QString& context);
-    // Prepares what a watched transaction runs after its BEGIN, unless it is.
-    void PrepareWatch(const QString& context);
+    // Prepares what a transaction's pipelines run besides its own statements, unless it is.
+    void PrepareTransactionStatements(const QString& context);
     // Sends the BEGIN still to send on its own and takes its results.
     void SendBegin(const QString& context);
     // The snapshot a watched transaction began on and its id: tells whether anybody else wrote
@@ -117,15 +117,15 @@ private:
     ServerLocation location_;
     PGconn* conn_ = nullptr;
     QHash<QString, QString> prepared_;
+    bool ownPrepared_ = false;  // PrepareTransactionStatements' statements
     bool inTransaction_ = false;
     bool beginPending_ = false;  // a transaction has begun whose BEGIN is not sent yet
     std::optional<LaterWrite> later_;
     // Whether others wrote between this connection's transactions (VersionOfData).
     bool watched_ = false;  // this transaction's BEGIN takes a snapshot and its id
     bool relied_ = false;   // the transaction goes on from what was read before it
-    bool watchPrepared_ = false;
-    bool quiet_ = false;  // the last watched transaction found that nobody else had written
-    qint64 found_ = 0;    // how often somebody else was found to have written
+    bool quiet_ = false;    // the last watched transaction found that nobody else had written
+    qint64 found_ = 0;      // how often somebody else was found to have written
     std::optional<pg::Snapshot> lastStart_;  // the last watched transaction's snapshot
     std::optional<quint64> lastId_;          // and its id
     int lockTimeoutMs_ = 20000;

@@ -20,24 +20,42 @@ using pg::Parameters;
 using pg::Result;
 
 namespace {
-// What a watched transaction runs after its BEGIN, prepared once per connection.
-constexpr const char* kStartName = "watch_start";
+// What the pipelines of a transaction run besides its own statements, prepared once per
+// connection.
+constexpr const char* kBeginName = "tx_begin";
+constexpr const char* kStartName = "tx_start";  // a watched transaction's snapshot and id
+constexpr const char* kCommitName = "tx_commit";
 }  // namespace
 
-void PgSession::PrepareWatch(const QString& context) {
-    if (!watched_ || watchPrepared_) return;
-    Result prepared(PQprepare(conn_, kStartName,
-                              "SELECT pg_current_snapshot()::text, pg_current_xact_id()::text", 0,
-                              nullptr));
-    if (PQresultStatus(prepared.get()) != PGRES_COMMAND_OK) Fail(prepared.get(), context);
-    watchPrepared_ = true;
+void PgSession::PrepareTransactionStatements(const QString& context) {
+    if (ownPrepared_) return;
+    const std::pair<const char*, const char*> statements[] = {
+        {kBeginName, "BEGIN"},
+        {kStartName, "SELECT pg_current_snapshot()::text, pg_current_xact_id()::text"},
+        {kCommitName, "COMMIT"}};
+    if (!PQenterPipelineMode(conn_)) FailPipeline(context);
+    for (const auto& [name, sql] : statements)
+        if (!PQsendPrepare(conn_, name, sql, 0, nullptr)) FailPipeline(context);
+    if (!PQpipelineSync(conn_)) FailPipeline(context);
+    for (size_t i = 0; i < std::size(statements); ++i) {
+        Result prepared(PQgetResult(conn_));
+        PQclear(PQgetResult(conn_));
+        if (PQresultStatus(prepared.get()) != PGRES_COMMAND_OK) {
+            const Failure failure = FailureOf(prepared.get(), false);
+            prepared.reset();
+            EndPipeline();
+            RaiseFailure(failure, context, location_.Display());
+        }
+    }
+    EndPipeline();
+    ownPrepared_ = true;
 }
 
 bool PgSession::QueueBegin(const QString& context) {
     if (!beginPending_) return false;
-    PrepareWatch(context);
+    PrepareTransactionStatements(context);
     if (!PQenterPipelineMode(conn_)) FailPipeline(context);
-    if (!PQsendQueryParams(conn_, "BEGIN", 0, nullptr, nullptr, nullptr, nullptr, 0) ||
+    if (!PQsendQueryPrepared(conn_, kBeginName, 0, nullptr, nullptr, nullptr, 0) ||
         (watched_ && !PQsendQueryPrepared(conn_, kStartName, 0, nullptr, nullptr, nullptr, 0)))
         FailPipeline(context);
     return true;
@@ -200,12 +218,12 @@ void PgSession::CommitWith(const LaterWrite& write, const QString& context) {
     }
     const Parameters p(write.params);
     const QString name = write.params.isEmpty() ? QString() : PreparedName(write.sql, context);
+    PrepareTransactionStatements(context);
     const bool begin = QueueBegin(context);
     if (!begin && !PQenterPipelineMode(conn_)) FailPipeline(context);
-    const bool sent =
-        SendStatement(write.sql, p, name) &&
-        PQsendQueryParams(conn_, "COMMIT", 0, nullptr, nullptr, nullptr, nullptr, 0) &&
-        PQpipelineSync(conn_);
+    const bool sent = SendStatement(write.sql, p, name) &&
+                      PQsendQueryPrepared(conn_, kCommitName, 0, nullptr, nullptr, nullptr, 0) &&
+                      PQpipelineSync(conn_);
     if (!sent) FailPipeline(context);
     if (begin) TakeBegin(context);
     try {
