@@ -152,7 +152,7 @@ std::shared_ptr<BarCodeSet> BarCodeSetManager::StoreNew(BarCodeStore& store, con
     set->ruleId = target.rule->ruleId;
     set->assignmentId = target.assignment->id;
     *set->Data = data;
-    set->createDate = context_->WorkDate().toString(QStringLiteral("yyyy-MM-dd"));
+    set->createDate = context_->WorkDate().toString(Qt::ISODate);
     store.Insert(*target.rule, *set);
     return set;
 }

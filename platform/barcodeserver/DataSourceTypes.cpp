@@ -56,47 +56,51 @@ UserDefineSourceInfo DataSourceType::UserDefineSource() const {
     return {sourceType, sourceName, listId_};
 }
 
-void DataSourceType::CheckItem(const RuleItem& given) const {
-    RuleItem item = given;
-    if (item.sourceName.isEmpty()) item.sourceName = sourceName;
-    const QString label = ItemLabel(item);
-    if (item.length <= 0) Refuse(label + QStringLiteral("的长度必须大于0"));
+void DataSourceType::CheckItem(const RuleItem& item) const {
+    // The label is only written into a refusal.
+    const auto label = [&] {
+        if (!item.sourceName.isEmpty()) return ItemLabel(item);
+        RuleItem named = item;
+        named.sourceName = sourceName;
+        return ItemLabel(named);
+    };
+    if (item.length <= 0) Refuse(label() + QStringLiteral("的长度必须大于0"));
     const QString related = item.relatedValue.trimmed();
     switch (sourceType) {
         case SourceCode::UnitPrice:
             if (related.size() != 1 || related[0] < u'0' || related[0] > u'9')
-                Refuse(label + QStringLiteral("的小数位数") + Quoted(item.relatedValue) +
+                Refuse(label() + QStringLiteral("的小数位数") + Quoted(item.relatedValue) +
                        QStringLiteral("必须是一位数字"));
             break;
         case SourceCode::MadeDate:
         case SourceCode::ExpiryDate: {
             const int needed = DateFormatLength(related);
             if (needed == 0)
-                Refuse(label + QStringLiteral("的日期格式") + Quoted(item.relatedValue) +
+                Refuse(label() + QStringLiteral("的日期格式") + Quoted(item.relatedValue) +
                        QStringLiteral("不正确，应为yyyymmdd、yymmdd、yyyymm或yymm"));
             if (needed != item.length)
-                Refuse(label + QStringLiteral("的日期格式") + Quoted(related) +
+                Refuse(label() + QStringLiteral("的日期格式") + Quoted(related) +
                        QStringLiteral("需要长度") + QString::number(needed) +
                        QStringLiteral("，而不是") + QString::number(item.length));
             break;
         }
         case SourceCode::ShelfLife:
             if (!IsShelfLifeUnit(related))
-                Refuse(label + QStringLiteral("的保质期单位") + Quoted(item.relatedValue) +
+                Refuse(label() + QStringLiteral("的保质期单位") + Quoted(item.relatedValue) +
                        QStringLiteral("必须是天数、月数或年数"));
             break;
         case SourceCode::Constant:
         case SourceCode::Manual:
             if (item.relatedValue.size() > item.length)
-                Refuse(label + QStringLiteral("的相关值") + Quoted(item.relatedValue) +
+                Refuse(label() + QStringLiteral("的相关值") + Quoted(item.relatedValue) +
                        QStringLiteral("超过了长度") + QString::number(item.length));
             break;
         case SourceCode::CheckDigit:
-            if (item.length != 1) Refuse(label + QStringLiteral("的长度必须是1"));
+            if (item.length != 1) Refuse(label() + QStringLiteral("的长度必须是1"));
             break;
         case SourceCode::Serial:
             if (item.length > kMaxSerialLength)
-                Refuse(label + QStringLiteral("的长度不能超过") +
+                Refuse(label() + QStringLiteral("的长度不能超过") +
                        QString::number(kMaxSerialLength));
             break;
         default:
@@ -104,11 +108,15 @@ void DataSourceType::CheckItem(const RuleItem& given) const {
     }
 }
 
-void DataSourceType::CheckItem(const RuleItem& given, const QString& barCodeType) const {
-    CheckItem(given);
-    RuleItem item = given;
-    if (item.sourceName.isEmpty()) item.sourceName = sourceName;
-    CheckItemSymbology(item, barCodeType);
+void DataSourceType::CheckItem(const RuleItem& item, const QString& barCodeType) const {
+    CheckItem(item);
+    if (!item.sourceName.isEmpty()) {
+        CheckItemSymbology(item, barCodeType);
+        return;
+    }
+    RuleItem named = item;
+    named.sourceName = sourceName;
+    CheckItemSymbology(named, barCodeType);
 }
 
 DataSourceTypes::DataSourceTypes(std::vector<std::shared_ptr<const DataSourceType>> types)

@@ -232,9 +232,9 @@ BarCodeData DemoData(const Lookups& l, const Stock& s, qint64 n, const QDate& ma
     d.cInvCCode = s.classCode;
     d.cInvCName = s.className;
     d.cAssUnit = s.unit;
-    d.dMDate = made.toString(QStringLiteral("yyyy-MM-dd"));
+    d.dMDate = made.toString(Qt::ISODate);
     d.iMassDate = s.shelfLife > 0 ? s.shelfLife : 365;
-    d.dVDate = made.addDays(d.iMassDate).toString(QStringLiteral("yyyy-MM-dd"));
+    d.dVDate = made.addDays(d.iMassDate).toString(Qt::ISODate);
     d.cVenCode = l.vendors[n % l.vendors.size()];
     d.cBatch = QStringLiteral("P") + made.toString(QStringLiteral("yyMMdd")).left(5);
     const int wh = static_cast<int>(n % l.warehouses.size());
@@ -286,7 +286,7 @@ void CreateDemoBarcodes(db::Connection& connection, int barcodeCount,
                     qint64& taken = serials[rule.ruleId + u'|' + SerialGroup(rule, *parts)];
                     if (HasSerial(rule) && taken + 1 >= capacity) continue;
                     ++taken;
-                    set.createDate = made.addDays(2).toString(QStringLiteral("yyyy-MM-dd"));
+                    set.createDate = made.addDays(2).toString(Qt::ISODate);
                     break;
                 }
                 store.SetSerial(rule, *parts, true);

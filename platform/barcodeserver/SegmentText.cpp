@@ -10,7 +10,7 @@ namespace tessarin::ormalind {
 
 namespace {
 
-bool IsDigits(const QString& text) {
+bool IsDigits(QStringView text) {
     if (text.isEmpty()) return false;
     for (QChar c : text)
         if (c < u'0' || c > u'9') return false;
@@ -139,6 +139,12 @@ bool IsShelfLifeUnit(const QString& unit) {
 
 QDate ParseDate(const QString& text) {
     const QString t = text.trimmed();
+    // yyyy-mm-dd, as dates are stored, is read without the expression.
+    const QStringView v(t);
+    const auto separator = [&](int i) { return v[i] == u'-' || v[i] == u'/' || v[i] == u'.'; };
+    if (v.size() == 10 && separator(4) && separator(7) && IsDigits(v.first(4)) &&
+        IsDigits(v.sliced(5, 2)) && IsDigits(v.sliced(8, 2)))
+        return QDate(v.first(4).toInt(), v.sliced(5, 2).toInt(), v.sliced(8, 2).toInt());
     static const QRegularExpression separated(
         QStringLiteral("^(\\d{4})[-/.](\\d{1,2})[-/.](\\d{1,2})$"));
     const auto m = separated.match(t);
@@ -245,11 +251,9 @@ void DecodeSegment(const RuleItem& item, const QString& segment, const QString& 
             return;
         case SourceCode::MadeDate:
         case SourceCode::ExpiryDate:
-            data.SetValueOf(
-                code,
-                value.isEmpty()
-                    ? QString()
-                    : DecodeDate(item, segment, barCode).toString(QStringLiteral("yyyy-MM-dd")));
+            data.SetValueOf(code, value.isEmpty()
+                                      ? QString()
+                                      : DecodeDate(item, segment, barCode).toString(Qt::ISODate));
             return;
         case SourceCode::ShelfLife: {
             if (value.isEmpty()) {

@@ -33,7 +33,7 @@ void NormaliseDate(QString& date, const QString& what) {
     }
     const QDate parsed = ParseDate(date);
     if (!parsed.isValid()) Refuse(what + Quoted(date) + QStringLiteral("不是正确的日期值"));
-    date = parsed.toString(QStringLiteral("yyyy-MM-dd"));
+    date = parsed.toString(Qt::ISODate);
 }
 
 }  // namespace
