@@ -6,7 +6,8 @@
 // The input, read front to back; what runs out reads as zero:
 //   byte 0    bits 0-2 columns - 1, bits 3-4 hidden-column mode, bit 5 TextTrimmed off,
 //             bit 6 a title, bit 7 a caption label for the header field
-//   byte 1    bits 0-2 rows - 1 (row 0 holds the captions)
+//   byte 1    bits 0-2 rows - 1 (row 0 holds the captions), bit 3 the other rows loaded from a
+//             row source (as a stored list's are), each text read a string made afresh
 //   per column: width (16 bits, little-endian, signed), alignment (one byte)
 //   texts: title caption and font name, header caption and value, grid font name, then the
 //          cells row by row; each text one length byte (up to 31) and as many code units,
@@ -16,10 +17,12 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <vector>
 
 #include "../tests/src/print/XmlReadBack.h"
 #include "controls/Grid.h"
+#include "controls/GridRowSource.h"
 #include "controls/PlainControls.h"
 #include "print/clsPrintItf.h"
 
@@ -71,6 +74,20 @@ QString Readable(const QString& text) {
     return kept;
 }
 
+// Rows whose every text read is a new string, as a stored list's rows are.
+class FreshTexts final : public tessarin::controls::GridRowSource {
+public:
+    explicit FreshTexts(std::vector<QStringList> rows) : rows_(std::move(rows)) {}
+    int RowCount() const override { return int(rows_.size()); }
+    QString Text(int row, int field) const override {
+        const QString& text = rows_[row][field];
+        return QString(text.constData(), text.size());
+    }
+
+private:
+    std::vector<QStringList> rows_;
+};
+
 XmlReadBack WellFormed(const QString& document, const char* which) {
     XmlReadBack read = tessarin::testing::ReadBack(document);
     Check(read.error.isEmpty(), which, read.error);
@@ -94,11 +111,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const bool trimmed = !(shape & 0x20);
     const bool hasTitle = shape & 0x40;
     const bool hasCaption = shape & 0x80;
-    const int rows = (in.Byte() & 7) + 1;
+    const std::uint8_t rowsByte = in.Byte();
+    const int rows = (rowsByte & 7) + 1;
+    const bool loaded = rowsByte & 8;
 
     controls::Grid grid(QStringLiteral("sgList"));
     grid.SetCols(cols);
-    grid.SetRows(rows);
+    grid.SetRows(loaded ? 1 : rows);
     for (int c = 0; c < cols; ++c) {
         grid.SetColWidth(c, in.Int16());
         grid.SetColAlignment(c, in.Byte());
@@ -111,8 +130,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     controls::TextBox value(QStringLiteral("txtValue"));
     value.Text = in.Text();
     grid.font.Name = in.Text();
-    for (int r = 0; r < rows; ++r)
-        for (int c = 0; c < cols; ++c) grid.SetTextMatrix(r, c, in.Text());
+    std::vector<QStringList> sourceRows;
+    for (int r = 0; r < rows; ++r) {
+        QStringList texts;
+        for (int c = 0; c < cols; ++c) texts << in.Text();
+        if (r == 0 || !loaded)
+            for (int c = 0; c < cols; ++c) grid.SetTextMatrix(r, c, texts[c]);
+        else
+            sourceRows.push_back(texts);
+    }
+    if (loaded) {
+        std::vector<int> fields;
+        for (int c = 0; c < cols; ++c) fields.push_back(c);
+        grid.LoadRows(std::make_shared<FreshTexts>(std::move(sourceRows)), fields);
+    }
 
     clsPrintItf printer;
     printer.ColHiddenMode = mode;
@@ -147,7 +178,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (int c : printed) expected << Readable(grid.TextMatrix(0, c));
     for (int r = 1; r < rows && mode <= clsPrintItf::kHiddenLeftOut; ++r)
         for (int c : printed) {
-            const QString& text = grid.TextMatrix(r, c);
+            const QString text = grid.TextMatrix(r, c);
             expected << Readable(trimmed ? text.trimmed() : text);
         }
     QStringList cells;

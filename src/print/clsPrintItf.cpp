@@ -206,8 +206,9 @@ void clsPrintItf::BuildBodyData(QString& out) const {
         out += kRowOpen;
         for (int c : cols) {
             // Only a cell that is empty as stored prints as an empty element; a cell of
-            // blanks keeps its pair even when trimming leaves nothing.
-            const QStringView text = grid_->TextMatrix(r, c);
+            // blanks keeps its pair even when trimming leaves nothing. The text is held: a
+            // loaded row's cell is a string of its own, made when it is read.
+            const QString text = grid_->TextMatrix(r, c);
             if (text.isEmpty())
                 out += kEmptyCell;
             else
