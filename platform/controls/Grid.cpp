@@ -98,6 +98,11 @@ QString Grid::TextMatrix(int row, int col) const {
     return cells_.Text(row, col);
 }
 
+GridCells::RowTexts Grid::RowTexts(int row) const {
+    CheckRow(row);
+    return cells_.Row(row);
+}
+
 void Grid::SetTextMatrix(int row, int col, const QString& text) {
     CheckCell(row, col);
     WriteCell(row, col, text);

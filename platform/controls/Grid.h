@@ -68,6 +68,9 @@ public:
 
     // Cells.
     QString TextMatrix(int row, int col) const;
+    // A row's texts as TextMatrix reads them, without finding the row again for each cell
+    // (a list read front to back): valid until the grid's cells change.
+    GridCells::RowTexts RowTexts(int row) const;
     void SetTextMatrix(int row, int col, const QString& text);
     void AddItem(const QString& tabSeparatedCells, int beforeRow = -1);  // -1: at the end
     void RemoveItem(int row);

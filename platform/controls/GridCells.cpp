@@ -124,13 +124,14 @@ void GridCells::Load(std::shared_ptr<const GridRowSource> source, std::vector<in
     totalHeight_ += (long long)count * defaultRowHeight_;
 }
 
-QString GridCells::Text(int row, int col) const {
-    const RowRef ref = rows_.At(row);
+QString GridCells::RowTexts::Text(int col) const {
+    if (col < 0 || col >= cells_.cols_) return {};
+    const RowRef ref = ref_;
     switch (ref.kind) {
         case RowRef::Kind::Own:
-            return own_[ref.index].cells[col].text;
+            return cells_.own_[ref.index].cells[col].text;
         case RowRef::Kind::Loaded: {
-            const Loaded& loaded = loaded_[ref.source];
+            const Loaded& loaded = cells_.loaded_[ref.source];
             const int field =
                 std::size_t(col) < loaded.columnMap.size() ? loaded.columnMap[col] : kNoField;
             return field < 0 ? QString() : loaded.source->Text(int(ref.index), field);

@@ -30,7 +30,20 @@ public:
     // Appends every row of the source; grid column c shows field columnMap[c].
     void Load(std::shared_ptr<const GridRowSource> source, std::vector<int> columnMap);
 
-    QString Text(int row, int col) const;
+    // One row's texts, read without finding the row again for each: valid while the cells do
+    // not change. A column outside the grid reads as empty.
+    class RowTexts {
+    public:
+        QString Text(int col) const;
+
+    private:
+        friend class GridCells;
+        RowTexts(const GridCells& cells, RowRef ref) : cells_(cells), ref_(ref) {}
+        const GridCells& cells_;
+        RowRef ref_;
+    };
+    RowTexts Row(int row) const { return RowTexts(*this, rows_.At(row)); }
+    QString Text(int row, int col) const { return Row(row).Text(col); }
     void SetText(int row, int col, const QString& text);
     int Alignment(int row, int col) const;  // 0: the column's
     void SetAlignment(int row, int col, int alignment);

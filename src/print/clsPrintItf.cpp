@@ -156,8 +156,8 @@ qsizetype clsPrintItf::DataSizeHint() const {
     const std::vector<int> cols = PrintedColumns();
     for (int r = 0; r < grid_->Rows(); ++r) {
         size += kRowOpen.size() + kRowClose.size();
-        for (int c : cols)
-            size += kCellOpen.size() + grid_->TextMatrix(r, c).size() + kCellClose.size();
+        const auto row = grid_->RowTexts(r);
+        for (int c : cols) size += kCellOpen.size() + row.Text(c).size() + kCellClose.size();
     }
     return size;
 }
@@ -204,11 +204,12 @@ void clsPrintItf::BuildBodyData(QString& out) const {
     const bool knownMode = ColHiddenMode >= kHiddenWithZeroWidth && ColHiddenMode <= kHiddenLeftOut;
     for (int r = startRow; knownMode && r < grid_->Rows(); ++r) {
         out += kRowOpen;
+        const auto row = grid_->RowTexts(r);
         for (int c : cols) {
             // Only a cell that is empty as stored prints as an empty element; a cell of
             // blanks keeps its pair even when trimming leaves nothing. The text is held: a
             // loaded row's cell is a string of its own, made when it is read.
-            const QString text = grid_->TextMatrix(r, c);
+            const QString text = row.Text(c);
             if (text.isEmpty())
                 out += kEmptyCell;
             else
