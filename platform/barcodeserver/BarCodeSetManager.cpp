@@ -152,7 +152,7 @@ std::shared_ptr<BarCodeSet> BarCodeSetManager::StoreNew(BarCodeStore& store, con
     set->ruleId = target.rule->ruleId;
     set->assignmentId = target.assignment->id;
     *set->Data = data;
-    set->createDate = context_->WorkDate().toString(Qt::ISODate);
+    set->createDate = context_->WorkDateText();
     store.Insert(*target.rule, *set);
     return set;
 }

@@ -147,7 +147,7 @@ std::shared_ptr<const DataSourceTypes> DataSourceTypes::Load(db::Connection& con
     return FromNames(names);
 }
 
-std::shared_ptr<const DataSourceType> DataSourceTypes::Item(int code) const {
+const std::shared_ptr<const DataSourceType>& DataSourceTypes::Item(int code) const {
     const auto found = byCode_.find(code);
     if (found == byCode_.end())
         Refuse(QStringLiteral("数据源类型") + Quoted(QString::number(code)) +

@@ -59,7 +59,7 @@ public:
         return types_;
     }
     // Raises "数据源类型'code'不存在" for an unknown code.
-    std::shared_ptr<const DataSourceType> Item(int code) const;
+    const std::shared_ptr<const DataSourceType>& Item(int code) const;
     bool Has(int code) const { return byCode_.count(code) > 0; }
     QString NameOf(int code) const;
 

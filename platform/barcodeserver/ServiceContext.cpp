@@ -7,7 +7,10 @@ namespace tessarin::ormalind {
 
 ServiceContext::ServiceContext(db::Connection& connection,
                                std::shared_ptr<const DataSourceTypes> types, QDate workDate)
-    : connection_(&connection), types_(std::move(types)), workDate_(workDate) {}
+    : connection_(&connection),
+      types_(std::move(types)),
+      workDate_(workDate),
+      workDateText_(workDate.toString(Qt::ISODate)) {}
 
 ServiceContext::~ServiceContext() = default;
 

@@ -24,8 +24,9 @@ public:
     // Raises "条码服务没有初始化" once terminated.
     db::Connection& Db() const;
     const std::shared_ptr<const DataSourceTypes>& Types() const { return types_; }
-    // The creation date of new barcodes.
+    // The creation date of new barcodes, and as it is stored.
     QDate WorkDate() const { return workDate_; }
+    const QString& WorkDateText() const { return workDateText_; }
     // What the barcode stores on this connection have read (see BarCodeStore).
     StoreMemory& Memory() const;
     void End();
@@ -34,6 +35,7 @@ private:
     db::Connection* connection_;
     std::shared_ptr<const DataSourceTypes> types_;
     QDate workDate_;
+    QString workDateText_;
     mutable std::unique_ptr<StoreMemory> memory_;
 };
 

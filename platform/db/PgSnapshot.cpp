@@ -1,24 +1,32 @@
 #include "db/PgSnapshot.h"
 
-#include <QList>
+#include <QByteArrayView>
 #include <algorithm>
 
 namespace tessarin::db::pg {
 
 std::optional<Snapshot> Snapshot::Parse(const QByteArray& text) {
-    const QList<QByteArray> fields = text.split(':');
-    if (fields.size() != 3) return std::nullopt;
+    // Three fields split by colons, the last a list split by commas, maybe empty.
+    const qsizetype first = text.indexOf(':');
+    const qsizetype second = first < 0 ? -1 : text.indexOf(':', first + 1);
+    if (second < 0 || text.indexOf(':', second + 1) >= 0) return std::nullopt;
+    const auto number = [](QByteArrayView field, quint64& value) {
+        bool ok = false;
+        value = field.toULongLong(&ok);
+        return ok;
+    };
+    const QByteArrayView all(text);
     Snapshot s;
-    bool ok = false;
-    s.xmin = fields[0].toULongLong(&ok);
-    if (!ok) return std::nullopt;
-    s.xmax = fields[1].toULongLong(&ok);
-    if (!ok || s.xmax < s.xmin) return std::nullopt;
-    if (!fields[2].isEmpty()) {
-        for (const QByteArray& id : fields[2].split(',')) {
-            s.running.push_back(id.toULongLong(&ok));
-            if (!ok || s.running.back() < s.xmin || s.running.back() >= s.xmax) return std::nullopt;
-        }
+    if (!number(all.first(first), s.xmin) ||
+        !number(all.sliced(first + 1, second - first - 1), s.xmax) || s.xmax < s.xmin)
+        return std::nullopt;
+    for (QByteArrayView rest = all.sliced(second + 1); !rest.isEmpty();) {
+        const qsizetype comma = rest.indexOf(',');
+        quint64 id = 0;
+        if (!number(comma < 0 ? rest : rest.first(comma), id) || id < s.xmin || id >= s.xmax)
+            return std::nullopt;
+        s.running.push_back(id);
+        rest = comma < 0 ? QByteArrayView() : rest.sliced(comma + 1);
     }
     std::sort(s.running.begin(), s.running.end());
     return s;
