@@ -17,13 +17,14 @@ bool IsDigits(QStringView text) {
     return true;
 }
 
-// The Qt pattern of a date format of rule items.
-QString QtDatePattern(const QString& format) {
-    if (format == u"yyyymmdd") return QStringLiteral("yyyyMMdd");
-    if (format == u"yymmdd") return QStringLiteral("yyMMdd");
-    if (format == u"yyyymm") return QStringLiteral("yyyyMM");
-    if (format == u"yymm") return QStringLiteral("yyMM");
-    return {};
+// A date in a date format of rule items (yyyymmdd, yymmdd, yyyymm, yymm), cut from its ISO
+// text.
+QString DateDigits(QDate date, const QString& format) {
+    const QString iso = date.toString(Qt::ISODate);  // yyyy-MM-dd
+    QString digits = format.startsWith(u"yyyy") ? iso.first(4) : iso.sliced(2, 2);
+    digits += iso.sliced(5, 2);
+    if (format.endsWith(u"dd")) digits += iso.sliced(8, 2);
+    return digits;
 }
 
 // Adds one to a text of decimal digits.
@@ -66,15 +67,15 @@ QString ComposeDate(const RuleItem& item, const QString& value) {
         Refuse(ItemLabel(item) + QStringLiteral("的值") + Quoted(value) +
                QStringLiteral("不是正确的日期值"));
     const QString format = item.relatedValue.trimmed();
-    const QString pattern = QtDatePattern(format);
-    if (pattern.isEmpty() || DateFormatLength(format) != item.length)
+    const int needed = DateFormatLength(format);
+    if (needed == 0 || needed != item.length)
         Refuse(ItemLabel(item) + QStringLiteral("的日期格式") + Quoted(format) +
                QStringLiteral("与长度") + QString::number(item.length) + QStringLiteral("不符"));
     if (format.startsWith(u"yy") && !format.startsWith(u"yyyy") &&
         (date.year() < 2000 || date.year() > 2099))
         Refuse(ItemLabel(item) + QStringLiteral("的日期") + Quoted(value) +
                QStringLiteral("不能用两位年份表示"));
-    return date.toString(pattern);
+    return DateDigits(date, format);
 }
 
 QString ComposeShelfLife(const RuleItem& item, int days) {
