@@ -58,12 +58,7 @@ UserDefineSourceInfo DataSourceType::UserDefineSource() const {
 
 void DataSourceType::CheckItem(const RuleItem& item) const {
     // The label is only written into a refusal.
-    const auto label = [&] {
-        if (!item.sourceName.isEmpty()) return ItemLabel(item);
-        RuleItem named = item;
-        named.sourceName = sourceName;
-        return ItemLabel(named);
-    };
+    const auto label = [&] { return ItemLabel(Named(item)); };
     if (item.length <= 0) Refuse(label() + QStringLiteral("的长度必须大于0"));
     const QString related = item.relatedValue.trimmed();
     switch (sourceType) {
@@ -110,13 +105,15 @@ void DataSourceType::CheckItem(const RuleItem& item) const {
 
 void DataSourceType::CheckItem(const RuleItem& item, const QString& barCodeType) const {
     CheckItem(item);
-    if (!item.sourceName.isEmpty()) {
+    if (item.sourceName.isEmpty())
+        CheckItemSymbology(Named(item), barCodeType);
+    else
         CheckItemSymbology(item, barCodeType);
-        return;
-    }
-    RuleItem named = item;
-    named.sourceName = sourceName;
-    CheckItemSymbology(named, barCodeType);
+}
+
+RuleItem DataSourceType::Named(RuleItem item) const {
+    if (item.sourceName.isEmpty()) item.sourceName = sourceName;
+    return item;
 }
 
 DataSourceTypes::DataSourceTypes(std::vector<std::shared_ptr<const DataSourceType>> types)

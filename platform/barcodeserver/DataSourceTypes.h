@@ -41,6 +41,9 @@ public:
     UserDefineSourceInfo UserDefineSource() const;
 
 private:
+    // The item as its refusals name it: with this type's name when it has none of its own.
+    RuleItem Named(RuleItem item) const;
+
     QString listId_;
 };
 

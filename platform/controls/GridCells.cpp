@@ -126,15 +126,14 @@ void GridCells::Load(std::shared_ptr<const GridRowSource> source, std::vector<in
 
 QString GridCells::RowTexts::Text(int col) const {
     if (col < 0 || col >= cells_.cols_) return {};
-    const RowRef ref = ref_;
-    switch (ref.kind) {
+    switch (ref_.kind) {
         case RowRef::Kind::Own:
-            return cells_.own_[ref.index].cells[col].text;
+            return cells_.own_[ref_.index].cells[col].text;
         case RowRef::Kind::Loaded: {
-            const Loaded& loaded = cells_.loaded_[ref.source];
+            const Loaded& loaded = cells_.loaded_[ref_.source];
             const int field =
                 std::size_t(col) < loaded.columnMap.size() ? loaded.columnMap[col] : kNoField;
-            return field < 0 ? QString() : loaded.source->Text(int(ref.index), field);
+            return field < 0 ? QString() : loaded.source->Text(int(ref_.index), field);
         }
         case RowRef::Kind::Empty:
             break;

@@ -91,14 +91,15 @@ void PgSession::TakeBegin(const QString& context) {
 void PgSession::TakeStart(const PGresult* start) {
     std::optional<pg::Snapshot> now;
     std::optional<quint64> id;
-    bool isId = false;
     if (PQntuples(start) == 1) {
         now = pg::Snapshot::Parse(PQgetvalue(start, 0, 0));
-        id = QByteArray(PQgetvalue(start, 0, 1)).toULongLong(&isId);
+        bool isId = false;
+        const quint64 value = QByteArray(PQgetvalue(start, 0, 1)).toULongLong(&isId);
+        if (isId) id = value;
     }
     quiet_ = lastStart_ && now && pg::OnlyOwnEndedBetween(*lastStart_, *now, lastId_);
     lastStart_ = now;
-    lastId_ = isId ? id : std::nullopt;
+    lastId_ = id;
     if (quiet_) return;
     ++found_;
     if (!relied_) return;
