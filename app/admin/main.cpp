@@ -17,6 +17,7 @@
 namespace {
 
 using tessarin::ComponentError;
+using tessarin::ErrorKind;
 namespace db = tessarin::db;
 
 constexpr int kDefaultBarcodes = 5000;
@@ -62,15 +63,17 @@ struct Options {
 // Reads the command line; raises ComponentError with the reason for anything it cannot use.
 Options Parse(const QStringList& args) {
     Options o;
-    if (args.isEmpty()) throw ComponentError("Admin", QStringLiteral("缺少命令"));
+    if (args.isEmpty()) throw ComponentError(ErrorKind::Usage, "Admin", QStringLiteral("缺少命令"));
     o.command = args[0];
     if (o.command != u"create-demo" && o.command != u"migrate" && o.command != u"labels")
-        throw ComponentError("Admin", QStringLiteral("不认识的命令'%1'").arg(o.command));
+        throw ComponentError(ErrorKind::Usage, "Admin",
+                             QStringLiteral("不认识的命令'%1'").arg(o.command));
     for (qsizetype i = 1; i < args.size(); ++i) {
         const QString& a = args[i];
         auto value = [&]() -> QString {
             if (i + 1 >= args.size())
-                throw ComponentError("Admin", QStringLiteral("参数'%1'缺少取值").arg(a));
+                throw ComponentError(ErrorKind::Usage, "Admin",
+                                     QStringLiteral("参数'%1'缺少取值").arg(a));
             return args[++i];
         };
         if (a == u"--db") {
@@ -80,20 +83,21 @@ Options Parse(const QStringList& args) {
             bool ok = false;
             o.barcodes = text.toInt(&ok);
             if (!ok || o.barcodes < 0)
-                throw ComponentError("Admin",
+                throw ComponentError(ErrorKind::Usage, "Admin",
                                      QStringLiteral("条码数量'%1'不是有效的非负整数").arg(text));
         } else if (a == u"--where" && o.command == u"labels") {
             o.condition = value();
         } else if (a == u"--out" && o.command == u"labels") {
             o.output = value();
         } else {
-            throw ComponentError("Admin", QStringLiteral("不认识的参数'%1'").arg(a));
+            throw ComponentError(ErrorKind::Usage, "Admin",
+                                 QStringLiteral("不认识的参数'%1'").arg(a));
         }
     }
     if (o.location.trimmed().isEmpty())
-        throw ComponentError("Admin", QStringLiteral("缺少参数 --db"));
+        throw ComponentError(ErrorKind::Usage, "Admin", QStringLiteral("缺少参数 --db"));
     if (o.command == u"labels" && o.output.trimmed().isEmpty())
-        throw ComponentError("Admin", QStringLiteral("缺少参数 --out"));
+        throw ComponentError(ErrorKind::Usage, "Admin", QStringLiteral("缺少参数 --out"));
     return o;
 }
 
@@ -169,7 +173,7 @@ int main(int argc, char** argv) {
     } catch (const ComponentError& e) {
         Out().flush();
         Err() << QStringLiteral("错误：") << e.Description() << u'\n';
-        if (e.Source() == u"Admin") Err() << QString::fromUtf8(kUsage);
+        if (e.Kind() == ErrorKind::Usage) Err() << QString::fromUtf8(kUsage);
         Err().flush();
         return 1;
     } catch (const std::exception& e) {

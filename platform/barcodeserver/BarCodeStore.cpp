@@ -49,7 +49,7 @@ constexpr int kFirstItemField = 9;
 // message, any other failure as it is.
 db::FailureHandler RowFailure(const QString& text) {
     return [text](const ComponentError& e) {
-        if (db::IsUniqueViolation(e))
+        if (e.Kind() == ErrorKind::Unique)
             Refuse(QStringLiteral("条形码") + Quoted(text) + QStringLiteral("已经存在"));
     };
 }

@@ -20,9 +20,9 @@ void TransactionWithRetry(db::Connection& connection, const std::function<void()
             return;
         } catch (const ComponentError& e) {
             if (nested) throw;
-            const bool again = (db::IsUniqueViolation(e) && attempt < kUniqueAttempts) ||
-                               (db::IsLockFailure(e) && !patience.hasExpired()) ||
-                               (db::IsStaleRead(e) && attempt < kStaleAttempts);
+            const bool again = (e.Kind() == ErrorKind::Unique && attempt < kUniqueAttempts) ||
+                               (e.Kind() == ErrorKind::Locked && !patience.hasExpired()) ||
+                               (e.Kind() == ErrorKind::Stale && attempt < kStaleAttempts);
             if (!again) throw;
         }
     }

@@ -5,6 +5,15 @@
 
 namespace tessarin {
 
+// What kind of failure an error is, for callers that act on it rather than only show it.
+enum class ErrorKind {
+    Failure,  // anything else: the description says what
+    Unique,   // a value that must be unique already exists
+    Locked,   // another connection held a lock too long, or a deadlock: the work may run again
+    Stale,    // a transaction went on from what it had read, and somebody wrote since
+    Usage,    // a program was called with wrong arguments
+};
+
 // The one error type of Tessarin. Windows show it by its description; the entry class hands
 // it to the host. Lower layers (database, host stand-in, barcode server) raise it too, with
 // their own source, so that every refusal reaches the user as the same kind of message.
@@ -13,15 +22,20 @@ public:
     static constexpr int kNumber = -2147220503;  // 0x800403E9
 
     ComponentError(QString source, QString description)
+        : ComponentError(ErrorKind::Failure, std::move(source), std::move(description)) {}
+    ComponentError(ErrorKind kind, QString source, QString description)
         : std::runtime_error(description.toStdString()),
+          kind_(kind),
           source_(std::move(source)),
           description_(std::move(description)) {}
 
     int Number() const { return kNumber; }
+    ErrorKind Kind() const { return kind_; }
     const QString& Source() const { return source_; }
     const QString& Description() const { return description_; }
 
 private:
+    ErrorKind kind_;
     QString source_;
     QString description_;
 };

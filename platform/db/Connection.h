@@ -22,28 +22,12 @@ enum class Backend { SQLite, PostgreSQL };
 // PostgreSQL database). Opening an account never creates it unless asked.
 enum class OpenMode { Existing, CreateIfMissing };
 
-// The source of every database error, and the distinct source of a unique-constraint failure
-// so that callers can tell a duplicate apart from other failures.
+// The source of every database error. A duplicate is ErrorKind::Unique, a lock held too long
+// ErrorKind::Locked, and a transaction that relied on what it had read before while somebody
+// wrote since (Connection::RelyOnVersionOfData) ErrorKind::Stale: the last two may run again.
 inline const QString kDatabaseErrorSource = QStringLiteral("Database");
-inline const QString kUniqueViolationSource = QStringLiteral("Unique");
-inline bool IsUniqueViolation(const ComponentError& e) {
-    return e.Source() == kUniqueViolationSource;
-}
-// The source of a failure because another connection held a lock too long (or a deadlock):
-// the work may be run again.
-inline const QString kLockFailureSource = QStringLiteral("Locked");
-inline bool IsLockFailure(const ComponentError& e) {
-    return e.Source() == kLockFailureSource;
-}
-// The source of the failure of a transaction that went on from what it had read before, when
-// it turned out that somebody had written since (Connection::RelyOnVersionOfData): the work
-// may be run again, reading afresh.
-inline const QString kStaleReadSource = QStringLiteral("Stale");
-inline bool IsStaleRead(const ComponentError& e) {
-    return e.Source() == kStaleReadSource;
-}
 
-// Whether the caller runs a transaction's work again when it fails as it may (IsStaleRead).
+// Whether the caller runs a transaction's work again when it fails as it may (ErrorKind::Stale).
 enum class Rerun { Never, WhenStale };
 
 class Session;
@@ -103,7 +87,7 @@ public:
     std::optional<DataVersion> VersionOfData();
     // The transaction goes on from what was read before it, since VersionOfData answered as it
     // did then. Where that answer was not confirmed yet, the first round trip that confirms it
-    // fails (IsStaleRead), rolling everything back, when somebody had written since.
+    // fails (ErrorKind::Stale), rolling everything back, when somebody had written since.
     void RelyOnVersionOfData();
 
     // How long a statement waits for a lock held by another connection before it fails.

@@ -37,14 +37,14 @@ QString WithDetail(const QString& sentence, const QString& detail) {
 
 void RaiseFailure(const Failure& failure, const QString& context, const QString& where) {
     QString sentence;
-    QString source = kDatabaseErrorSource;
+    ErrorKind kind = ErrorKind::Failure;
     switch (failure.kind) {
         case FailureKind::Duplicate:
             sentence = QStringLiteral("数据已存在，不能重复");
-            source = kUniqueViolationSource;
+            kind = ErrorKind::Unique;
             break;
         case FailureKind::Locked:
-            source = kLockFailureSource;
+            kind = ErrorKind::Locked;
             sentence =
                 context + QStringLiteral("：账套数据库'%1'正被其他用户锁定，请稍后再试").arg(where);
             break;
@@ -61,7 +61,7 @@ void RaiseFailure(const Failure& failure, const QString& context, const QString&
         default:
             sentence = context + u'：' + ReasonOf(failure.kind);
     }
-    throw ComponentError(source, WithDetail(sentence, failure.detail));
+    throw ComponentError(kind, kDatabaseErrorSource, WithDetail(sentence, failure.detail));
 }
 
 }  // namespace tessarin::db

@@ -33,7 +33,7 @@ inline const QString kReadOnlyQueryOnly = QStringLiteral("只能执行一条只�
 
 // Raises the failure as ComponentError: a Chinese sentence saying what failed (context names
 // the operation, such as "写入数据失败"; where names the database), the detail on the line
-// below. A duplicate carries the source kUniqueViolationSource.
+// below. A duplicate is ErrorKind::Unique, a lock held too long ErrorKind::Locked.
 [[noreturn]] void RaiseFailure(const Failure& failure, const QString& context,
                                const QString& where);
 

@@ -104,7 +104,7 @@ void PgSession::TakeStart(const PGresult* start) {
     ++found_;
     if (!relied_) return;
     EndPipeline();
-    throw ComponentError(kStaleReadSource,
+    throw ComponentError(ErrorKind::Stale, kDatabaseErrorSource,
                          QStringLiteral("读取的数据已经被其他连接修改，需要重新读取"));
 }
 

@@ -116,13 +116,13 @@ TEST_P(ConnectionTest, DuplicateKeysAreToldApartFromOtherFailures) {
         AddItem("010001", "重复");
         FAIL();
     } catch (const ComponentError& e) {
-        EXPECT_TRUE(db::IsUniqueViolation(e));
+        EXPECT_EQ(e.Kind(), ErrorKind::Unique);
     }
     try {
         Db().Execute("insert into BarCodeRule (ruleId, ruleName) values ('R1', null)");
         FAIL();
     } catch (const ComponentError& e) {
-        EXPECT_FALSE(db::IsUniqueViolation(e));
+        EXPECT_NE(e.Kind(), ErrorKind::Unique);
         EXPECT_FALSE(e.Description().isEmpty());
     }
 }

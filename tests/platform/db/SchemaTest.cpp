@@ -66,7 +66,7 @@ TEST_P(SchemaTest, AssignmentsAreUniquePerItemAndPerClassButNullsDoNotCollide) {
         Db().Execute(insert, {"A4", 1, "010001", QVariant()});
         FAIL() << "a second assignment of one stock item was stored";
     } catch (const ComponentError& e) {
-        EXPECT_TRUE(db::IsUniqueViolation(e)) << e.Description().toStdString();
+        EXPECT_EQ(e.Kind(), ErrorKind::Unique) << e.Description().toStdString();
     }
 }
 

@@ -190,7 +190,7 @@ TEST_P(ValueAndFailureTest, AWriteHeldBackForTheCommitFailsWithItsOwnMessage) {
         Db().ExecuteLater(
             "INSERT INTO Inventory (iid, cInvCode, cInvName, bBarCode) VALUES (?, ?, ?, 1)",
             {++lastIid_, "010001", "重复"}, [](const ComponentError& e) {
-                if (db::IsUniqueViolation(e))
+                if (e.Kind() == ErrorKind::Unique)
                     throw ComponentError(QStringLiteral("Test"), QStringLiteral("存货已经存在"));
             });
     };
