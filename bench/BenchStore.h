@@ -55,50 +55,64 @@ inline QDate MadeDate(qint64 n) {
     return QDate(2020, 1, 1).addDays(n % 900);
 }
 
-// The row a plain INSERT writes: a stored barcode's values under a text that sorts where the
-// store's barcode n does (stock code, then date), so both write the same parts of the indexes.
-inline QVariantList PlainRow(const QVariantList& model, const QString& stock, qint64 n) {
+// Where the plain loops number their rows from, so that they never meet the project's.
+inline constexpr qint64 kPlainRows = 50000000;
+
+// The row a plain loop writes for item n of writer w: a stored barcode's values under a text
+// that sorts where the store's barcode n does (stock code, then date). row[0] is the text
+// without its serial, which the loop takes from its counter row (group: the date) and writes
+// as the rule DM01 does, five digits.
+inline QVariantList PlainRow(const QVariantList& model, const QString& stock, qint64 n,
+                             int writer = 0) {
     QVariantList row = model;
-    row[0] = stock + MadeDate(n).toString(QStringLiteral("yyyyMMdd")) +
-             QStringLiteral("P%1").arg(n, 8, 10, QChar(u'0'));
-    row[8] = MadeDate(n).toString(QStringLiteral("yyyy-MM-dd"));
+    const QDate made = MadeDate(n).addDays(1000 * writer);
+    row[0] = stock + made.toString(QStringLiteral("yyyyMMdd")) + QStringLiteral("P%1").arg(writer);
+    row[8] = made.toString(Qt::ISODate);
     return row;
 }
+inline constexpr int kSerialDigits = 5;
 
-// Where a second plain loop writes its rows from, so that they never meet the first's.
-inline constexpr qint64 kSecondPlainRows = 50000000;
+// One round of work: does `count` items numbered from `from` on.
+using Round = std::function<void(qint64 from, int count)>;
 
-// Runs both in alternating rounds and reports their medians and ratio. With `counted`, a plain
-// loop that also moves a serial counter row per transaction runs in the same rounds, and the
-// store is set against it too (store_vs_counted).
-inline void Compare(benchmark::State& state, const std::function<void(qint64)>& store,
-                    const std::function<void(qint64)>& insert,
-                    const std::function<void(qint64)>& counted = {}) {
-    std::vector<double> stores, inserts, counteds;
-    const auto rate = [](const std::function<void(qint64)>& work, qint64 from) {
+// The same work done one item at a time.
+inline Round EachOf(const std::function<void(qint64)>& work) {
+    return [work](qint64 from, int count) {
+        for (int i = 0; i < count; ++i) work(from + i);
+    };
+}
+
+// Runs the project's rounds and the baseline's in turn (A B A B, in the same run, on the same
+// processors) and reports the medians of their items per second and the ratio
+// (project_vs_plain). Each round takes items numbered apart from the other's.
+inline void Compare(benchmark::State& state, const Round& project, const Round& plain,
+                    int perRound = kPerRound, int rounds = kRounds) {
+    std::vector<double> projects, plains;
+    const auto rate = [perRound](const Round& work, qint64 from) {
         QElapsedTimer clock;
         clock.start();
-        for (int i = 0; i < kPerRound; ++i) work(from + i);
-        return kPerRound * 1e9 / double(clock.nsecsElapsed());
+        work(from, perRound);
+        return perRound * 1e9 / double(clock.nsecsElapsed());
     };
     qint64 n = 0;
     for (auto _ : state) {
-        for (int round = 0; round < kRounds; ++round) {
-            inserts.push_back(rate(insert, n));
-            if (counted) counteds.push_back(rate(counted, n + kSecondPlainRows));
-            stores.push_back(rate(store, n));
-            n += kPerRound;
+        for (int round = 0; round < rounds; ++round) {
+            projects.push_back(rate(project, n));
+            plains.push_back(rate(plain, n + kPlainRows));
+            n += perRound;
         }
     }
-    state.counters["store_per_second"] = Median(stores);
-    state.counters["insert_per_second"] = Median(inserts);
-    state.counters["store_vs_insert"] = Median(stores) / Median(inserts);
-    if (counted) state.counters["store_vs_counted"] = Median(stores) / Median(counteds);
+    state.counters["project_per_second"] = Median(projects);
+    state.counters["plain_per_second"] = Median(plains);
+    state.counters["project_vs_plain"] = Median(projects) / Median(plains);
 }
 
-inline std::function<void(qint64)> StoreBarcodes(ormalind::ServiceRoot& root, StoreTarget& target) {
-    return [&root, &target](qint64 n) {
-        target.data.dMDate = MadeDate(n).toString(QStringLiteral("yyyy-MM-dd"));
+// Item n stored as the entry window stores it, by writer w (whose dates lie 1,000 days after
+// the writer's before it, so that each writer has serial groups of its own).
+inline std::function<void(qint64)> StoreBarcodes(ormalind::ServiceRoot& root, StoreTarget& target,
+                                                 int writer = 0) {
+    return [&root, &target, writer](qint64 n) {
+        target.data.dMDate = MadeDate(n).addDays(1000 * writer).toString(Qt::ISODate);
         auto barCodes = root.GetBarCodeSetManager();
         const auto parts = barCodes->ComposeParts(target.data, *target.rule, nullptr);
         benchmark::DoNotOptimize(barCodes->CreateBarCode(target.data, *parts, *target.assignment));
@@ -114,11 +128,47 @@ inline QVariantList ModelRow(ormalind::ServiceRoot& root, db::Connection& connec
     return ormalind::BarCodeRowValues(*root.GetBarCodeSetManager()->Load(text));
 }
 
+// The plain INSERT of a barcode row, its values marked '?' or '$1'...
 inline QString InsertStatement(QChar mark, bool numbered) {
     QStringList marks;
     for (int i = 1; i <= 29; ++i) marks << (numbered ? mark + QString::number(i) : QString(mark));
     return QStringLiteral("INSERT INTO InventoryBarCodeSet (") + ormalind::kBarCodeColumns +
            QStringLiteral(") VALUES (") + marks.join(u',') + u')';
 }
+
+// Moves the counter row of a serial group (rule, group) by `step` and answers its new value.
+inline QString CounterStatement(const QString& rule, const QString& group, const QString& step) {
+    return QStringLiteral(
+               "INSERT INTO BarCodeSerial (cRuleId, cGroup, iLast) VALUES (%1, %2, %3)"
+               " ON CONFLICT (cRuleId, cGroup) DO UPDATE"
+               " SET iLast = BarCodeSerial.iLast + EXCLUDED.iLast RETURNING iLast")
+        .arg(rule, group, step);
+}
+
+// On PostgreSQL one statement moves the counter ($30 rule, $31 group) and inserts the row whose
+// text is $1 followed by the counter's value.
+inline QString PlainServerStatement() {
+    QStringList values{QStringLiteral("(SELECT $1::text || lpad(iLast::text, %1, '0') FROM c)")
+                           .arg(kSerialDigits)};
+    for (int i = 2; i <= 29; ++i) values << QStringLiteral("$%1").arg(i);
+    return QStringLiteral("WITH c AS (") +
+           CounterStatement(QStringLiteral("$30"), QStringLiteral("$31"), QStringLiteral("1")) +
+           QStringLiteral(") INSERT INTO InventoryBarCodeSet (") + ormalind::kBarCodeColumns +
+           QStringLiteral(") VALUES (") + values.join(u',') + u')';
+}
+
+// The text values of a row for libpq, null where the value is.
+struct PlainValues {
+    std::vector<QByteArray> texts;
+    std::vector<const char*> values;
+    explicit PlainValues(const QVariantList& row) {
+        texts.reserve(row.size());
+        for (const QVariant& v : row) texts.push_back(v.toString().toUtf8());
+        for (int i = 0; i < row.size(); ++i)
+            values.push_back(row[i].isNull() ? nullptr : texts[i].constData());
+    }
+    int Count() const { return int(values.size()); }
+    const char* const* Data() const { return values.data(); }
+};
 
 }  // namespace tessarin::bench

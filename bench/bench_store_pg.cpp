@@ -1,20 +1,25 @@
-// How many barcodes per second ComposeParts + CreateBarCode store on PostgreSQL, against a
-// plain baseline in the same run: a libpq loop of one prepared INSERT of the same row per
-// transaction into the same table of the same database, in alternating rounds (see
-// bench_store), and against the same loop that also moves a serial counter row as a store
-// does (store_vs_counted: what the store costs beyond its counter). Needs a server:
-// TESSARIN_PG_SOCKET_DIR names the unix socket folder of one where the user postgres may log in
-// (scripts/run-bench.sh starts one).
+// How many barcodes per second ComposeParts + CreateBarCode store on PostgreSQL, one barcode a
+// transaction as the entry window stores them, against the strongest plain form of the same
+// work in the same run: one prepared statement, one round trip, that moves the serial counter
+// row of the barcode's group and inserts the same row with the counter's value in its text,
+// committed with the same flush (the server of scripts/run-bench.sh flushes every commit).
+// Rounds of both alternate. One writer against one plain loop, and eight writers on eight
+// connections, each in serial groups of its own, against eight plain loops.
+// Needs a server: TESSARIN_PG_SOCKET_DIR names the unix socket folder of one where the user
+// postgres may log in (scripts/run-bench.sh starts one).
 #include <benchmark/benchmark.h>
 #include <libpq-fe.h>
 
 #include <QUuid>
+#include <thread>
 
 #include "BenchStore.h"
 #include "core/ComponentError.h"
 
 namespace tessarin::bench {
 namespace {
+
+constexpr int kWriters = 8;
 
 QString ServerUrl(const QString& user, const QString& database) {
     return QStringLiteral("postgresql://%1@/%2?host=%3")
@@ -32,7 +37,7 @@ struct ServerAccount {
             db::Connection::Open(ServerUrl(QStringLiteral("postgres"), QStringLiteral("postgres")));
         admin->Execute(QStringLiteral("CREATE ROLE %1 LOGIN").arg(name));
         admin->Execute(QStringLiteral("CREATE DATABASE %1 OWNER %1").arg(name));
-        connection = db::Connection::Open(ServerUrl(name, name));
+        connection = Open();
         db::Migrate(*connection);
         db::CreateDemoReferenceData(*connection);
         ormalind::CreateDemoBarcodes(*connection, barcodes, {});
@@ -42,65 +47,119 @@ struct ServerAccount {
         admin->Execute(QStringLiteral("DROP DATABASE %1 WITH (FORCE)").arg(name));
         admin->Execute(QStringLiteral("DROP ROLE %1").arg(name));
     }
+    std::unique_ptr<db::Connection> Open() const {
+        return db::Connection::Open(ServerUrl(name, name));
+    }
+    QByteArray ConnInfo() const {
+        return QStringLiteral("host=%1 dbname=%2 user=%2")
+            .arg(qEnvironmentVariable("TESSARIN_PG_SOCKET_DIR"), name)
+            .toUtf8();
+    }
 };
 
-void BM_ServerStoreAgainstPlainInsert(benchmark::State& state) {
+// One plain writer: its own connection and its one statement, prepared once.
+class PlainWriter {
+public:
+    PlainWriter(const ServerAccount& account, QVariantList model, QString stock, int writer)
+        : conn_(PQconnectdb(account.ConnInfo().constData())),
+          model_(std::move(model)),
+          stock_(std::move(stock)),
+          writer_(writer) {
+        PQclear(PQprepare(conn_, "plain", PlainServerStatement().toUtf8().constData(), 0, nullptr));
+    }
+    ~PlainWriter() { PQfinish(conn_); }
+    PlainWriter(const PlainWriter&) = delete;
+    PlainWriter& operator=(const PlainWriter&) = delete;
+
+    void Store(qint64 n) const {
+        QVariantList row = PlainRow(model_, stock_, n, writer_);
+        row << QStringLiteral("PLAIN%1").arg(writer_) << row[8];
+        const PlainValues values(row);
+        PGresult* inserted =
+            PQexecPrepared(conn_, "plain", values.Count(), values.Data(), nullptr, nullptr, 0);
+        const bool ok = PQresultStatus(inserted) == PGRES_COMMAND_OK;
+        PQclear(inserted);
+        if (!ok) throw ComponentError("Bench", PQerrorMessage(conn_));
+    }
+
+private:
+    PGconn* conn_;
+    QVariantList model_;
+    QString stock_;
+    int writer_;
+};
+
+// One writer of the project: its own connection and server root.
+struct ProjectWriter {
+    std::unique_ptr<db::Connection> connection;
+    ormalind::ServiceRoot root;
+    StoreTarget target;
+    explicit ProjectWriter(const ServerAccount& account) : connection(account.Open()) {
+        root.Init(kWorkDate, *connection);
+        target = FindTarget(*connection, root);
+    }
+};
+
+// Runs each writer's share of a round on a thread of its own; a failure of any ends the run.
+Round Together(std::vector<std::function<void(qint64)>> writers) {
+    return [writers](qint64 from, int count) {
+        std::vector<std::thread> threads;
+        std::vector<QString> failures(writers.size());
+        const int each = count / int(writers.size());
+        for (size_t w = 0; w < writers.size(); ++w)
+            threads.emplace_back([&, w] {
+                try {
+                    for (int i = 0; i < each; ++i) writers[w](from + i);
+                } catch (const ComponentError& e) {
+                    failures[w] = e.Description();
+                }
+            });
+        for (auto& t : threads) t.join();
+        for (const QString& failure : failures)
+            if (!failure.isEmpty()) throw ComponentError("Bench", failure);
+    };
+}
+
+void BM_ServerStore(benchmark::State& state) {
     if (qEnvironmentVariable("TESSARIN_PG_SOCKET_DIR").isEmpty()) {
         state.SkipWithError("TESSARIN_PG_SOCKET_DIR is not set");
         return;
     }
+    const int writers = int(state.range(0));
     try {
         ServerAccount account(20000);
         ormalind::ServiceRoot root;
         root.Init(kWorkDate, *account.connection);
-        StoreTarget target = FindTarget(*account.connection, root);
-        if (!target.assignment) {
+        const StoreTarget like = FindTarget(*account.connection, root);
+        if (!like.assignment) {
             state.SkipWithError("no stock item under rule DM01");
             return;
         }
         const QVariantList model = ModelRow(root, *account.connection);
-        const QByteArray info =
-            QStringLiteral("host=%1 dbname=%2 user=%2")
-                .arg(qEnvironmentVariable("TESSARIN_PG_SOCKET_DIR"), account.name)
-                .toUtf8();
-        PGconn* plain = PQconnectdb(info.constData());
-        PQclear(PQprepare(plain, "plain", InsertStatement(u'$', true).toUtf8().constData(), 0,
-                          nullptr));
-        // The counter row of a serial group, moved as a store moves it.
-        PQclear(
-            PQprepare(plain, "counter",
-                      "INSERT INTO BarCodeSerial (cRuleId, cGroup, iLast) VALUES ('PLAIN', $1, 1)"
-                      " ON CONFLICT (cRuleId, cGroup) DO UPDATE SET iLast = BarCodeSerial.iLast + 1"
-                      " RETURNING iLast",
-                      0, nullptr));
-        const auto plainInsert = [&](qint64 n, bool counted) {
-            const QVariantList row = PlainRow(model, target.data.cInvCode, n);
-            std::vector<QByteArray> texts;
-            std::vector<const char*> values;
-            for (const QVariant& v : row) texts.push_back(v.toString().toUtf8());
-            for (int i = 0; i < row.size(); ++i)
-                values.push_back(row[i].isNull() ? nullptr : texts[i].constData());
-            PQclear(PQexec(plain, "BEGIN"));
-            if (counted) {
-                const char* group[] = {values[8]};
-                PQclear(PQexecPrepared(plain, "counter", 1, group, nullptr, nullptr, 0));
-            }
-            PGresult* inserted = PQexecPrepared(plain, "plain", int(values.size()), values.data(),
-                                                nullptr, nullptr, 0);
-            const bool ok = PQresultStatus(inserted) == PGRES_COMMAND_OK;
-            PQclear(inserted);
-            PQclear(PQexec(plain, "COMMIT"));
-            if (!ok) throw ComponentError("Bench", "INSERT failed");
-        };
-        Compare(
-            state, StoreBarcodes(root, target), [&](qint64 n) { plainInsert(n, false); },
-            [&](qint64 n) { plainInsert(n, true); });
-        PQfinish(plain);
+        std::vector<std::unique_ptr<ProjectWriter>> projects;
+        std::vector<std::unique_ptr<PlainWriter>> plains;
+        std::vector<std::function<void(qint64)>> projectWork, plainWork;
+        for (int w = 0; w < writers; ++w) {
+            projects.push_back(std::make_unique<ProjectWriter>(account));
+            plains.push_back(std::make_unique<PlainWriter>(account, model, like.data.cInvCode, w));
+            projectWork.push_back(StoreBarcodes(projects[w]->root, projects[w]->target, w));
+            plainWork.push_back([plain = plains[w].get()](qint64 n) { plain->Store(n); });
+        }
+        if (writers == 1)
+            Compare(state, EachOf(projectWork[0]), EachOf(plainWork[0]));
+        else
+            Compare(state, Together(projectWork), Together(plainWork), kPerRound * writers);
     } catch (const ComponentError& e) {
         state.SkipWithError(e.Description().toStdString().c_str());
     }
 }
-BENCHMARK(BM_ServerStoreAgainstPlainInsert)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_ServerStore)
+    ->ArgName("writers")
+    ->Arg(1)
+    ->Arg(kWriters)
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime();
 
 }  // namespace
 }  // namespace tessarin::bench

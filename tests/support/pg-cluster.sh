@@ -14,7 +14,7 @@ as_owner() {
 }
 
 durability="-c fsync=off"
-if [ "${3:-}" = durable ]; then durability=""; fi
+if [ "${3:-}" = durable ]; then durability="-c fsync=on -c synchronous_commit=on"; fi
 
 server_options() {
     echo "-c listen_addresses='' -c unix_socket_directories='$dir/sock' $durability -c max_connections=200"
