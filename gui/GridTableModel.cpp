@@ -34,8 +34,22 @@ bool GridTableModel::InGrid(int row, int col) const {
     return row >= 0 && col >= 0 && row < grid_.Rows() && col < grid_.Cols();
 }
 
+int GridTableModel::SourceRow(int tableRow) const {
+    int row = GridRow(tableRow);
+    for (const controls::RowsChange& change : ahead_) {
+        if (row < change.first) continue;
+        if (change.kind == controls::RowsChange::Kind::Inserted)
+            row += change.count;
+        else if (row < change.first + change.count)
+            return -1;  // a row the grid has already removed
+        else
+            row -= change.count;
+    }
+    return row;
+}
+
 QVariant GridTableModel::data(const QModelIndex& index, int role) const {
-    const int row = GridRow(index.row());
+    const int row = SourceRow(index.row());
     const int col = GridCol(index.column());
     if (!index.isValid() || !InGrid(row, col)) return {};
     switch (role) {
@@ -67,7 +81,7 @@ QVariant GridTableModel::headerData(int section, Qt::Orientation orientation, in
         }
         return parts.join(QLatin1Char('\n'));
     }
-    const int row = GridRow(section);
+    const int row = SourceRow(section);
     for (int c = 0; c < fixedCols_; ++c) {
         if (!InGrid(row, c) || grid_.IsColHidden(c)) continue;
         parts << grid_.TextMatrix(row, c);
@@ -75,32 +89,66 @@ QVariant GridTableModel::headerData(int section, Qt::Orientation orientation, in
     return parts.join(QLatin1Char(' '));
 }
 
-bool GridTableModel::Replay(const controls::RowsChange& change) {
+bool GridTableModel::Replay(std::span<const controls::RowsChange> changes) {
+    const controls::RowsChange& change = changes.front();
     if (change.first < fixedRows_) return false;
     const int first = TableRow(change.first);
     const int last = first + change.count - 1;
     if (change.kind == controls::RowsChange::Kind::Inserted) {
         if (first > rowCount()) return false;
+        ahead_ = changes;
         beginInsertRows({}, first, last);
         rows_ += change.count;
+        ahead_ = changes.subspan(1);
         endInsertRows();
     } else {
         if (last >= rowCount()) return false;
+        ahead_ = changes;
         beginRemoveRows({}, first, last);
         rows_ -= change.count;
+        ahead_ = changes.subspan(1);
         endRemoveRows();
     }
     return true;
+}
+
+void GridTableModel::AnnounceCells(const controls::CellRange& block) {
+    const int lastRow = std::min(block.Row2, rows_ - 1);
+    const int lastCol = std::min(block.Col2, cols_ - 1);
+    const int firstRow = std::max(block.Row1, fixedRows_);
+    const int firstCol = std::max(block.Col1, fixedCols_);
+    if (block.Row1 < fixedRows_ && firstCol <= lastCol)
+        Q_EMIT headerDataChanged(Qt::Horizontal, TableCol(firstCol), TableCol(lastCol));
+    if (block.Col1 < fixedCols_ && firstRow <= lastRow)
+        Q_EMIT headerDataChanged(Qt::Vertical, TableRow(firstRow), TableRow(lastRow));
+    if (firstRow > lastRow || firstCol > lastCol) return;
+    Q_EMIT dataChanged(index(TableRow(firstRow), TableCol(firstCol)),
+                       index(TableRow(lastRow), TableCol(lastCol)),
+                       {Qt::DisplayRole, Qt::ToolTipRole, Qt::TextAlignmentRole});
+}
+
+// Settings move alignments and may hide a fixed column that row headers show.
+void GridTableModel::AnnounceSettings() {
+    if (rowCount() == 0) return;
+    if (fixedCols_ > 0) Q_EMIT headerDataChanged(Qt::Vertical, 0, rowCount() - 1);
+    if (columnCount() == 0) return;
+    Q_EMIT dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1),
+                       {Qt::TextAlignmentRole});
 }
 
 bool GridTableModel::Apply(const controls::GridChanges& changes) {
     const bool sameShape =
         cols_ == grid_.Cols() && fixedRows_ == grid_.FixedRows() && fixedCols_ == grid_.FixedCols();
     if (!changes.reshaped && sameShape) {
+        const std::span<const controls::RowsChange> all(changes.rows);
         bool replayed = true;
-        for (const controls::RowsChange& change : changes.rows)
-            if (!(replayed = Replay(change))) break;
-        if (replayed && rows_ == grid_.Rows()) return false;
+        for (std::size_t k = 0; k < all.size() && replayed; ++k) replayed = Replay(all.subspan(k));
+        ahead_ = {};
+        if (replayed && rows_ == grid_.Rows()) {
+            if (changes.cells) AnnounceCells(changes.block);
+            if (changes.settings) AnnounceSettings();
+            return false;
+        }
     }
     beginResetModel();
     rows_ = grid_.Rows();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractTableModel>
+#include <span>
 
 #include "controls/Grid.h"
 
@@ -20,10 +21,11 @@ public:
     QVariant data(const QModelIndex& index, int role) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
-    // Brings the table in step with the grid's changes: rows inserted and removed are
-    // announced as such; a changed shape (columns, fixed counts, row changes that cannot be
-    // replayed) resets the table. Cells are not announced: the view repaints what it shows of
-    // them. Answers whether the table was reset.
+    // Brings the table in step with the grid's changes and tells every view and proxy: rows
+    // inserted and removed are announced as such, written cells as changed data (captions and
+    // row headers as changed header data), new settings as changed alignments; a changed shape
+    // (columns, fixed counts, row changes that cannot be replayed) resets the table. Answers
+    // whether the table was reset.
     bool Apply(const controls::GridChanges& changes);
 
     int GridRow(int tableRow) const { return tableRow + fixedRows_; }
@@ -33,13 +35,19 @@ public:
 
 private:
     bool InGrid(int row, int col) const;
-    bool Replay(const controls::RowsChange& change);
+    // The grid row that table row shows now: while row changes are replayed the table is
+    // behind the grid, by the changes still ahead (-1: a row the grid no longer has).
+    int SourceRow(int tableRow) const;
+    bool Replay(std::span<const controls::RowsChange> changes);  // the first of them
+    void AnnounceCells(const controls::CellRange& block);
+    void AnnounceSettings();
 
     controls::Grid& grid_;
     int rows_ = 0;
     int cols_ = 0;
     int fixedRows_ = 0;
     int fixedCols_ = 0;
+    std::span<const controls::RowsChange> ahead_;
 };
 
 // Qt's alignment of a grid alignment code (1 left, 4 centre, 7 right; others left).
