@@ -7,6 +7,7 @@
 #include <QTest>
 
 #include "common/Ui.h"
+#include "db/Connection.h"
 #include "entry/clsTessarin.h"
 #include "gui/FormView.h"
 #include "gui/GridView.h"
@@ -20,13 +21,27 @@ namespace tessarin::test {
 namespace {
 
 constexpr int kBarCodeCol = 1;
+// The demo account's first barcodes take every rule that stock items are assigned, so the
+// list shows every symbology on a few pages.
+constexpr int kBarcodes = 72;
 
 class ListSymbolsTest : public ::testing::Test {
 protected:
     gui::QtUi ui;
     ScopedUi scope{ui};
-    DemoSession session;
+    DemoSession session{kBarcodes};
 };
+
+// The symbologies of the rules that the stored barcodes follow.
+QStringList StoredSymbologies(db::Connection& connection) {
+    QStringList types;
+    for (auto rs = connection.Query(QStringLiteral(
+             "SELECT DISTINCT BarCodeRule.barCodeType FROM InventoryBarCodeSet JOIN BarCodeRule"
+             " ON BarCodeRule.ruleId = InventoryBarCodeSet.cRuleId ORDER BY 1"));
+         !rs->Eof(); rs->MoveNext())
+        types << rs->Value(0).toString();
+    return types;
+}
 
 QStringList Sorted(QStringList texts) {
     texts.sort();
@@ -34,6 +49,8 @@ QStringList Sorted(QStringList texts) {
 }
 
 TEST_F(ListSymbolsTest, ThePrintedListAndItsLabelSheetScanBackAsTheListsBarcodes) {
+    ASSERT_EQ(StoredSymbologies(session.Connection()),
+              (QStringList{"Code 128", "EAN-13", "自定义条码"}));
     QStringList shown;
     QString printed;
     const QString labels = session.OutputFolder() + QStringLiteral("/labels.pdf");

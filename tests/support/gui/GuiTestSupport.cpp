@@ -194,12 +194,12 @@ QString DemoSession::InstallDir() {
     return QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(QStringLiteral(".."));
 }
 
-DemoSession::DemoSession() {
+DemoSession::DemoSession(int barcodes) {
     const QString file = dir_.filePath(QStringLiteral("account.sqlite"));
     connection_ = db::Connection::Open(file, db::OpenMode::CreateIfMissing);
     db::Migrate(*connection_);
     db::CreateDemoReferenceData(*connection_);
-    ormalind::CreateDemoBarcodes(*connection_, 300, {});
+    ormalind::CreateDemoBarcodes(*connection_, barcodes, {});
     login_ = std::make_unique<host::StandInLogin>(
         *connection_, db::demo::kUserDemo, QDate::fromString(db::demo::kLoginDate, Qt::ISODate),
         InstallDir());

@@ -67,7 +67,8 @@ QString CommandOutput(const QString& program, const QStringList& arguments);
 // host is installed in the build folder, so that help opens the built help pages.
 class DemoSession {
 public:
-    DemoSession();
+    static constexpr int kBarcodes = 300;
+    explicit DemoSession(int barcodes = kBarcodes);
     ~DemoSession();
     host::StandInLogin& Login() { return *login_; }
     db::Connection& Connection() { return *connection_; }
