@@ -11,7 +11,7 @@ PACKAGES=(
     libgtest-dev libgmock-dev libbenchmark-dev
     libsqlite3-dev sqlite3
     postgresql-15 postgresql-client-15 libpq-dev
-    libzint-dev zbar-tools
+    libzint-dev zbar-tools zxing-cpp-tools dmtx-utils
     fonts-wqy-microhei fonts-arphic-uming fonts-arphic-ukai
     xvfb xauth fonts-noto-cjk fonts-dejavu-core poppler-utils unzip libqt6svg6 qt6-qpa-plugins
     python3-openpyxl xdotool

@@ -24,6 +24,7 @@ QString BarCodeRule::ruleText() const {
             item->sourceName.isEmpty() ? SourceTypes().NameOf(item->sourceType) : item->sourceName;
         if (!item->relatedValue.trimmed().isEmpty())
             name += u'[' + item->relatedValue.trimmed() + u']';
+        if (!item->applicationId.isEmpty()) name = u'(' + item->applicationId + u')' + name;
         pieces << name + u'(' + QString::number(item->length) + u')';
     }
     return pieces.join(u'+');

@@ -15,6 +15,9 @@ public:
     int start = 1;
     int length = 0;
     QString relatedValue;
+    // The GS1 application identifier of the segment ("01", "17", ...) in a GS1 rule; empty in
+    // other rules.
+    QString applicationId;
 
     std::shared_ptr<RuleItem> Clone() const { return std::make_shared<RuleItem>(*this); }
     void CopyTo(RuleItem& target) const { target = *this; }

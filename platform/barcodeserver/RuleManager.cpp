@@ -40,7 +40,7 @@ bool SameItems(const BarCodeRule& a, const BarCodeRule& b) {
         const RuleItem& x = *a.Items[i];
         const RuleItem& y = *b.Items[i];
         if (x.sourceType != y.sourceType || x.length != y.length ||
-            x.relatedValue != y.relatedValue)
+            x.relatedValue != y.relatedValue || x.applicationId != y.applicationId)
             return false;
     }
     return true;
@@ -70,10 +70,11 @@ std::vector<std::shared_ptr<BarCodeRule>> RuleManager::SelectRules(
     const QString& where, const QVariantList& params, const QStringList& handedInTables) const {
     std::vector<std::shared_ptr<BarCodeRule>> rules;
     std::map<QString, BarCodeRule*> byId;
-    auto rs = Select(Db(),
-                     QStringLiteral("SELECT ") + kRuleColumns + QStringLiteral(" FROM BarCodeRule") +
-                         where + QStringLiteral(" ORDER BY ruleId"),
-                     params, handedInTables);
+    auto rs =
+        Select(Db(),
+               QStringLiteral("SELECT ") + kRuleColumns + QStringLiteral(" FROM BarCodeRule") +
+                   where + QStringLiteral(" ORDER BY ruleId"),
+               params, handedInTables);
     for (; !rs->Eof(); rs->MoveNext()) {
         auto rule = NewRule();
         RuleFieldsFromRow(*rs, 0, *rule);
@@ -81,12 +82,13 @@ std::vector<std::shared_ptr<BarCodeRule>> RuleManager::SelectRules(
         rules.push_back(rule);
     }
     if (rules.empty()) return rules;
-    auto items = Select(
-        Db(),
-        QStringLiteral("SELECT BarCodeRuleItem.ruleId, ") + kRuleItemColumns +
-            QStringLiteral(" FROM BarCodeRuleItem WHERE ruleId IN (SELECT ruleId FROM BarCodeRule") +
-            where + QStringLiteral(") ORDER BY ruleId, itemNo"),
-        params, handedInTables);
+    auto items =
+        Select(Db(),
+               QStringLiteral("SELECT BarCodeRuleItem.ruleId, ") + kRuleItemColumns +
+                   QStringLiteral(
+                       " FROM BarCodeRuleItem WHERE ruleId IN (SELECT ruleId FROM BarCodeRule") +
+                   where + QStringLiteral(") ORDER BY ruleId, itemNo"),
+               params, handedInTables);
     const DataSourceTypes& types = *context_->Types();
     for (; !items->Eof(); items->MoveNext()) {
         const auto owner = byId.find(TextOf(items->Value(0)));
@@ -143,6 +145,8 @@ void RuleManager::CheckRule(BarCodeRule& rule) const {
     }
     if (rule.Items.empty()) Refuse(label + QStringLiteral("没有规则项"));
     rule.RenumberItems();
+    if (SymbologyOf(rule.barCodeType) != Symbology::Gs1ElementString)
+        for (const auto& item : rule.Items) item->applicationId.clear();
     const DataSourceTypes& types = *context_->Types();
     for (const auto& item : rule.Items) {
         const auto type = types.Item(item->sourceType);
@@ -161,9 +165,9 @@ void RuleManager::WriteItems(const BarCodeRule& rule) {
     for (const auto& item : rule.Items)
         Db().Execute(
             QStringLiteral("INSERT INTO BarCodeRuleItem (ruleId, itemNo, sourceType, start,"
-                           " length, relatedValue) VALUES (?, ?, ?, ?, ?, ?)"),
+                           " length, relatedValue, applicationId) VALUES (?, ?, ?, ?, ?, ?, ?)"),
             {rule.ruleId, item->itemNo, item->sourceType, item->start, item->length,
-             item->relatedValue});
+             item->relatedValue, NullIfBlank(item->applicationId)});
 }
 
 void RuleManager::CreateRule(const BarCodeRule& given) {

@@ -10,7 +10,7 @@ const QString kRuleColumns = QStringLiteral(
     " BarCodeRule.remark");
 const QString kRuleItemColumns = QStringLiteral(
     "BarCodeRuleItem.itemNo, BarCodeRuleItem.sourceType, BarCodeRuleItem.start,"
-    " BarCodeRuleItem.length, BarCodeRuleItem.relatedValue");
+    " BarCodeRuleItem.length, BarCodeRuleItem.relatedValue, BarCodeRuleItem.applicationId");
 
 void RuleFieldsFromRow(const db::Recordset& row, int first, BarCodeRule& rule) {
     rule.ruleId = TextOf(row.Value(first));
@@ -29,6 +29,7 @@ std::shared_ptr<RuleItem> RuleItemFromRow(const db::Recordset& row, int first,
     item->start = row.Value(first + 2).toInt();
     item->length = row.Value(first + 3).toInt();
     item->relatedValue = TextOf(row.Value(first + 4));
+    item->applicationId = TextOf(row.Value(first + 5)).trimmed();
     return item;
 }
 

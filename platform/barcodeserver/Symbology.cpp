@@ -2,6 +2,8 @@
 
 #include "barcodeserver/BarCodeData.h"
 #include "barcodeserver/CheckDigit.h"
+#include "barcodeserver/Gs1ElementString.h"
+#include "barcodeserver/Gs1RuleChecks.h"
 #include "barcodeserver/Refusal.h"
 #include "barcodeserver/SegmentText.h"
 
@@ -22,6 +24,7 @@ bool Encodes(Symbology symbology, QChar c) {
         case Symbology::Code39:
             return IsDigit(c) || (c >= u'A' && c <= u'Z') || QStringView(u" -.$/+%").contains(c);
         case Symbology::Code128:
+        case Symbology::Gs1ElementString:  // each value is checked against its identifier
             return c >= u' ' && c <= u'~';
     }
     return false;
@@ -65,6 +68,7 @@ Symbology SymbologyOf(const QString& barCodeType) {
         return Symbology::Gs1;
     if (type == u"Code 39") return Symbology::Code39;
     if (type == u"Code 128") return Symbology::Code128;
+    if (IsGs1ElementStringType(type)) return Symbology::Gs1ElementString;
     return Symbology::Any;
 }
 
@@ -74,6 +78,7 @@ void CheckItemSymbology(const RuleItem& item, const QString& barCodeType) {
     if (symbology == Symbology::Gs1 && !GivesDigits(item))
         Refuse(ItemLabel(item) + QStringLiteral("不能用于") + type + QStringLiteral("条码：") +
                type + QStringLiteral("条码只能由数字组成"));
+    if (symbology == Symbology::Gs1ElementString) CheckGs1Item(item);
     if (item.sourceType != SourceCode::Constant && item.sourceType != SourceCode::Manual) return;
     const QChar bad = FirstUnencodable(symbology, item.relatedValue);
     if (!bad.isNull())
@@ -85,6 +90,7 @@ void CheckItemSymbology(const RuleItem& item, const QString& barCodeType) {
 void CheckRuleSymbology(const BarCodeRule& rule) {
     const QString type = rule.barCodeType.trimmed();
     const bool gs1 = SymbologyOf(type) == Symbology::Gs1;
+    if (SymbologyOf(type) == Symbology::Gs1ElementString) CheckGs1Rule(rule);
     for (size_t i = 0; i < rule.Items.size(); ++i) {
         const RuleItem& item = *rule.Items[i];
         const bool last = i + 1 == rule.Items.size();
@@ -124,6 +130,7 @@ void CheckStoredText(const BarCodeRule& rule, const QString& text) {
                rule.barCodeType.trimmed() + QStringLiteral("条码不能表示的字符") +
                Quoted(CharacterText(bad)));
     VerifyCheckDigits(rule, text);
+    if (symbology == Symbology::Gs1ElementString) CheckGs1Elements(Gs1Elements(rule, text));
 }
 
 }  // namespace tessarin::ormalind

@@ -14,6 +14,9 @@ enum class Symbology {
     Gs1,      // EAN-13, EAN-8, UPC-A, ITF-14: digits, ending with a GS1 check digit
     Code39,   // digits, capital letters, blank and - . $ / + %
     Code128,  // printable ASCII
+    // GS1-128, GS1 DataMatrix, GS1 QR: a GS1 element string, each item the value of its
+    // application identifier
+    Gs1ElementString,
 };
 
 Symbology SymbologyOf(const QString& barCodeType);

@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <algorithm>
+#include <set>
 
 #include "db/Connection.h"
 #include "db/migrations/MigrationTables.h"
@@ -46,6 +47,14 @@ int AppliedVersion(Connection& c, SchemaPart part) {
     return rs->Field(QStringLiteral("v")).toInt();
 }
 
+std::set<int> RecordedVersions(Connection& c, SchemaPart part) {
+    std::set<int> versions;
+    for (auto rs = c.Query(QStringLiteral("SELECT iVersion FROM %1").arg(VersionTable(part)));
+         !rs->Eof(); rs->MoveNext())
+        versions.insert(rs->Field(QStringLiteral("iVersion")).toInt());
+    return versions;
+}
+
 }  // namespace
 
 const std::vector<Migration>& Migrations() {
@@ -68,9 +77,9 @@ int LatestVersion(SchemaPart part) {
 void Migrate(Connection& connection) {
     EnsureVersionTables(connection);
     for (SchemaPart part : {SchemaPart::System, SchemaPart::Account}) {
-        const int applied = AppliedVersion(connection, part);
+        const std::set<int> recorded = RecordedVersions(connection, part);
         for (const Migration& m : Migrations()) {
-            if (m.part != part || m.version <= applied) continue;
+            if (m.part != part || recorded.count(m.version)) continue;
             connection.Transaction([&] {
                 for (const QString& statement : m.statements) connection.Execute(statement);
                 connection.Execute(

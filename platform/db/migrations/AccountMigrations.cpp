@@ -220,6 +220,16 @@ GROUP BY w.cRuleId, w.cGroup)sql"),
              QStringLiteral(
                  R"sql(INSERT INTO DataSourceType (iType, cName) VALUES (25, '校验位'))sql"),
          }},
+        // Rule items of GS1 rules carry their application identifier; the GS1 barcode types
+        // print the items as a GS1 element string. Items of other rules keep it empty.
+        {SchemaPart::Account,
+         6,
+         QStringLiteral("gs1_application_identifiers"),
+         {
+             QStringLiteral(R"sql(ALTER TABLE BarCodeRuleItem ADD COLUMN applicationId TEXT)sql"),
+             QStringLiteral(R"sql(INSERT INTO BarCodeType (cTypeName, iLength, iOrder) VALUES
+    ('GS1-128', 0, 8), ('GS1 DataMatrix', 0, 9), ('GS1 QR', 0, 10))sql"),
+         }},
     };
     return list;
 }

@@ -20,7 +20,7 @@ TEST_P(SchemaTest, MigratesAnEmptyDatabaseOnceAndRerunningChangesNothing) {
     db::Migrate(Db());
     EXPECT_EQ(CountRows(Db(), "SELECT iVersion FROM SchemaVersion"),
               db::LatestVersion(db::SchemaPart::Account));
-    EXPECT_EQ(CountRows(Db(), "SELECT cTypeName FROM BarCodeType"), 7);
+    EXPECT_EQ(CountRows(Db(), "SELECT cTypeName FROM BarCodeType"), 10);
     EXPECT_EQ(CountRows(Db(), "SELECT iType FROM DataSourceType"), 25);
     EXPECT_EQ(CountRows(Db(), "SELECT cID FROM UserDefineSet"), 10);
 }
