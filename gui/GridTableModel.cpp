@@ -1,5 +1,7 @@
 #include "GridTableModel.h"
 
+#include <QColor>
+
 namespace tessarin::gui {
 
 Qt::Alignment QtAlignmentOf(int gridAlignment) {
@@ -52,6 +54,11 @@ QVariant GridTableModel::data(const QModelIndex& index, int role) const {
     const int row = SourceRow(index.row());
     const int col = GridCol(index.column());
     if (!index.isValid() || !InGrid(row, col)) return {};
+    // A row the window has something to say about (a store that failed) is drawn red and
+    // tells it in its tip.
+    if (role == Qt::ToolTipRole && !grid_.RowNote(row).isEmpty()) return grid_.RowNote(row);
+    if (role == Qt::ForegroundRole)
+        return grid_.RowNote(row).isEmpty() ? QVariant() : QVariant(QColor(Qt::red));
     switch (role) {
         case Qt::DisplayRole:
         case Qt::ToolTipRole: {

@@ -340,6 +340,18 @@ void Grid::SetMergeRow(int row, bool merge) {
     cells_.SetMerge(row, merge);
 }
 
+const QString& Grid::RowNote(int row) const {
+    CheckRow(row);
+    return cells_.Note(row);
+}
+
+void Grid::SetRowNote(int row, const QString& note) {
+    CheckRow(row);
+    cells_.SetNote(row, note);
+    changes_.Cell(row, 0);
+    if (cols_ > 0) changes_.Cell(row, cols_ - 1);
+}
+
 int Grid::CellAlignment() const {
     return CellAlignmentAt(row_, col_);
 }

@@ -123,6 +123,10 @@ public:
     void SetRowHeight(int row, int height);
     bool MergeRow(int row) const;
     void SetMergeRow(int row, bool merge);
+    // What a window tells about a row (why it is not stored): a view shows it as the row's tip
+    // and marks the row; empty for none. It moves with its row.
+    const QString& RowNote(int row) const;
+    void SetRowNote(int row, const QString& note);
 
     // Cell alignment: of the current cell, or of any cell (its own, else its column's).
     int CellAlignment() const;

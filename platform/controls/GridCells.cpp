@@ -178,4 +178,15 @@ void GridCells::SetMerge(int row, bool merge) {
     MakeOwn(row).merge = merge;
 }
 
+const QString& GridCells::Note(int row) const {
+    static const QString none;
+    const OwnRow* own = OwnOf(rows_.At(row));
+    return own ? own->note : none;
+}
+
+void GridCells::SetNote(int row, const QString& note) {
+    if (note == Note(row)) return;
+    MakeOwn(row).note = note;
+}
+
 }  // namespace tessarin::controls

@@ -51,6 +51,8 @@ public:
     void SetHeight(int row, int height);
     bool Merge(int row) const;
     void SetMerge(int row, bool merge);
+    const QString& Note(int row) const;
+    void SetNote(int row, const QString& note);
     long long TotalHeight() const { return totalHeight_; }
 
 private:
@@ -63,6 +65,7 @@ private:
         int height = 0;
         bool merge = false;
         bool used = false;  // a free slot is not
+        QString note;
     };
     struct Loaded {
         std::shared_ptr<const GridRowSource> source;

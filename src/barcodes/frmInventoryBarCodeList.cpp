@@ -307,7 +307,7 @@ void frmInventoryBarCodeList::OnEnterCell() {
         if (row != toolbarRow) UpdateToolbar();
         UpdateCellEditing();
         // Leaving the row being entered stores it.
-        if (row != lastRow) SaveEditRow();
+        if (row != lastRow) EnterOtherRow(row);
     } catch (const std::exception& e) {
         ShowActionError(e);
         PutBackToLastRow();
@@ -362,7 +362,9 @@ void frmInventoryBarCodeList::RefreshList() {
     auto fetched = FetchList();
     recordset = std::move(fetched);
     picked.Clear();
+    auto pending = TakePendingRows();
     LoadGrid();
+    PutBackPendingRows(std::move(pending));
     UpdateToolbar();
 }
 
@@ -398,12 +400,12 @@ void frmInventoryBarCodeList::DeleteBarCode() {
         const QString question = QStringLiteral("确实要删除条形码'") + b + QStringLiteral("'?");
         if (Ui::Current().MsgBox(question, MsgButtons::YesNo, Caption) == MsgAnswer::Yes) {
             BarCodes().Delete(b);
-            sgBarCodes.RemoveItem(r);
+            RemoveEntryRow(r);
             picked.Remove(b);
         }
     } else {
         // A row entered in the grid and never stored: the server knows nothing of it.
-        sgBarCodes.RemoveItem(r);
+        RemoveEntryRow(r);
     }
     UpdateToolbar();
     RefreshList();

@@ -57,6 +57,16 @@ public:
     std::shared_ptr<ormalind::BarCodeSet> editSet;
     std::shared_ptr<ormalind::BarCodeRule> editRule;
     std::shared_ptr<ormalind::RuleAssignment> editAssignment;
+    // Rows entered in the grid whose store failed, kept pending while the next ones are
+    // entered; the row's note tells why. The row being entered is not among them.
+    struct PendingEntry {
+        int row = 0;
+        std::shared_ptr<ormalind::BarCodeSet> set;
+        std::shared_ptr<ormalind::BarCodeRule> rule;
+        std::shared_ptr<ormalind::RuleAssignment> assignment;
+        QString note;  // kept here only while a reload takes the row away
+    };
+    std::vector<PendingEntry> parkedRows;
     barcodes::PickedBarCodes picked;  // pick mode: the marked barcodes in marking order
     std::shared_ptr<clsColumnSet> columnSet;
     // Pick mode only: what the window hands back to the host.
@@ -123,6 +133,24 @@ private:
     // The barcode of editSet read by the rule of its stock item, once both are known.
     void DecodeEditBarCode(int row, RowStateKind state);
     bool IsPendingRow(int row) const;
+    // The row being entered has nothing typed in it yet.
+    bool IsBlankEditRow() const;
+    // Keeps the row being entered pending among parkedRows, its note the failure's message.
+    void ParkEditRow(const QString& message);
+    // Makes a parked row the row being entered again.
+    void ResumeParkedRow(int row);
+    // A failure about the row being entered, told with its barcode and noted on the row.
+    QString NoteEditRowFailure(const std::exception& e);
+    // Stores every pending row once more; answers the barcodes still not stored.
+    QStringList RetryPendingRows();
+    // The rows entered and not stored, for the closing question.
+    QStringList PendingBarCodes() const;
+    void RemoveEntryRow(int row);
+    // The cursor went from the row being entered to another row.
+    void EnterOtherRow(int row);
+    // Rows still pending are shown again after a reload.
+    std::vector<PendingEntry> TakePendingRows();
+    void PutBackPendingRows(std::vector<PendingEntry> rows);
     // After a failed store the cursor goes back to the row being entered.
     void PutBackToLastRow();
     void OnPickClick();

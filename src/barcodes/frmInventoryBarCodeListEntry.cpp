@@ -1,5 +1,7 @@
 // The barcode list's entry in the grid: a barcode typed or scanned into a new row, its stock
 // item chosen in the next cell, the barcode read by the item's rule, and the row stored.
+#include <algorithm>
+
 #include "barcodes/EntryPickLists.h"
 #include "barcodes/frmInventoryBarCodeList.h"
 #include "barcodeserver/BarCodeSetManager.h"
@@ -22,23 +24,81 @@ void frmInventoryBarCodeList::PutBackToLastRow() {
     if (IsPendingRow(lastRow) && sgBarCodes.Row() != lastRow) sgBarCodes.SetRow(lastRow);
 }
 
+namespace {
+// A message about a barcode names it, unless it does already.
+QString NamingBarCode(const QString& barCode, const QString& message) {
+    const QString code = barCode.trimmed();
+    if (code.isEmpty() || message.contains(code)) return message;
+    return QStringLiteral("条形码'") + code + QStringLiteral("'：") + message;
+}
+}  // namespace
+
+bool frmInventoryBarCodeList::IsBlankEditRow() const {
+    return editSet && editSet->barCode.trimmed().isEmpty() &&
+           editSet->Data->cInvCode.trimmed().isEmpty();
+}
+
+QString frmInventoryBarCodeList::NoteEditRowFailure(const std::exception& e) {
+    const QString message = NamingBarCode(editSet ? editSet->barCode : QString(), DescriptionOf(e));
+    if (IsPendingRow(lastRow)) sgBarCodes.SetRowNote(lastRow, message);
+    return message;
+}
+
+void frmInventoryBarCodeList::ParkEditRow(const QString& message) {
+    if (!IsPendingRow(lastRow)) return;
+    sgBarCodes.SetRowNote(lastRow, message);
+    parkedRows.push_back({lastRow, editSet, editRule, editAssignment});
+    lastRow = 0;
+    editSet.reset();
+    editRule.reset();
+    editAssignment.reset();
+}
+
+void frmInventoryBarCodeList::ResumeParkedRow(int row) {
+    const auto found = std::find_if(parkedRows.begin(), parkedRows.end(),
+                                    [row](const PendingEntry& p) { return p.row == row; });
+    if (found == parkedRows.end()) return;
+    lastRow = found->row;
+    editSet = found->set;
+    editRule = found->rule;
+    editAssignment = found->assignment;
+    parkedRows.erase(found);
+}
+
 void frmInventoryBarCodeList::AddRow() {
     if (sgBarCodes.CommitEdit() == 1) return;
     Assert(editRight, QStringLiteral("您没有生成条码的权限."));
-    // A row still being entered is stored first, so that a new row never leaves one behind.
-    if (IsPendingRow(lastRow)) SaveEditRow();
-    lastRow = sgBarCodes.Rows();
-    sgBarCodes.SetRows(lastRow + 1);
-    editSet = std::make_shared<ormalind::BarCodeSet>();
-    editRule.reset();
-    editAssignment.reset();
-    sgBarCodes.SetTextMatrix(lastRow, 0, QString::number(lastRow));
-    sgBarCodes.SetTextMatrix(lastRow, Col(kColState), QString::number(int(RowStateKind::Unsaved)));
+    QString failure;
+    if (IsPendingRow(lastRow) && !sgBarCodes.RowNote(lastRow).isEmpty()) {
+        // Its store failed and nothing changed since: it waits among the pending rows.
+        ParkEditRow(sgBarCodes.RowNote(lastRow));
+    } else if (IsPendingRow(lastRow) && !IsBlankEditRow()) {
+        // A row still being entered is stored first. When that fails it stays pending with
+        // its message, and the new row starts all the same: the next scan has its own row.
+        try {
+            SaveEditRow();
+        } catch (const std::exception& e) {
+            failure = NoteEditRowFailure(e);
+            ParkEditRow(failure);
+        }
+    }
+    // A row with nothing typed in it is the new row already.
+    if (!IsPendingRow(lastRow)) {
+        lastRow = sgBarCodes.Rows();
+        sgBarCodes.SetRows(lastRow + 1);
+        editSet = std::make_shared<ormalind::BarCodeSet>();
+        editRule.reset();
+        editAssignment.reset();
+        sgBarCodes.SetTextMatrix(lastRow, 0, QString::number(lastRow));
+        sgBarCodes.SetTextMatrix(lastRow, Col(kColState),
+                                 QString::number(int(RowStateKind::Unsaved)));
+    }
     sgBarCodes.SetRow(lastRow);
     sgBarCodes.SetCol(Col(kColBarCode));
     SetFocus(sgBarCodes);
     UpdateCellEditing();
     UpdateToolbar();
+    if (!failure.isEmpty()) RaiseError(failure);
 }
 
 void frmInventoryBarCodeList::SaveEditRow() {
@@ -47,11 +107,117 @@ void frmInventoryBarCodeList::SaveEditRow() {
     if (RowState(lastRow) == RowStateKind::Stored || sgBarCodes.CommitEdit() == 1) return;
     Assert(editAssignment && editRule,
            QStringLiteral("没有选择存货，或者存货没有设置相关的条码规则"));
-    const auto parts = editRule->SplitBarCode(editSet->barCode);
-    BarCodes().CreateFromParts(*parts, *editSet->Data, *editAssignment);
+    try {
+        const auto parts = editRule->SplitBarCode(editSet->barCode);
+        BarCodes().CreateFromParts(*parts, *editSet->Data, *editAssignment);
+    } catch (const std::exception& e) {
+        RaiseError(NoteEditRowFailure(e));
+    }
+    sgBarCodes.SetRowNote(lastRow, QString());
     FillRowFromBarCodeSet(lastRow, *editSet, RowStateKind::Stored);
     UpdateCellEditing();
     UpdateToolbar();
+}
+
+void frmInventoryBarCodeList::EnterOtherRow(int row) {
+    const bool toParked = std::any_of(parkedRows.begin(), parkedRows.end(),
+                                      [row](const PendingEntry& p) { return p.row == row; });
+    if (!toParked) {
+        SaveEditRow();
+        return;
+    }
+    // Going back to a row whose store failed takes it up again; the row left stays pending
+    // beside it when it cannot be stored, and goes when nothing was typed in it.
+    QString failure;
+    if (IsPendingRow(lastRow) && IsBlankEditRow()) {
+        const int blank = lastRow;
+        RemoveEntryRow(blank);
+        if (blank < row) --row;
+    } else if (IsPendingRow(lastRow)) {
+        try {
+            SaveEditRow();
+        } catch (const std::exception& e) {
+            failure = NoteEditRowFailure(e);
+            ParkEditRow(failure);
+        }
+    }
+    ResumeParkedRow(row);
+    UpdateCellEditing();
+    UpdateToolbar();
+    if (!failure.isEmpty()) RaiseError(failure);
+}
+
+QStringList frmInventoryBarCodeList::RetryPendingRows() {
+    const int current = sgBarCodes.Row();
+    std::vector<int> rows;
+    if (IsPendingRow(lastRow) && !IsBlankEditRow()) rows.push_back(lastRow);
+    for (const PendingEntry& p : parkedRows) rows.push_back(p.row);
+    std::sort(rows.begin(), rows.end());
+    if (IsPendingRow(lastRow) && !IsBlankEditRow()) ParkEditRow(sgBarCodes.RowNote(lastRow));
+    QStringList failed;
+    for (const int row : rows) {
+        ResumeParkedRow(row);
+        try {
+            SaveEditRow();
+        } catch (const std::exception& e) {
+            failed << NoteEditRowFailure(e);
+            ParkEditRow(sgBarCodes.RowNote(lastRow));
+        }
+    }
+    if (current > 0 && current < sgBarCodes.Rows() && IsPendingRow(current))
+        ResumeParkedRow(current);
+    return failed;
+}
+
+QStringList frmInventoryBarCodeList::PendingBarCodes() const {
+    std::vector<int> rows;
+    if (IsPendingRow(lastRow) && !IsBlankEditRow()) rows.push_back(lastRow);
+    for (const PendingEntry& p : parkedRows) rows.push_back(p.row);
+    std::sort(rows.begin(), rows.end());
+    QStringList lines;
+    for (const int row : rows) {
+        QString line = QStringLiteral("第%1行 '%2'")
+                           .arg(row)
+                           .arg(sgBarCodes.TextMatrix(row, Col(kColBarCode)).trimmed());
+        if (!sgBarCodes.RowNote(row).isEmpty())
+            line += QStringLiteral("：") + sgBarCodes.RowNote(row);
+        lines << line;
+    }
+    return lines;
+}
+
+void frmInventoryBarCodeList::RemoveEntryRow(int row) {
+    if (row == lastRow) {
+        lastRow = 0;
+        editSet.reset();
+        editRule.reset();
+        editAssignment.reset();
+    }
+    std::erase_if(parkedRows, [row](const PendingEntry& p) { return p.row == row; });
+    sgBarCodes.RemoveItem(row);
+    if (lastRow > row) --lastRow;
+    for (PendingEntry& p : parkedRows)
+        if (p.row > row) --p.row;
+}
+
+std::vector<frmInventoryBarCodeList::PendingEntry> frmInventoryBarCodeList::TakePendingRows() {
+    if (IsPendingRow(lastRow) && !IsBlankEditRow()) ParkEditRow(sgBarCodes.RowNote(lastRow));
+    lastRow = 0;
+    std::vector<PendingEntry> rows = std::move(parkedRows);
+    parkedRows.clear();
+    for (PendingEntry& p : rows) p.note = sgBarCodes.RowNote(p.row);
+    return rows;
+}
+
+void frmInventoryBarCodeList::PutBackPendingRows(std::vector<PendingEntry> rows) {
+    // Not to be lost by a reload: each goes to the end of the list as it was.
+    for (PendingEntry& p : rows) {
+        p.row = sgBarCodes.Rows();
+        sgBarCodes.SetRows(p.row + 1);
+        FillRowFromBarCodeSet(p.row, *p.set, RowStateKind::Unsaved);
+        sgBarCodes.SetRowNote(p.row, std::exchange(p.note, QString()));
+        parkedRows.push_back(std::move(p));
+    }
 }
 
 InventoryRecord frmInventoryBarCodeList::LoadInventory(const QString& code) {
@@ -89,6 +255,7 @@ void frmInventoryBarCodeList::OnValidateEdit(QString& text, int& cancel, int row
     try {
         Assert(editSet != nullptr, QStringLiteral("没有正在录入的条码"));
         const RowStateKind state = RowState(row);
+        sgBarCodes.SetRowNote(row, QString());  // changed: what failed before may not now
         if (col == Col(kColBarCode)) {
             editSet->barCode = sgBarCodes.TextMatrix(row, col).trimmed();
             DecodeEditBarCode(row, state);
@@ -108,6 +275,7 @@ void frmInventoryBarCodeList::OnValidateEdit(QString& text, int& cancel, int row
         editSet->assignmentId = editAssignment->id;
         if (!editSet->barCode.trimmed().isEmpty()) DecodeEditBarCode(row, state);
     } catch (const std::exception& e) {
+        if (IsPendingRow(row)) sgBarCodes.SetRowNote(row, DescriptionOf(e));
         ShowActionError(e);
         cancel = 2;  // the cell stays in edit with the user's text
     }
@@ -156,16 +324,48 @@ void frmInventoryBarCodeList::OnEnterKey() {
 
 void frmInventoryBarCodeList::Form_QueryUnload(int& cancel, int) {
     const int row = CurrentDataRow();
-    const bool pending = row > 0 && RowState(row) != RowStateKind::Stored && editRight;
-    QueryUnloadWithSave(cancel, !pending, QStringLiteral("条形码设置已经修改，是否需要保存？"),
-                        [this] {
-                            try {
-                                SaveEditRow();
-                            } catch (...) {
-                                PutBackToLastRow();
-                                throw;
-                            }
-                        });
+    const bool failedBefore =
+        !parkedRows.empty() || (IsPendingRow(lastRow) && !sgBarCodes.RowNote(lastRow).isEmpty());
+    if (!failedBefore || !editRight) {
+        const bool pending = row > 0 && RowState(row) != RowStateKind::Stored && editRight;
+        QueryUnloadWithSave(cancel, !pending, QStringLiteral("条形码设置已经修改，是否需要保存？"),
+                            [this] {
+                                try {
+                                    SaveEditRow();
+                                } catch (const std::exception& e) {
+                                    NoteEditRowFailure(e);
+                                    PutBackToLastRow();
+                                    throw;
+                                }
+                            });
+        return;
+    }
+    // Rows whose store failed are never dropped without the user knowing which.
+    if (sgBarCodes.CommitEdit() == 1) {
+        cancel = 1;
+        return;
+    }
+    const QString question = QStringLiteral("以下条形码还没有保存：\n") +
+                             PendingBarCodes().join(u'\n') +
+                             QStringLiteral(
+                                 "\n\n选“是”再保存一次，选“否”放弃这些条形码并关闭窗口，"
+                                 "选“取消”留在窗口中。");
+    switch (Ui::Current().MsgBox(question, MsgButtons::YesNoCancel, kBoxTitle)) {
+        case MsgAnswer::No:
+            return;
+        case MsgAnswer::Yes: {
+            const QStringList failed = RetryPendingRows();
+            if (failed.isEmpty()) return;
+            cancel = 1;
+            Ui::Current().MsgBox(QStringLiteral("仍有%1个条形码没有保存：\n").arg(failed.size()) +
+                                     failed.join(u'\n'),
+                                 MsgButtons::Ok, kBoxTitle);
+            PutBackToLastRow();
+            return;
+        }
+        default:
+            cancel = 1;
+    }
 }
 
 }  // namespace tessarin

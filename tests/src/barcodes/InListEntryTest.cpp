@@ -473,6 +473,90 @@ TEST_P(InListEntry, AnotherStockItemTakesNothingThatThePreviousItemsRuleRead) {
     EXPECT_EQ(StoredField(barCode, "cBatch"), "");
 }
 
+TEST_P(InListEntry, AScanWhoseStoreFailsStaysPendingInItsOwnRowAndTheNextScansGoOn) {
+    constexpr int kScans = 30;
+    constexpr int kTakenFirst = 10;
+    auto code = [&](int i) { return QString::number(i).rightJustified(5, u'0') + zerosItem; };
+    // Another user stores the 10th barcode first.
+    {
+        auto rule = Root().GetRuleManager()->LoadRule(kRuleZeros);
+        auto assignment = Root().GetRuleManager()->AssignmentOf(zerosItem);
+        ormalind::BarCodeData data;
+        data.cInvCode = zerosItem;
+        Root().GetBarCodeSetManager()->DecodeBarCode(code(kTakenFirst), *rule, data);
+        Root().GetBarCodeSetManager()->CreateFromParts(*rule->SplitBarCode(code(kTakenFirst)), data,
+                                                       *assignment);
+    }
+    const QString taken = "条形码'" + code(kTakenFirst) + "'已经存在";
+    bool closed = false;
+    Run([&](frmInventoryBarCodeList& w) {
+        auto& g = w.sgBarCodes;
+        const int first = g.Rows();
+        for (int i = 1; i <= kScans; ++i) Scan(w, code(i), zerosItem);
+        EXPECT_EQ(Boxes(), QStringList{Box(taken)}) << "told once, naming the barcode";
+        ASSERT_EQ(g.Rows(), first + kScans);
+        for (int i = 1; i <= kScans; ++i) {
+            const int row = first + i - 1;
+            EXPECT_EQ(Cell(w, row, kColBarCode), code(i)) << i;
+            EXPECT_EQ(Cell(w, row, kColState), i == kTakenFirst ? "0" : "1") << i;
+            EXPECT_EQ(g.RowNote(row), i == kTakenFirst ? taken : QString()) << i;
+        }
+        // Closing lists the row; 取消 keeps the window open.
+        ui.ClearBoxes();
+        ui.Answer(MsgAnswer::Cancel);
+        w.DispatchButton(QStringLiteral("tlbExit"));
+        ASSERT_TRUE(w.IsShown());
+        ASSERT_EQ(ui.Boxes().size(), 1u);
+        EXPECT_TRUE(ui.Boxes()[0].text.contains(code(kTakenFirst)));
+        EXPECT_TRUE(ui.Boxes()[0].text.contains(taken));
+        // 是 stores it again: once the other user's barcode is gone it is stored and the
+        // window closes.
+        Db().Execute(QStringLiteral("DELETE FROM InventoryBarCodeSet WHERE cBarCode = ?"),
+                     {code(kTakenFirst)});
+        ui.Answer(MsgAnswer::Yes);
+        w.DispatchButton(QStringLiteral("tlbExit"));
+        closed = !w.IsShown();
+    });
+    EXPECT_TRUE(closed);
+    EXPECT_EQ(BarCodeCount(), kScans);
+    EXPECT_EQ(StoredField(code(kTakenFirst), "cInvCode"), zerosItem);
+}
+
+TEST_P(InListEntry, RowsWhoseStoreFailedStayThroughAReloadAndCanBeDroppedKnowingly) {
+    const QString stored = "00001" + zerosItem;
+    Run([&](frmInventoryBarCodeList& w) {
+        auto& g = w.sgBarCodes;
+        Scan(w, stored, zerosItem);
+        Scan(w, stored, zerosItem);  // refused: it exists
+        Scan(w, "00002" + zerosItem, zerosItem);
+        EXPECT_EQ(Cell(w, g.Rows() - 2, kColState), "0");
+        EXPECT_EQ(Boxes(), QStringList{Box("条形码'" + stored + "'已经存在")});
+        // Deleting a row reloads the list; the pending row is still there, at the end.
+        PressKey(w, keys::F5);
+        PressKey(w, keys::Delete);
+        EXPECT_EQ(Cell(w, g.Rows() - 1, kColBarCode), stored);
+        EXPECT_EQ(Cell(w, g.Rows() - 1, kColState), "0");
+        EXPECT_EQ(g.RowNote(g.Rows() - 1), "条形码'" + stored + "'已经存在");
+        // Going back to it takes it up again: corrected, it is stored.
+        ASSERT_TRUE(g.UserMoveTo(g.Rows() - 1, w.Col(kColBarCode)));
+        EXPECT_FALSE(g.ReadOnly);
+        TypeAndEnter(w, "00003" + zerosItem);
+        PressKey(w, keys::F6);
+        EXPECT_EQ(Cell(w, g.Rows() - 1, kColState), "1");
+        EXPECT_EQ(g.RowNote(g.Rows() - 1), QString());
+        // A second refused one, dropped on closing with 否.
+        Scan(w, stored, zerosItem);
+        ui.ClearBoxes();
+        ui.Answer(MsgAnswer::No);
+        w.DispatchButton(QStringLiteral("tlbExit"));
+        EXPECT_FALSE(w.IsShown());
+        ASSERT_EQ(ui.Boxes().size(), 1u);
+        EXPECT_TRUE(ui.Boxes()[0].text.contains(stored));
+    });
+    EXPECT_EQ(BarCodeCount(), 3);
+    EXPECT_EQ(StoredField("00003" + zerosItem, "cInvCode"), zerosItem);
+}
+
 TESSARIN_INSTANTIATE_BACKENDS(InListEntry);
 
 }  // namespace tessarin::test
