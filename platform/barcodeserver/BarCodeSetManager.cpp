@@ -179,12 +179,7 @@ std::shared_ptr<BarCodeSet> BarCodeSetManager::CreateFromParts(const BarCodePart
         BarCodeStore store(*context_);
         const auto& target = store.TargetOf(assignment.id, data);
         const BarCodeRule& rule = *target.rule;
-        if (parts.Items.size() != rule.Items.size())
-            Refuse(QStringLiteral("条形码的段数与规则") + Quoted(rule.ruleId) +
-                   QStringLiteral("不符"));
-        auto aligned = std::make_shared<BarCodeParts>();
-        for (size_t i = 0; i < rule.Items.size(); ++i)
-            aligned->Items.push_back({AlignedText(*rule.Items[i], parts.Items[i].value.trimmed())});
+        const auto aligned = AlignedParts(rule, parts);
         const QString text = aligned->Text();
         BarCodeData decoded = data;
         DecodeBarCode(text, rule, decoded);

@@ -66,4 +66,13 @@ void DecodeBarCodeText(const QString& text, const BarCodeRule& rule, BarCodeData
     data = decoded;
 }
 
+std::shared_ptr<BarCodeParts> AlignedParts(const BarCodeRule& rule, const BarCodeParts& entered) {
+    if (entered.Items.size() != rule.Items.size())
+        Refuse(QStringLiteral("条形码的段数与规则") + Quoted(rule.ruleId) + QStringLiteral("不符"));
+    auto aligned = std::make_shared<BarCodeParts>();
+    for (size_t i = 0; i < rule.Items.size(); ++i)
+        aligned->Items.push_back({AlignedText(*rule.Items[i], entered.Items[i].value.trimmed())});
+    return aligned;
+}
+
 }  // namespace tessarin::ormalind

@@ -58,18 +58,23 @@ QString SerialGroup(const BarCodeRule& rule, const BarCodeParts& parts) {
     return group;
 }
 
-void AllocateSerial(db::Connection& connection, const BarCodeRule& rule, BarCodeParts& parts) {
-    const int serialLength = SerialLength(rule);
+qint64 TakeSerials(db::Connection& connection, const BarCodeRule& rule, const QString& group,
+                   qint64 count) {
     auto counter = connection.Query(
-        QStringLiteral(
-            "INSERT INTO BarCodeSerial (cRuleId, cGroup, iLast) VALUES (?, ?, 1)"
-            " ON CONFLICT (cRuleId, cGroup) DO UPDATE SET iLast = BarCodeSerial.iLast + 1"
-            " RETURNING iLast"),
-        {rule.ruleId, SerialGroup(rule, parts)});
-    const qint64 next = counter->Value(0).toLongLong();
-    const QString digits = QString::number(next).rightJustified(serialLength, u'0');
-    if (digits.size() > serialLength)
+        QStringLiteral("INSERT INTO BarCodeSerial (cRuleId, cGroup, iLast) VALUES (?, ?, ?)"
+                       " ON CONFLICT (cRuleId, cGroup) DO UPDATE SET iLast = BarCodeSerial.iLast + "
+                       "EXCLUDED.iLast"
+                       " RETURNING iLast"),
+        {rule.ruleId, group, count});
+    const qint64 last = counter->Value(0).toLongLong();
+    if (QString::number(last).size() > SerialLength(rule))
         Refuse(QStringLiteral("规则") + Quoted(rule.ruleId) + QStringLiteral("的流水号已经用完"));
+    return last - count + 1;
+}
+
+void SetSerialNumber(const BarCodeRule& rule, BarCodeParts& parts, qint64 serial) {
+    const int serialLength = SerialLength(rule);
+    const QString digits = QString::number(serial).rightJustified(serialLength, u'0');
     int offset = 0;
     for (size_t i = 0; i < rule.Items.size(); ++i) {
         const RuleItem& item = *rule.Items[i];
@@ -79,16 +84,30 @@ void AllocateSerial(db::Connection& connection, const BarCodeRule& rule, BarCode
     }
 }
 
-void RecordSerial(db::Connection& connection, const BarCodeRule& rule, const BarCodeParts& parts) {
-    if (!HasSerial(rule)) return;
+void AllocateSerial(db::Connection& connection, const BarCodeRule& rule, BarCodeParts& parts) {
+    SetSerialNumber(rule, parts, TakeSerials(connection, rule, SerialGroup(rule, parts), 1));
+}
+
+std::optional<qint64> SerialNumber(const BarCodeRule& rule, const BarCodeParts& parts) {
     bool isNumber = false;
     const qint64 serial = SerialDigits(rule, parts).toLongLong(&isNumber);
-    if (!isNumber || serial <= 0) return;
+    if (!isNumber || serial <= 0) return std::nullopt;
+    return serial;
+}
+
+void RecordSerial(db::Connection& connection, const BarCodeRule& rule, const BarCodeParts& parts) {
+    if (!HasSerial(rule)) return;
+    if (const auto serial = SerialNumber(rule, parts))
+        RecordSerials(connection, rule, SerialGroup(rule, parts), *serial);
+}
+
+void RecordSerials(db::Connection& connection, const BarCodeRule& rule, const QString& group,
+                   qint64 highest) {
     connection.Execute(
         QStringLiteral("INSERT INTO BarCodeSerial (cRuleId, cGroup, iLast) VALUES (?, ?, ?)"
                        " ON CONFLICT (cRuleId, cGroup) DO UPDATE SET iLast = EXCLUDED.iLast"
                        " WHERE EXCLUDED.iLast > BarCodeSerial.iLast"),
-        {rule.ruleId, SerialGroup(rule, parts), serial});
+        {rule.ruleId, group, highest});
 }
 
 }  // namespace tessarin::ormalind

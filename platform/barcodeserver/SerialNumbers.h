@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "barcodeserver/BarCodeParts.h"
 #include "barcodeserver/BarCodeRule.h"
 
@@ -26,6 +28,17 @@ QString SerialGroup(const BarCodeRule& rule, const BarCodeParts& parts);
 // Sets the serial segments to the group's next number, zero-padded; refused when the serial
 // numbers are used up. The caller holds the transaction (and recomputes check digits).
 void AllocateSerial(db::Connection& connection, const BarCodeRule& rule, BarCodeParts& parts);
+// Moves the group's counter by `count` serials and answers the first of them; refused when
+// the serial numbers are used up.
+qint64 TakeSerials(db::Connection& connection, const BarCodeRule& rule, const QString& group,
+                   qint64 count);
+// Writes the number into the serial segments, zero-padded.
+void SetSerialNumber(const BarCodeRule& rule, BarCodeParts& parts, qint64 serial);
+// The serial segments read as a number above 0, if they are one.
+std::optional<qint64> SerialNumber(const BarCodeRule& rule, const BarCodeParts& parts);
+// Raises the group's counter to `highest` unless it is higher already.
+void RecordSerials(db::Connection& connection, const BarCodeRule& rule, const QString& group,
+                   qint64 highest);
 // Raises the group's counter to a serial the user typed, so that no later allocation gives
 // it again. Nothing happens for a rule without serial or a serial that is not a number.
 void RecordSerial(db::Connection& connection, const BarCodeRule& rule, const BarCodeParts& parts);

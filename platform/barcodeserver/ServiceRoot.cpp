@@ -39,6 +39,11 @@ std::shared_ptr<BarCodeSetManager> ServiceRoot::GetBarCodeSetManager() const {
     return barCodes_;
 }
 
+std::shared_ptr<BatchStore> ServiceRoot::GetBatchStore() const {
+    Context();
+    return std::make_shared<BatchStore>(context_);
+}
+
 std::shared_ptr<const DataSourceTypes> ServiceRoot::GetDataSourceTypes() const {
     return Context().Types();
 }

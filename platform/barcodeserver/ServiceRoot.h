@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "barcodeserver/BarCodeSetManager.h"
+#include "barcodeserver/BatchStore.h"
 #include "barcodeserver/DataSourceTypes.h"
 #include "barcodeserver/RuleManager.h"
 #include "barcodeserver/ServiceContext.h"
@@ -33,6 +34,8 @@ public:
     std::shared_ptr<RuleManager> GetRuleManager() const;
     std::shared_ptr<BarCodeSetManager> GetBarCodeSetManager() const;
     std::shared_ptr<const DataSourceTypes> GetDataSourceTypes() const;
+    // Stores many new barcodes in one transaction (see BatchStore).
+    std::shared_ptr<BatchStore> GetBatchStore() const;
 
 private:
     const ServiceContext& Context() const;
