@@ -11,10 +11,12 @@
 #include <QSettings>
 #include <optional>
 
+#include "QtUi.h"
 #include "WorkProgress.h"
 #include "common/Ui.h"
 #include "core/ComponentError.h"
 #include "printing/LabelSheet.h"
+#include "printing/PageSetupDialog.h"
 #include "printing/PrintPages.h"
 #include "printing/PrintSettings.h"
 #include "printing/PrintedSymbols.h"
@@ -88,18 +90,31 @@ QString QtPrintControl::BaseName() const {
     return name.isEmpty() ? QStringLiteral("打印") : name;
 }
 
+void QtPrintControl::PrepareLayout(QPrinter& printer) const {
+    printer.setPageLayout(PrintPages::PageLayoutOf(document_));
+    printer.setDocName(BaseName());
+    // Printing to a file offers the documents folder and the list's title as the file's name;
+    // a system printer stays the one chosen first.
+    const bool native = printer.outputFormat() == QPrinter::NativeFormat;
+    printer.setOutputFileName(
+        QDir(DocumentsFolder()).filePath(BaseName() + QStringLiteral(".pdf")));
+    if (native) printer.setOutputFormat(QPrinter::NativeFormat);
+}
+
 void QtPrintControl::Print(QPrinter& printer) const {
     QSettings settings(kPrintSettingsOrganisation, kPrintSettingsApplication);
     std::optional<PrintedSymbols> symbols;
     if (PrintedSymbols::EnabledIn(settings)) symbols.emplace(document_, typeOf_);
+    // The paper and orientation are the printer's: the user may have changed them.
+    const QPageLayout layout = PrintPages::WithoutMargins(printer.pageLayout());
     const PrintPages pages = [&] {
         WorkProgress planning(QStringLiteral("正在排版……"), int(document_.rows.size()),
                               kRowsForProgress);
         return PrintPages(
-            document_, [&](int rows) { planning.Set(rows); }, symbols ? &*symbols : nullptr);
+            document_, layout, [&](int rows) { planning.Set(rows); },
+            symbols ? &*symbols : nullptr);
     }();
-    printer.setPageLayout(pages.PageLayout());
-    printer.setDocName(BaseName());
+    printer.setPageLayout(layout);
     WorkProgress progress(QStringLiteral("正在打印……"), pages.Count(), kPagesForProgress);
     pages.PrintAll(printer, [&](int done, int) { progress.Set(done); });
 }
@@ -108,6 +123,7 @@ void QtPrintControl::PrintToPdf(const QString& path) {
     RequireDocument();
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setPageLayout(PrintPages::PageLayoutOf(document_));
     printer.setOutputFileName(path);
     Print(printer);
     if (!QFileInfo::exists(path)) Fail(QStringLiteral("不能写入文件“%1”。").arg(path));
@@ -124,7 +140,7 @@ void QtPrintControl::PrintDocument() {
         return;
     }
     QPrinter printer(QPrinter::HighResolution);
-    printer.setPageLayout(PrintPages::PageLayoutOf(document_));
+    PrepareLayout(printer);
     QPrintDialog dialog(&printer);
     dialog.setObjectName(QStringLiteral("PrintDialog"));
     dialog.setWindowTitle(QStringLiteral("打印"));
@@ -134,11 +150,12 @@ void QtPrintControl::PrintDocument() {
 void QtPrintControl::PreviewDocument() {
     RequireDocument();
     QPrinter printer(QPrinter::HighResolution);
-    printer.setPageLayout(PrintPages::PageLayoutOf(document_));
+    PrepareLayout(printer);
     QPrintPreviewDialog dialog(&printer);
     dialog.setObjectName(QStringLiteral("PrintPreviewDialog"));
     dialog.setWindowTitle(QStringLiteral("打印预览"));
-    dialog.resize(900, 1000);
+    dialog.resize(1100, 900);
+    UsePageSetupIn(dialog, printer);
     QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested,
                      [this](QPrinter* p) { Print(*p); });
     dialog.exec();

@@ -38,6 +38,9 @@ public:
 
 private:
     void RequireDocument() const;
+    // The document's paper and orientation, its title and the file it prints to by default.
+    void PrepareLayout(QPrinter& printer) const;
+    // Prints on the printer's paper and in its orientation.
     void Print(QPrinter& printer) const;
     QString BaseName() const;
 

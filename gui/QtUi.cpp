@@ -24,14 +24,13 @@ QString SuffixOfFilter(const QString& filter) {
     const auto match = pattern.match(filter);
     return match.hasMatch() ? match.captured(1) : QString();
 }
+}  // namespace
 
-// Where files the user saves go first: the documents folder, else the home folder.
 QString DocumentsFolder() {
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     if (!documents.isEmpty() && QFileInfo(documents).isDir()) return documents;
     return QDir::homePath();
 }
-}  // namespace
 
 MsgAnswer QtUi::MsgBox(const QString& text, MsgButtons buttons, const QString& title) {
     return ShowMessageBox(text, buttons, title,

@@ -45,4 +45,7 @@ private:
     std::unique_ptr<WorkProgress> work_;
 };
 
+// Where files the user saves go first: the documents folder, else the home folder.
+QString DocumentsFolder();
+
 }  // namespace tessarin::gui

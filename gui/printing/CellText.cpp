@@ -66,6 +66,13 @@ CellText CellTextFitter::Fit(const QString& text, double width) const {
     return *fitted_.insert(key, Measure(text, width));
 }
 
+double CellTextFitter::OneLineWidth(const QString& text) const {
+    double widest = 0;
+    for (const QString& line : text.split(QLatin1Char('\n')))
+        widest = std::max(widest, sizes_.front().metrics.horizontalAdvance(line));
+    return widest;
+}
+
 CellText CellTextFitter::Measure(const QString& text, double width) const {
     CellText fitted;
     QString shown = text;

@@ -45,6 +45,9 @@ public:
     explicit CellTextFitter(const QFont& font);
 
     CellText Fit(const QString& text, double width) const;
+    // The width the text needs to stay on one line at the font's own size (each of its lines,
+    // for a text of several).
+    double OneLineWidth(const QString& text) const;
 
 private:
     struct Size {

@@ -15,6 +15,9 @@ namespace {
 constexpr int kCellPadding = 10;  // 1 mm
 constexpr int kFooterGap = 40;
 constexpr std::size_t kRowsPerProgress = 1000;
+constexpr int kReadableLimit = 400;          // texts wider than 40 mm wrap
+constexpr std::size_t kRowsMeasured = 2000;  // the rows that tell a column's least width
+constexpr int kKeyShareOfBand = 3;           // the first column repeats up to a third of a band
 
 QPageSize PageSizeOf(int paperType) {
     switch (paperType) {
@@ -55,38 +58,113 @@ int LineHeight(const DocumentFontSpec& spec) {
 
 PrintPages::PrintPages(const PrintLayoutDocument& document,
                        const std::function<void(int)>& rowsPlanned, const PrintedSymbols* symbols)
+    : PrintPages(document, PageLayoutOf(document), rowsPlanned, symbols) {}
+
+PrintPages::PrintPages(const PrintLayoutDocument& document, const QPageLayout& layout,
+                       const std::function<void(int)>& rowsPlanned, const PrintedSymbols* symbols)
     : doc_(document),
+      layout_(WithoutMargins(layout)),
       symbols_(symbols),
       captionFitter_(CaptionFont(document)),
       rowFitter_(FontOf(document.rowFont)) {
-    const QSizeF paper = PageSizeOf(doc_.paperType).size(QPageSize::Millimeter) * 10;
-    const QSizeF size = doc_.landscape ? paper.transposed() : paper;
+    const QSizeF size = layout_.fullRect(QPageLayout::Millimeter).size() * 10;
     contentWidth_ = int(size.width()) - doc_.marginLeft - doc_.marginRight;
     contentHeight_ = int(size.height()) - doc_.marginTop - doc_.marginBottom;
-
-    widths_ = doc_.columnWidths;
-    widths_.resize(std::max<std::size_t>(widths_.size(), doc_.captions.size()), 0);
-    const int available = contentWidth_ - doc_.bodyX;
-    if (symbols_ && symbols_->Column() >= 0 && widths_[std::size_t(symbols_->Column())] > 0) {
-        symbolColumn_ = symbols_->Column();
-        int& w = widths_[std::size_t(symbolColumn_)];
-        w = std::min(std::max(w, symbols_->MinimumColumnWidth()), std::max(available, 0));
-    }
-    // Columns wider than the paper together are narrowed in proportion, the barcode column
-    // with symbols excepted.
-    const int kept = symbolColumn_ >= 0 ? widths_[std::size_t(symbolColumn_)] : 0;
-    const long long total = std::accumulate(widths_.begin(), widths_.end(), 0LL) - kept;
-    if (total + kept > available && available - kept > 0)
-        for (std::size_t c = 0; c < widths_.size(); ++c)
-            if (int(c) != symbolColumn_)
-                widths_[c] = int(widths_[c] * double(available - kept) / double(total));
+    LayColumns();
     Plan(rowsPlanned);
 }
 
 QPageLayout PrintPages::PageLayoutOf(const PrintLayoutDocument& document) {
-    return QPageLayout(PageSizeOf(document.paperType),
-                       document.landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
+    const QPageSize paper = PageSizeOf(document.paperType);
+    const int upright = int(paper.size(QPageSize::Millimeter).width() * 10) - document.marginLeft -
+                        document.marginRight - document.bodyX;
+    const long long columns =
+        std::accumulate(document.columnWidths.begin(), document.columnWidths.end(), 0LL);
+    const bool landscape = document.landscape || columns > upright;
+    return QPageLayout(paper, landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
                        QMarginsF(0, 0, 0, 0));
+}
+
+QPageLayout PrintPages::WithoutMargins(const QPageLayout& layout) {
+    return QPageLayout(layout.pageSize(), layout.orientation(), QMarginsF(0, 0, 0, 0));
+}
+
+std::pair<int, int> PrintPages::RowsOn(int page) const {
+    const Page& p = pages_.at(std::size_t(page));
+    return {p.firstRow, p.endRow};
+}
+
+void PrintPages::LayColumns() {
+    const int available = std::max(contentWidth_ - doc_.bodyX, 1);
+    std::vector<int> wanted = doc_.columnWidths;
+    wanted.resize(std::max<std::size_t>(wanted.size(), std::size_t(doc_.captions.size())), 0);
+    if (symbols_ && symbols_->Column() >= 0 && std::size_t(symbols_->Column()) < wanted.size() &&
+        wanted[std::size_t(symbols_->Column())] > 0)
+        symbolColumn_ = symbols_->Column();
+
+    // The least width of each printed column: its caption on two lines and its texts on one,
+    // up to a limit past which they wrap; the first rows tell.
+    std::vector<int> least(wanted.size(), 0);
+    std::vector<int> printed;
+    for (std::size_t c = 0; c < wanted.size(); ++c) {
+        if (wanted[c] <= 0) continue;
+        printed.push_back(int(c));
+        if (int(c) == symbolColumn_) {
+            least[c] = std::min(std::max(wanted[c], symbols_->MinimumColumnWidth()), available);
+            wanted[c] = least[c];
+            continue;
+        }
+        double caption = 0;
+        if (c < std::size_t(doc_.captions.size()))
+            caption = captionFitter_.OneLineWidth(doc_.captions[int(c)]) / 2;
+        double text = 0;
+        const std::size_t measured = std::min(doc_.rows.size(), kRowsMeasured);
+        for (std::size_t r = 0; r < measured && text < kReadableLimit; ++r)
+            if (c < std::size_t(doc_.rows[r].size()))
+                text = std::max(text, rowFitter_.OneLineWidth(doc_.rows[r][int(c)]));
+        least[c] =
+            std::min(int(std::ceil(std::max(caption, std::min(text, double(kReadableLimit))))) +
+                         2 * kCellPadding + 1,
+                     available);
+        wanted[c] = std::max(wanted[c], least[c]);
+    }
+
+    // Columns go into a band while their least widths fit; a further band starts with the
+    // first column again, when it is narrow enough to repeat.
+    const int key = printed.empty() ? -1 : printed.front();
+    const bool repeatKey = key >= 0 && least[std::size_t(key)] * kKeyShareOfBand <= available;
+    columnBands_.assign(1, ColumnBand{});
+    int used = 0;
+    for (int c : printed) {
+        const int w = least[std::size_t(c)];
+        if (!columnBands_.back().columns.empty() && used + w > available) {
+            columnBands_.emplace_back();
+            used = 0;
+            if (repeatKey) {
+                columnBands_.back().columns.push_back(key);
+                used = least[std::size_t(key)];
+            }
+        }
+        columnBands_.back().columns.push_back(c);
+        used += w;
+    }
+    // Within a band the columns take their wanted widths, or, when these are too wide
+    // together, what lies between the least and the wanted width in one proportion.
+    for (ColumnBand& band : columnBands_) {
+        long long leastSum = 0, wantedSum = 0;
+        for (int c : band.columns) {
+            leastSum += least[std::size_t(c)];
+            wantedSum += wanted[std::size_t(c)];
+        }
+        const double share =
+            wantedSum <= available || wantedSum == leastSum
+                ? 1.0
+                : std::max(0.0, double(available - leastSum)) / double(wantedSum - leastSum);
+        for (int c : band.columns) {
+            const int l = least[std::size_t(c)];
+            band.widths.push_back(l + int((wanted[std::size_t(c)] - l) * share));
+        }
+    }
 }
 
 int PrintPages::PageFooterTop() const {
@@ -120,11 +198,13 @@ int PrintPages::TableRowHeight(const QStringList& cells, bool caption) const {
     const int given = std::max(caption ? doc_.captionHeight : doc_.rowHeight, LineHeight(spec));
     const CellTextFitter& fitter = TableFitter(caption);
     double needed = given;
-    for (std::size_t c = 0; c < widths_.size() && c < std::size_t(cells.size()); ++c) {
-        if (widths_[c] <= 0 || cells[int(c)].isEmpty()) continue;
-        needed =
-            std::max(needed, fitter.Fit(cells[int(c)], widths_[c] - 2 * kCellPadding).Height());
-    }
+    for (const ColumnBand& band : columnBands_)
+        for (std::size_t i = 0; i < band.columns.size(); ++i) {
+            const int c = band.columns[i];
+            if (c >= cells.size() || cells[c].isEmpty()) continue;
+            needed =
+                std::max(needed, fitter.Fit(cells[c], band.widths[i] - 2 * kCellPadding).Height());
+        }
     return int(std::ceil(needed));
 }
 
@@ -139,6 +219,9 @@ void PrintPages::Plan(const std::function<void(int)>& rowsPlanned) {
         if (rowsPlanned && rowHeights_.size() % kRowsPerProgress == 0)
             rowsPlanned(int(rowHeights_.size()));
     }
+    // The rows are cut into pages down the table; each such page is then printed once for
+    // every band of columns.
+    std::vector<Page> down;
     Page page;
     page.first = true;
     int y = 0;
@@ -153,7 +236,7 @@ void PrintPages::Plan(const std::function<void(int)>& rowsPlanned) {
             const int rowHeight = rowHeights_[std::size_t(i)];
             if (y + rowHeight > bottom && i > page.firstRow) {
                 page.endRow = i;
-                pages_.push_back(page);
+                down.push_back(page);
                 page = Page{};
                 page.firstRow = i;
                 page.captions = true;
@@ -164,16 +247,35 @@ void PrintPages::Plan(const std::function<void(int)>& rowsPlanned) {
         page.endRow = rows;
     }
     if (!doc_.footer.empty()) {
-        if (y + kFooterGap + FooterHeight() > bottom &&
-            (page.endRow > page.firstRow || !page.first)) {
-            pages_.push_back(page);
+        const int footer = kFooterGap + FooterHeight();
+        const int last = page.endRow - 1;
+        if (y + footer > bottom && last > page.firstRow &&
+            captionHeight_ + rowHeights_[std::size_t(last)] + footer <= bottom) {
+            // The footer does not go to a page alone: the last row goes over with it (only a
+            // row too tall to share a page with the footer leaves it alone).
+            page.endRow = last;
+            down.push_back(page);
+            page = Page{};
+            page.captions = true;
+            page.firstRow = last;
+            page.endRow = last + 1;
+            y = captionHeight_ + rowHeights_[std::size_t(last)];
+        } else if (y + footer > bottom) {
+            down.push_back(page);
             page = Page{};
             y = 0;
         }
         page.footer = true;
         page.footerTop = y + kFooterGap;
     }
-    pages_.push_back(page);
+    down.push_back(page);
+    for (const Page& p : down)
+        for (int band = 0; band < int(columnBands_.size()); ++band) {
+            Page across = p;
+            across.band = band;
+            across.footer = p.footer && band + 1 == int(columnBands_.size());
+            pages_.push_back(across);
+        }
 }
 
 QRectF PrintPages::Device(double x, double y, double w, double h) const {
@@ -207,31 +309,33 @@ void PrintPages::PaintCell(QPainter& painter, const QString& text, const QRectF&
 }
 
 void PrintPages::PaintTableRow(QPainter& painter, const QStringList& cells, int top, int height,
-                               int row) const {
+                               int row, int band) const {
     const bool caption = row < 0;
     const CellTextFitter& fitter = TableFitter(caption);
     const QColor colour = (caption ? doc_.captionFont : doc_.rowFont).colour;
+    const ColumnBand& columns = columnBands_[std::size_t(band)];
     double x = doc_.bodyX;
-    for (std::size_t c = 0; c < widths_.size(); ++c) {
-        const int w = widths_[c];
-        if (w <= 0) continue;
-        const QString text = c < std::size_t(cells.size()) ? cells[int(c)] : QString();
-        const int band = !caption && int(c) == symbolColumn_ ? symbols_->BandHeight(row) : 0;
+    for (std::size_t i = 0; i < columns.columns.size(); ++i) {
+        const int c = columns.columns[i];
+        const int w = columns.widths[i];
+        const QString text = c < cells.size() ? cells[c] : QString();
+        const int symbolBand = !caption && c == symbolColumn_ ? symbols_->BandHeight(row) : 0;
         PaintCell(painter, text, QRectF(x, top, w, height), fitter, colour,
-                  CellAlignment(c, caption), band);
-        if (band > 0)
-            symbols_->Paint(painter, row, Device(x, top, w, band), painter.device()->logicalDpiX());
+                  CellAlignment(std::size_t(c), caption), symbolBand);
+        if (symbolBand > 0)
+            symbols_->Paint(painter, row, Device(x, top, w, symbolBand),
+                            painter.device()->logicalDpiX());
         x += w;
     }
 }
 
 void PrintPages::PaintBody(QPainter& painter, const Page& page) const {
     int y = page.bodyTop;
-    PaintTableRow(painter, doc_.captions, y, captionHeight_, -1);
+    PaintTableRow(painter, doc_.captions, y, captionHeight_, -1, page.band);
     y += captionHeight_;
     for (int r = page.firstRow; r < page.endRow; ++r) {
         const int height = rowHeights_[std::size_t(r)];
-        PaintTableRow(painter, doc_.rows[std::size_t(r)], y, height, r);
+        PaintTableRow(painter, doc_.rows[std::size_t(r)], y, height, r, page.band);
         y += height;
     }
 }
@@ -275,7 +379,6 @@ void PrintPages::Paint(QPainter& painter, int index) const {
 
 void PrintPages::PrintAll(QPagedPaintDevice& device,
                           const std::function<void(int, int)>& progress) const {
-    device.setPageLayout(PageLayout());
     QPainter painter(&device);
     for (int i = 0; i < Count(); ++i) {
         if (i > 0) device.newPage();

@@ -93,6 +93,20 @@ TEST_F(PrintControlTest, LongTablesRunOverPagesWithTheirCaptionsAndPageFooter) {
     EXPECT_TRUE(all.contains(QStringLiteral("单位：测试公司")));
 }
 
+TEST_F(PrintControlTest, NoPageHoldsTheFooterAlone) {
+    // Lists of every length up to a few pages: some fill their last page to the bottom.
+    for (int rows = 0; rows <= 90; ++rows) {
+        Fill(rows);
+        control.LoadDocument(printer.Data(), false, printer.Style(), false, QString());
+        const gui::PrintPages pages(control.Document());
+        for (int p = 0; p < pages.Count(); ++p) {
+            const auto [first, end] = pages.RowsOn(p);
+            if (rows > 0) EXPECT_LT(first, end) << rows << " rows, page " << p + 1;
+        }
+        EXPECT_EQ(pages.RowsOn(pages.Count() - 1).second, rows);
+    }
+}
+
 TEST_F(PrintControlTest, ExportWritesTheChosenKindOfFile) {
     Fill(3);
     ScriptedUi ui;
@@ -212,7 +226,7 @@ TEST_F(PrintControlTest, ThePrintDialogAndThePreviewSpeakChinese) {
     for (const QString& text : {QStringLiteral("打印"), QStringLiteral("取消")})
         EXPECT_TRUE(print.contains(text)) << print.join(u'|').toStdString();
     for (const QString& text :
-         {QStringLiteral("打印"), QStringLiteral("打印设置"), QStringLiteral("纵向")})
+         {QStringLiteral("打印"), QStringLiteral("页面设置"), QStringLiteral("纵向")})
         EXPECT_TRUE(preview.contains(text)) << preview.join(u'|').toStdString();
     for (const QStringList* texts : {&print, &preview})
         for (const QString& text : *texts)
