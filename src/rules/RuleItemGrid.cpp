@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "barcodeserver/BarCodeData.h"
+#include "barcodeserver/Gs1ApplicationIdentifiers.h"
+#include "barcodeserver/Gs1ElementString.h"
 #include "common/Helpers.h"
 #include "core/ComponentError.h"
 #include "core/Keys.h"
@@ -18,7 +20,8 @@ namespace Code = ormalind::SourceCode;
 
 namespace {
 
-constexpr int kItemCols = 5;
+constexpr int kItemCols = 6;
+constexpr int kPlainItemCols = 5;
 
 const QStringList kDateFormats = {QStringLiteral("yyyymmdd"), QStringLiteral("yymmdd"),
                                   QStringLiteral("yyyymm"), QStringLiteral("yymm")};
@@ -30,6 +33,42 @@ bool IsDate(int code) {
 }
 
 const std::vector<std::shared_ptr<const DataSourceType>> kNoTypes;
+
+// "17 有效期": an application identifier as its cell and its pick list show it.
+QString ApplicationIdEntry(const ormalind::Gs1ApplicationIdentifier& ai) {
+    return ai.ai + u' ' + ai.title;
+}
+
+QStringList ApplicationIdEntries() {
+    QStringList entries;
+    for (const auto& ai : ormalind::Gs1ApplicationIdentifiers()) entries << ApplicationIdEntry(ai);
+    return entries;
+}
+
+// The identifier a cell names: its text up to the first blank.
+QString ApplicationIdOf(const QString& cell) {
+    return cell.trimmed().section(u' ', 0, 0);
+}
+
+const ColumnSpec kColumns[kItemCols] = {
+    {.caption = u"序号", .alignment = controls::kAlignCentre, .styleSize = 200},
+    {.caption = u"起始位置", .styleSize = 200, .maxLength = 2},
+    {.caption = u"长度",
+     .styleSize = 200,
+     .inputKind = controls::kInputWholeNumber,
+     .maxLength = 2},
+    {.caption = u"数据源类型",
+     .styleSize = 1200,
+     .referenceKind = controls::kReferenceDropDown,
+     .maxLength = 10},
+    {.caption = u"相关值", .alignment = controls::kAlignLeft, .styleSize = 1200, .maxLength = 10},
+    {.caption = u"应用标识符",
+     .width = 2400,
+     .alignment = controls::kAlignLeft,
+     .styleSize = 1200,
+     .referenceKind = controls::kReferenceDropDown,
+     .maxLength = 40},
+};
 
 }  // namespace
 
@@ -59,25 +98,30 @@ const std::vector<std::shared_ptr<const DataSourceType>>& RuleItemGrid::SourceTy
 }
 
 void RuleItemGrid::InitItemGrid() {
-    using namespace controls;
-    static const ColumnSpec kColumns[kItemCols] = {
-        {.caption = u"序号", .alignment = kAlignCentre, .styleSize = 200},
-        {.caption = u"起始位置", .styleSize = 200, .maxLength = 2},
-        {.caption = u"长度", .styleSize = 200, .inputKind = kInputWholeNumber, .maxLength = 2},
-        {.caption = u"数据源类型",
-         .styleSize = 1200,
-         .referenceKind = kReferenceDropDown,
-         .maxLength = 10},
-        {.caption = u"相关值", .alignment = kAlignLeft, .styleSize = 1200, .maxLength = 10},
-    };
-    ApplyColumns(grid_, kColumns);
+    ApplyColumns(grid_, std::span(kColumns, kPlainItemCols));
     // No item rows until ShowItems, whose first show puts the cursor on the first item.
     grid_.SetRows(1);
+}
+
+void RuleItemGrid::ShowApplicationIdColumn(const BarCodeRule& rule) {
+    const bool wanted = ormalind::IsGs1ElementStringType(rule.barCodeType);
+    if (wanted == ApplicationIdShown()) return;
+    ApplyColumns(grid_, std::span(kColumns, wanted ? kItemCols : kPlainItemCols));
+    if (!wanted) return;
+    const int rows = std::min(grid_.Rows() - 1, static_cast<int>(rule.Items.size()));
+    for (int k = 1; k <= rows; ++k) ShowApplicationIdCell(k, *rule.Items[k - 1]);
+}
+
+void RuleItemGrid::ShowApplicationIdCell(int row, const RuleItem& item) {
+    const auto* ai = ormalind::FindGs1ApplicationIdentifier(item.applicationId);
+    grid_.SetTextMatrix(row, kItemColApplicationId,
+                        ai ? ApplicationIdEntry(*ai) : item.applicationId);
 }
 
 void RuleItemGrid::ShowItems(BarCodeRule& rule) {
     // The redraw keeps the user's place where the row still exists.
     const int keptRow = grid_.Row();
+    ShowApplicationIdColumn(rule);
     grid_.SetRows(1);
     grid_.SetRows(static_cast<int>(rule.Items.size()) + 1);
     int start = 1;
@@ -105,6 +149,7 @@ void RuleItemGrid::ShowItemRow(int row, const RuleItem& item) {
     grid_.SetTextMatrix(row, kItemColLength, QString::number(item.length));
     grid_.SetTextMatrix(row, kItemColSource, type ? type->sourceName : QString());
     grid_.SetTextMatrix(row, kItemColRelated, item.relatedValue);
+    if (ApplicationIdShown()) ShowApplicationIdCell(row, item);
 }
 
 void RuleItemGrid::CollectItems(BarCodeRule& rule) const {
@@ -118,6 +163,8 @@ void RuleItemGrid::CollectItems(BarCodeRule& rule) const {
         item.sourceName = grid_.TextMatrix(k, kItemColSource).trimmed();
         item.length = static_cast<std::int16_t>(VarToLng(grid_.TextMatrix(k, kItemColLength)));
         item.relatedValue = grid_.TextMatrix(k, kItemColRelated);
+        if (ApplicationIdShown())
+            item.applicationId = ApplicationIdOf(grid_.TextMatrix(k, kItemColApplicationId));
         item.start = start;
         start = item.start + item.length;
     }
@@ -192,6 +239,7 @@ void RuleItemGrid::UpdateCellEditing() {
             break;
         case kItemColLength:
         case kItemColSource:
+        case kItemColApplicationId:
             grid_.ReadOnly = viewOnly;
             break;
         case kItemColRelated: {
@@ -257,6 +305,14 @@ void RuleItemGrid::OnValidateEdit(QString& text, int& cancel, int row, int col) 
             editor_.UpdateToolbar();
         } else if (col == kItemColSource) {
             ApplyTypeChoice(row);
+        } else if (col == kItemColApplicationId) {
+            // A typed identifier shows as its entry of the pick list.
+            const QString ai = ApplicationIdOf(text);
+            const auto* known = ormalind::FindGs1ApplicationIdentifier(ai);
+            Assert(known || ai.isEmpty(),
+                   QStringLiteral("应用标识符'") + ai + QStringLiteral("'不受支持"));
+            text = known ? ApplicationIdEntry(*known) : QString();
+            grid_.SetTextMatrix(row, col, text);
         }
     } catch (const std::exception& e) {
         // The cell stays in edit until the user types something acceptable.
@@ -276,6 +332,8 @@ void RuleItemGrid::OnBeforeDropDown(int row, int col, QStringList& list) {
                 list = kDateFormats;
             else if (code == Code::ShelfLife)
                 list = kShelfLifeUnits;
+        } else if (col == kItemColApplicationId) {
+            list = ApplicationIdEntries();
         }
     } catch (const std::exception& e) {
         editor_.ShowError(DescriptionOf(e));
@@ -296,7 +354,7 @@ void RuleItemGrid::OnKeyDown(int& keyCode, int /*shift*/) {
     if (keyCode != keys::Enter) return;
     keyCode = 0;  // the handler moves the cursor itself
     try {
-        if (grid_.Col() < kItemColRelated) {
+        if (grid_.Col() < grid_.Cols() - 1) {
             grid_.SendKey(keys::Right);
         } else if (grid_.Rows() == grid_.Row() + 1) {
             if (grid_.CommitEdit() != 1) {

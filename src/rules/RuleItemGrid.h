@@ -18,6 +18,8 @@ constexpr int kItemColStart = 1;
 constexpr int kItemColLength = 2;
 constexpr int kItemColSource = 3;
 constexpr int kItemColRelated = 4;
+// Shown only for the rules of GS1 barcode types.
+constexpr int kItemColApplicationId = 5;
 
 inline const QString kIllegalSourceType = QStringLiteral("数据源类型非法");
 
@@ -58,8 +60,12 @@ public:
     // Rows from the rule's items, start positions recomputed into the items.
     void ShowItems(ormalind::BarCodeRule& rule);
     void ShowItemRow(int row, const ormalind::RuleItem& item);
-    // The grid rows into the rule's items (number, type, length, related value, start).
+    // The grid rows into the rule's items (number, type, length, related value, start, and the
+    // application identifier while its column is shown).
     void CollectItems(ormalind::BarCodeRule& rule) const;
+    // Shows the application identifier column, with the identifiers of the rule's items, when
+    // the barcode type is a GS1 type, and takes it away otherwise.
+    void ShowApplicationIdColumn(const ormalind::BarCodeRule& rule);
 
     const ormalind::DataSourceType* FindSourceTypeByName(const QString& name) const;
     const ormalind::DataSourceType* FindSourceTypeByCode(int code) const;
@@ -84,6 +90,8 @@ private:
     // The type named in the row's type cell; raises "数据源类型非法" when none has that name.
     const ormalind::DataSourceType& RowSourceType(int row) const;
     void ApplyTypeChoice(int row);
+    bool ApplicationIdShown() const { return grid_.Cols() > kItemColApplicationId; }
+    void ShowApplicationIdCell(int row, const ormalind::RuleItem& item);
 
     controls::Grid& grid_;
     RuleItemEditor& editor_;

@@ -235,6 +235,7 @@ void frmRuleItemSetting::CheckTypeField() {
     const QString text = cbType.Text.trimmed();
     if (text == editRule->barCodeType) return;
     editRule->barCodeType = text;
+    items.ShowApplicationIdColumn(*editRule);
     dirty = true;
     UpdateToolbar();
 }

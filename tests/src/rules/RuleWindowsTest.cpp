@@ -551,3 +551,53 @@ TEST_P(RuleWindows, TypedHeaderTextCountsBeforeTheFieldIsLeft) {
     EXPECT_EQ(stored->ruleName, QStringLiteral("键入的名字"));
     EXPECT_EQ(stored->remark, QStringLiteral("键入的备注"));
 }
+
+TEST_P(RuleWindows, AGs1RuleShowsAndStoresTheApplicationIdentifierOfEachItem) {
+    const QString freeItem = Server()->GetDataSourceTypes()->NameOf(13);
+    RunRuleWindow([&](frmRuleSetting& f) {
+        NextEditor([&](frmRuleItemSetting& e) {
+            TypeInto(e.txtId, QStringLiteral("G100"));
+            TypeInto(e.txtName, QStringLiteral("药品追溯码"));
+            controls::Grid& g = e.sgRuleItems;
+            EXPECT_EQ(g.Cols(), 5);
+            ASSERT_TRUE(e.cbType.UserChoose(IndexOf(e.cbType, QStringLiteral("GS1 DataMatrix"))));
+            ASSERT_EQ(g.Cols(), 6);
+            EXPECT_EQ(g.TextMatrix(0, kItemColApplicationId), QStringLiteral("应用标识符"));
+            TypeInto(e.txtLength, QStringLiteral("20"));
+
+            ASSERT_TRUE(e.Toolbar1.UserClick(QStringLiteral("tlbAddItem")));
+            ASSERT_TRUE(g.UserEdit(1, kItemColLength, QStringLiteral("14")));
+            ChooseInCell(g, 1, kItemColSource, freeItem);
+            ASSERT_TRUE(g.UserMoveTo(1, kItemColApplicationId));
+            g.UserOpenDropDown();
+            const QStringList offered = g.DropDownList();
+            for (const char* entry : {"00 系列货运包装箱代码", "01 全球贸易项目代码", "17 有效期",
+                                      "7003 有效期截止时间", "91 企业内部信息", "99 企业内部信息"})
+                EXPECT_TRUE(offered.contains(QString::fromUtf8(entry))) << entry;
+            ASSERT_TRUE(g.UserChoose(QStringLiteral("01 全球贸易项目代码")));
+            ASSERT_TRUE(g.UserCommit());
+            // Enter goes from the related value on to the identifier, and from there to a new item.
+            ASSERT_TRUE(g.UserMoveTo(1, kItemColRelated));
+            g.SendKey(keys::Enter);
+            EXPECT_EQ(g.Col(), kItemColApplicationId);
+            g.SendKey(keys::Enter);
+            ASSERT_EQ(g.Rows(), 3);
+            ASSERT_TRUE(g.UserEdit(2, kItemColLength, QStringLiteral("6")));
+            ChooseInCell(g, 2, kItemColSource, QStringLiteral("失效日期"));
+            ChooseInCell(g, 2, kItemColRelated, QStringLiteral("yymmdd"));
+            // A typed identifier shows as its entry.
+            ASSERT_TRUE(g.UserEdit(2, kItemColApplicationId, QStringLiteral("17")));
+            EXPECT_EQ(g.TextMatrix(2, kItemColApplicationId), QStringLiteral("17 有效期"));
+            Press(e, keys::F6);
+            EXPECT_EQ(e.mode, EditMode::Modify);
+            EXPECT_TRUE(e.Unload());
+        });
+        ASSERT_TRUE(f.Toolbar1.UserClick(QStringLiteral("tlbAdd")));
+    });
+    EXPECT_TRUE(ui.BoxTexts().isEmpty()) << ui.BoxTexts().join('|').toStdString();
+    auto stored = Stored(QStringLiteral("G100"));
+    ASSERT_NE(stored, nullptr);
+    ASSERT_EQ(stored->Items.size(), 2u);
+    EXPECT_EQ(stored->Items[0]->applicationId, QStringLiteral("01"));
+    EXPECT_EQ(stored->Items[1]->applicationId, QStringLiteral("17"));
+}
