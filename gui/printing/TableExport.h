@@ -10,7 +10,7 @@
 namespace tessarin::gui {
 
 // A table to export: the caption row, the data rows and the printed column widths (tenths of
-// a millimetre, used for the spreadsheet's column widths).
+// a millimetre).
 struct ExportTable {
     QString sheetName;
     QStringList captions;
@@ -20,8 +20,9 @@ struct ExportTable {
 
 // Writes an Excel workbook of one sheet, the caption row bold, through libxlsxwriter in its
 // constant-memory mode (each row goes to disk as it is written). A column whose every cell
-// reads as a number (SpreadsheetNumber) holds numbers; any other column, codes among them,
-// holds texts. The file appears whole or not at all; a failure raises the component's error.
+// reads as a number (SpreadsheetNumber) holds numbers, one whose every cell is a date
+// ("yyyy-mm-dd") holds dates shown so; any other column, codes among them, holds texts. Each
+// column is as wide as its caption and texts need, within limits. The file appears whole or not at all; a failure raises the component's error.
 // rowDone (optional) is told the rows written.
 void WriteXlsxWorkbook(const ExportTable& table, const QString& path,
                        const std::function<void(int)>& rowDone = {});

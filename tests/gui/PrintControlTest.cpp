@@ -36,6 +36,22 @@ QStringList SheetCells(const QString& xlsx) {
         .split(u'\n', Qt::SkipEmptyParts);
 }
 
+// The column widths of a workbook's first sheet as a reader of XLSX files finds them.
+QList<double> SheetWidths(const QString& xlsx) {
+    const QString script = QStringLiteral(
+        "import sys, openpyxl\n"
+        "from openpyxl.utils import get_column_letter\n"
+        "sheet = openpyxl.load_workbook(sys.argv[1]).worksheets[0]\n"
+        "for c in range(1, sheet.max_column + 1):\n"
+        "    print(sheet.column_dimensions[get_column_letter(c)].width)\n");
+    QList<double> widths;
+    for (const QString& line :
+         CommandOutput(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), script, xlsx})
+             .split(u'\n', Qt::SkipEmptyParts))
+        widths << line.toDouble();
+    return widths;
+}
+
 // A titled grid of a caption row and `rows` data rows, bound to a print object and control.
 class PrintControlTest : public ::testing::Test {
 protected:
@@ -60,6 +76,18 @@ protected:
         grid.SetColWidth(2, 2500);
         printer.PrintCorp = QStringLiteral("测试公司");
         printer.BindControls(&title, &grid, &control, nullptr);
+    }
+
+    // Exports the grid without a title to a workbook of the name, kept for a person to look at.
+    QString ExportGrid(const QString& name) {
+        printer.BindControls(nullptr, &grid, &control, nullptr);
+        ScriptedUi ui;
+        ScopedUi scope(ui);
+        const QString xlsx = dir.filePath(name);
+        ui.AnswerFile(xlsx);
+        printer.ExportToFile();
+        KeepBeside(xlsx, name);
+        return xlsx;
     }
 
     QTemporaryDir dir;
@@ -164,13 +192,7 @@ TEST_F(PrintControlTest, AWorkbookHoldsNumbersAsNumbersCodesAsTextsAndEveryRow) 
         // One text makes the whole column texts: a column is of one kind.
         grid.SetTextMatrix(r, 4, r == rows ? QStringLiteral("若干") : QStringLiteral("5"));
     }
-    printer.BindControls(nullptr, &grid, &control, nullptr);
-    ScriptedUi ui;
-    ScopedUi scope(ui);
-    const QString xlsx = dir.filePath(QStringLiteral("numbers.xlsx"));
-    ui.AnswerFile(xlsx);
-    printer.ExportToFile();
-    KeepBeside(xlsx, QStringLiteral("numbers.xlsx"));
+    const QString xlsx = ExportGrid(QStringLiteral("numbers.xlsx"));
     const QStringList cells = SheetCells(xlsx);
     ASSERT_EQ(cells.size(), rows + 1);
     EXPECT_EQ(cells[0], QStringLiteral("str:序号|str:条码|str:单价|str:EAN-13|str:数量"));
@@ -178,6 +200,37 @@ TEST_F(PrintControlTest, AWorkbookHoldsNumbersAsNumbersCodesAsTextsAndEveryRow) 
     EXPECT_EQ(cells[rows], QStringLiteral("int:%1|str:%2|int:12|str:6901234567892|str:若干")
                                .arg(rows)
                                .arg(rows, 8, 10, QLatin1Char('0')));
+}
+
+TEST_F(PrintControlTest, AWorkbookHoldsDatesAsDatesInColumnsAsWideAsTheirTexts) {
+    const QStringList captions = {QStringLiteral("序号"), QStringLiteral("条码"),
+                                  QStringLiteral("生产日期"), QStringLiteral("存货名称"),
+                                  QStringLiteral("备注")};
+    const QStringList row = {QStringLiteral("1"), QStringLiteral("010001        00001"),
+                             QStringLiteral("2027-01-04"), QStringLiteral("塑料卡扣（3型）"),
+                             QStringLiteral("2027-13-01")};  // no day: a text
+    grid.SetCols(int(captions.size()));
+    grid.SetRows(3);
+    grid.SetFixedRows(1);
+    for (int c = 0; c < captions.size(); ++c) {
+        grid.SetTextMatrix(0, c, captions[c]);
+        grid.SetTextMatrix(1, c, row[c]);
+        grid.SetColWidth(c, 990);  // every column as narrow on screen
+    }
+    grid.SetTextMatrix(2, 0, QStringLiteral("2"));  // a row with empty cells
+    const QString xlsx = ExportGrid(QStringLiteral("dates.xlsx"));
+
+    const QStringList cells = SheetCells(xlsx);
+    ASSERT_EQ(cells.size(), 3);
+    EXPECT_EQ(cells[1], QStringLiteral("int:1|str:010001        00001|datetime:2027-01-04 00:00:00|"
+                                       "str:塑料卡扣（3型）|str:2027-13-01"));
+    const QList<double> widths = SheetWidths(xlsx);
+    ASSERT_EQ(widths.size(), 5);
+    EXPECT_LT(widths[0], 8);   // 序号: a short column
+    EXPECT_GE(widths[1], 19);  // the whole barcode
+    EXPECT_GE(widths[2], 10);  // a whole date
+    EXPECT_GE(widths[3], 15);  // seven Chinese characters and one digit
+    EXPECT_GT(widths[3], widths[2]);
 }
 
 TEST_F(PrintControlTest, PreviewShowsThePages) {
