@@ -14,7 +14,7 @@ PACKAGES=(
     libzint-dev zbar-tools zxing-cpp-tools dmtx-utils
     fonts-wqy-microhei fonts-arphic-uming fonts-arphic-ukai
     xvfb xauth fonts-noto-cjk fonts-dejavu-core poppler-utils unzip libqt6svg6 qt6-qpa-plugins
-    python3-openpyxl xdotool
+    python3-openpyxl xdotool libzip-dev
 )
 if [ "${1:-}" = "--fuzz" ]; then
     PACKAGES=(clang libclang-rt-14-dev)

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 
+#include "BarCodeCommands.h"
 #include "LabelsCommand.h"
 #include "barcodeserver/DemoBarcodes.h"
 #include "core/ComponentError.h"
@@ -34,6 +35,17 @@ const char* const kUsage =
     "      把条码打印成A4标签页（PDF）：每个条码一张标签，有条码符号、条码文字、存货编码和名称；\n"
     "      条件是条码列表各列上的 SQL 条件（例如 \"InventoryBarCodeSet.bAbandon=0\"），\n"
     "      作为一条只读语句执行；标签尺寸和行列数来自设置 Labels（默认 3×8 张 70×37 毫米）。\n"
+    "  tessarin-admin generate --db 位置 --stock 存货编码 --count 数量 [--batch 批号]\n"
+    "                 [--production 生产日期] [--expiry 失效日期] [--price 单价] [--vendor "
+    "供应商编码]\n"
+    "                 [--warehouse 仓库编码] [--position 货位编码] [--unit 计量单位编码]\n"
+    "      按存货的条码规则批量生成条码（最多 100000 个），流水号连续，每 1000 个一个事务。\n"
+    "  tessarin-admin import --db 位置 文件 [--check | --all-or-nothing] [--report 报告.xlsx]\n"
+    "      从 XLSX 或 CSV 文件（UTF-8、GBK 或 "
+    "GB18030，自动识别）导入条码，第一行是条码列表的栏目名称，\n"
+    "      必须有“条形码”和“存货编码”列。先逐行检查，把有错误的行（行号、内容、原因）写入报告\n"
+    "      （默认是文件旁的“文件名-错误报告.xlsx”），再导入正确的行；--check 只检查不导入，\n"
+    "      --all-or-nothing 有任何错误行时什么都不导入。已经存在且内容相同的条码不会重复导入。\n"
     "  tessarin-admin --help\n"
     "      显示本说明。\n"
     "\n"
@@ -58,14 +70,36 @@ struct Options {
     int barcodes = kDefaultBarcodes;
     QString condition;  // labels: which barcodes
     QString output;     // labels: the PDF file
+    tessarin::admin::GenerateRequest generate;
+    QString file;  // import: the file to read
+    QString report;
+    tessarin::admin::ImportMode importMode = tessarin::admin::ImportMode::GoodRows;
 };
+
+const QStringList kCommands = {QStringLiteral("create-demo"), QStringLiteral("migrate"),
+                               QStringLiteral("labels"), QStringLiteral("generate"),
+                               QStringLiteral("import")};
+
+// The options of generate that give a barcode's values.
+QString* GenerateValue(Options& o, const QString& option) {
+    auto& g = o.generate;
+    const std::pair<const char*, QString*> values[] = {
+        {"--batch", &g.batch},       {"--production", &g.production},
+        {"--expiry", &g.expiry},     {"--price", &g.price},
+        {"--vendor", &g.vendor},     {"--warehouse", &g.warehouse},
+        {"--position", &g.position}, {"--unit", &g.unit},
+    };
+    for (const auto& [name, field] : values)
+        if (option == QLatin1String(name)) return field;
+    return nullptr;
+}
 
 // Reads the command line; raises ComponentError with the reason for anything it cannot use.
 Options Parse(const QStringList& args) {
     Options o;
     if (args.isEmpty()) throw ComponentError(ErrorKind::Usage, "Admin", QStringLiteral("缺少命令"));
     o.command = args[0];
-    if (o.command != u"create-demo" && o.command != u"migrate" && o.command != u"labels")
+    if (!kCommands.contains(o.command))
         throw ComponentError(ErrorKind::Usage, "Admin",
                              QStringLiteral("不认识的命令'%1'").arg(o.command));
     for (qsizetype i = 1; i < args.size(); ++i) {
@@ -89,11 +123,36 @@ Options Parse(const QStringList& args) {
             o.condition = value();
         } else if (a == u"--out" && o.command == u"labels") {
             o.output = value();
+        } else if (a == u"--stock" && o.command == u"generate") {
+            o.generate.stockCode = value();
+        } else if (a == u"--count" && o.command == u"generate") {
+            const QString text = value();
+            bool ok = false;
+            o.generate.count = text.toLongLong(&ok);
+            if (!ok || o.generate.count < 1)
+                throw ComponentError(ErrorKind::Usage, "Admin",
+                                     QStringLiteral("条码数量'%1'不是有效的正整数").arg(text));
+        } else if (o.command == u"generate" && GenerateValue(o, a)) {
+            *GenerateValue(o, a) = value();
+        } else if (a == u"--report" && o.command == u"import") {
+            o.report = value();
+        } else if (a == u"--check" && o.command == u"import") {
+            o.importMode = tessarin::admin::ImportMode::CheckOnly;
+        } else if (a == u"--all-or-nothing" && o.command == u"import") {
+            o.importMode = tessarin::admin::ImportMode::AllOrNothing;
+        } else if (o.command == u"import" && !a.startsWith(u'-') && o.file.isEmpty()) {
+            o.file = a;
         } else {
             throw ComponentError(ErrorKind::Usage, "Admin",
                                  QStringLiteral("不认识的参数'%1'").arg(a));
         }
     }
+    if (o.command == u"generate" && o.generate.stockCode.trimmed().isEmpty())
+        throw ComponentError(ErrorKind::Usage, "Admin", QStringLiteral("缺少参数 --stock"));
+    if (o.command == u"generate" && o.generate.count < 1)
+        throw ComponentError(ErrorKind::Usage, "Admin", QStringLiteral("缺少参数 --count"));
+    if (o.command == u"import" && o.file.isEmpty())
+        throw ComponentError(ErrorKind::Usage, "Admin", QStringLiteral("缺少要导入的文件"));
     if (o.location.trimmed().isEmpty())
         throw ComponentError(ErrorKind::Usage, "Admin", QStringLiteral("缺少参数 --db"));
     if (o.command == u"labels" && o.output.trimmed().isEmpty())
@@ -143,6 +202,26 @@ void WriteLabels(db::Connection& c, const Options& o) {
     Out().flush();
 }
 
+void Generate(db::Connection& c, const Options& o) {
+    const QString done =
+        tessarin::admin::GenerateBarcodes(c, o.generate, [](qint64 stored, qint64 count) {
+            Out() << QStringLiteral("\r已生成条码 %1/%2").arg(stored).arg(count);
+            Out().flush();
+        });
+    Out() << u'\n' << done << u'\n';
+    Out().flush();
+}
+
+void Import(db::Connection& c, const Options& o) {
+    const QString done = tessarin::admin::ImportBarcodes(
+        c, o.file, o.importMode, o.report, [](const QString& stage, qint64 rows) {
+            Out() << QStringLiteral("\r%1 %2 行").arg(stage).arg(rows);
+            Out().flush();
+        });
+    Out() << u'\n' << done << u'\n';
+    Out().flush();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -167,6 +246,10 @@ int main(int argc, char** argv) {
             MigrateAndReport(*connection);
         else if (o.command == u"labels")
             WriteLabels(*connection, o);
+        else if (o.command == u"generate")
+            Generate(*connection, o);
+        else if (o.command == u"import")
+            Import(*connection, o);
         else
             CreateDemo(*connection, o.barcodes);
         return 0;

@@ -60,6 +60,15 @@ public:
     std::shared_ptr<BarCodeSet> ModifyBarCode(const QString& oldText, const BarCodeData& data,
                                               const BarCodeParts& parts,
                                               const RuleAssignment& assignment);
+    // Stores `count` barcodes of the same values (at most kMostBarCodesAtOnce), their serial
+    // numbers consecutive within each transaction of up to kBarCodesPerTransaction. After each
+    // transaction `stored` is told how many are stored so far; when it answers false no more
+    // are made. Answers how many were stored. Refused for a rule without a serial number.
+    static constexpr qint64 kMostBarCodesAtOnce = 100000;
+    static constexpr qint64 kBarCodesPerTransaction = 1000;
+    qint64 CreateBarCodes(const BarCodeData& data, const BarCodeParts& parts,
+                          const RuleAssignment& assignment, qint64 count,
+                          const std::function<bool(qint64 stored)>& stored = {});
     // Fills the values from a barcode text of the rule; refused for a text of another length
     // or a stock-code segment that differs from data's stock code. Nothing changes on refusal.
     void DecodeBarCode(const QString& text, const BarCodeRule& rule, BarCodeData& data) const;

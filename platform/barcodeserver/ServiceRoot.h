@@ -36,10 +36,10 @@ public:
     std::shared_ptr<const DataSourceTypes> GetDataSourceTypes() const;
     // Stores many new barcodes in one transaction (see BatchStore).
     std::shared_ptr<BatchStore> GetBatchStore() const;
-
-private:
+    // What the library's own workers (imports) share with the managers.
     const ServiceContext& Context() const;
 
+private:
     std::shared_ptr<ServiceContext> context_;
     std::shared_ptr<RuleManager> rules_;
     std::shared_ptr<BarCodeSetManager> barCodes_;

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+namespace tessarin::db {
+class Connection;
+}
+
+namespace tessarin::admin {
+
+// What `generate` makes: count barcodes of the stock item with these values.
+struct GenerateRequest {
+    QString stockCode;
+    qint64 count = 0;
+    QString batch, production, expiry, price, vendor, warehouse, position, unit;
+};
+
+// Stores the barcodes and answers the sentence that tells how many; progress is told the
+// barcodes stored so far after each transaction.
+QString GenerateBarcodes(db::Connection& connection, const GenerateRequest& request,
+                         const std::function<void(qint64 stored, qint64 count)>& progress);
+
+enum class ImportMode {
+    CheckOnly,    // the dry run and its report
+    GoodRows,     // the dry run, then the good rows
+    AllOrNothing  // the dry run, then every row, or none when one is bad
+};
+
+// Imports a file and answers what happened in sentences; the report of bad rows goes to
+// reportPath (empty: beside the file). rowsDone is told the rows read so far.
+QString ImportBarcodes(db::Connection& connection, const QString& file, ImportMode mode,
+                       const QString& reportPath,
+                       const std::function<void(const QString& stage, qint64 rows)>& rowsDone);
+
+}  // namespace tessarin::admin
