@@ -4,6 +4,7 @@
 #include <QSettings>
 
 #include "barcodeserver/ServiceRoot.h"
+#include "core/ComponentError.h"
 #include "gui/printing/LabelSheet.h"
 #include "gui/printing/PrintSettings.h"
 
@@ -32,6 +33,11 @@ int WriteBarcodeLabels(db::Connection& connection, const QString& condition, con
         labels.push_back({text, gui::SymbologyFor(text, *known), table.Text(row, stockCode),
                           table.Text(row, stockName)});
     }
+    if (labels.empty())
+        throw ComponentError(QStringLiteral("Labels"),
+                             condition.trimmed().isEmpty()
+                                 ? QStringLiteral("账套中没有条码，没有写入标签")
+                                 : QStringLiteral("没有符合条件的条码，没有写入标签"));
     QSettings settings(gui::kPrintSettingsOrganisation, gui::kPrintSettingsApplication);
     gui::WriteLabelSheet(pdfPath, labels, gui::LabelSheetLayout::FromSettings(settings), progress);
     return int(labels.size());

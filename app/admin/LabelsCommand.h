@@ -12,7 +12,8 @@ namespace tessarin::admin {
 // Writes a label sheet PDF of the stored barcodes that satisfy a condition over the barcode
 // list's columns (blank for all), in barcode order, each in the symbology of its rule's
 // barcode type, laid out as the "Labels" settings say. The condition runs as one read-only
-// statement. Answers the number of labels written.
+// statement. Answers the number of labels written; with none to write, raises the
+// component's error and writes no file.
 int WriteBarcodeLabels(db::Connection& connection, const QString& condition, const QString& pdfPath,
                        const std::function<void(int, int)>& progress);
 

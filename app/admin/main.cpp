@@ -1,4 +1,6 @@
 // tessarin-admin: creates the demo account and brings account databases to the current schema.
+#include <unistd.h>
+
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QStringList>
@@ -30,11 +32,12 @@ const char* const kUsage =
     "      和基础档案（存货分类、存货、计量单位、仓库、货位、供应商、自定义项），再生成条码规则、\n"
     "      规则分配和指定数量的条码（默认 5000 个）。\n"
     "  tessarin-admin migrate --db 位置\n"
-    "      建立数据库（不存在时）并把数据库结构更新到当前版本；已是当前版本时不做任何改动。\n"
+    "      把已有账套的数据库结构更新到当前版本；已是当前版本时不做任何改动。\n"
     "  tessarin-admin labels --db 位置 [--where 条件] --out 文件.pdf\n"
     "      把条码打印成A4标签页（PDF）：每个条码一张标签，有条码符号、条码文字、存货编码和名称；\n"
     "      条件是条码列表各列上的 SQL 条件（例如 \"InventoryBarCodeSet.bAbandon=0\"），\n"
     "      作为一条只读语句执行；标签尺寸和行列数来自设置 Labels（默认 3×8 张 70×37 毫米）。\n"
+    "      没有符合条件的条码时不写文件，以状态 1 结束。\n"
     "  tessarin-admin generate --db 位置 --stock 存货编码 --count 数量 [--batch 批号]\n"
     "                 [--production 生产日期] [--expiry 失效日期] [--price 单价] [--vendor "
     "供应商编码]\n"
@@ -48,6 +51,8 @@ const char* const kUsage =
     "      --all-or-nothing 有任何错误行时什么都不导入。已经存在且内容相同的条码不会重复导入。\n"
     "  tessarin-admin --help\n"
     "      显示本说明。\n"
+    "\n"
+    "只有 create-demo 会建立不存在的账套；其他命令遇到不存在的账套时报错，不建立任何文件。\n"
     "\n"
     "位置：\n"
     "  SQLite 账套文件路径，例如 /data/001.sqlite（系统数据库是同目录下的 001.system.sqlite）；\n"
@@ -63,6 +68,29 @@ QTextStream& Err() {
     static QTextStream err(stderr);
     return err;
 }
+
+// Progress of a long step: rewritten in place on a terminal; elsewhere (a log, a pipe) one
+// line a step, so that the lines stay readable.
+class ProgressLine {
+public:
+    void Show(const QString& text) {
+        if (terminal_) {
+            Out() << u'\r' << text;
+            shown_ = true;
+        } else {
+            Out() << text << u'\n';
+        }
+        Out().flush();
+    }
+    ~ProgressLine() {
+        if (shown_) Out() << u'\n';
+        Out().flush();
+    }
+
+private:
+    const bool terminal_ = isatty(fileno(stdout)) == 1;
+    bool shown_ = false;
+};
 
 struct Options {
     QString command;
@@ -182,43 +210,75 @@ void CreateDemo(db::Connection& c, int barcodes) {
     Out() << QStringLiteral("已写入演示账套'%1'（%2）的系统数据和基础档案\n")
                  .arg(db::demo::kAccountId, db::demo::kCompanyName);
     Out().flush();
-    tessarin::ormalind::CreateDemoBarcodes(c, barcodes, [](qint64 done, qint64 total) {
-        Out() << QStringLiteral("\r已生成条码 %1/%2").arg(done).arg(total);
-        Out().flush();
-    });
+    {
+        ProgressLine line;
+        tessarin::ormalind::CreateDemoBarcodes(c, barcodes, [&](qint64 done, qint64 total) {
+            line.Show(QStringLiteral("已生成条码 %1/%2").arg(done).arg(total));
+        });
+    }
     Out() << QStringLiteral(
-        "\n演示账套创建完成，用户：demo（全部权限）、viewer（只有查看权限）、"
+        "演示账套创建完成，用户：demo（全部权限）、viewer（只有查看权限）、"
         "limited（限定存货和仓库）、guest（没有权限）\n");
     Out().flush();
 }
 
+// An account whose schema is older than this program's cannot be read: say what to run.
+void RequireCurrentSchema(db::Connection& c) {
+    const int version = db::SchemaVersionOf(c);
+    const int latest = db::LatestVersion(db::SchemaPart::Account);
+    if (version == 0)
+        throw ComponentError(
+            "Database",
+            QStringLiteral("账套数据库'%1'还没有条码管理的数据库结构：请先执行 tessarin-admin "
+                           "migrate --db 位置（或用 create-demo 创建演示账套）")
+                .arg(c.Location()));
+    if (version < latest)
+        throw ComponentError("Database",
+                             QStringLiteral("账套数据库'%1'的数据库结构是第%2版，本程序需要第%3版："
+                                            "请先执行 tessarin-admin migrate --db 位置")
+                                 .arg(c.Location())
+                                 .arg(version)
+                                 .arg(latest));
+}
+
 void WriteLabels(db::Connection& c, const Options& o) {
-    const int written =
-        tessarin::admin::WriteBarcodeLabels(c, o.condition, o.output, [](int done, int total) {
-            Out() << QStringLiteral("\r已写入标签页 %1/%2").arg(done).arg(total);
-            Out().flush();
-        });
-    Out() << QStringLiteral("\n已把 %1 个条码的标签写入 %2\n").arg(written).arg(o.output);
+    RequireCurrentSchema(c);
+    int written = 0;
+    {
+        ProgressLine line;
+        written =
+            tessarin::admin::WriteBarcodeLabels(c, o.condition, o.output, [&](int done, int total) {
+                line.Show(QStringLiteral("已写入标签页 %1/%2").arg(done).arg(total));
+            });
+    }
+    Out() << QStringLiteral("已把 %1 个条码的标签写入 %2\n").arg(written).arg(o.output);
     Out().flush();
 }
 
 void Generate(db::Connection& c, const Options& o) {
-    const QString done =
-        tessarin::admin::GenerateBarcodes(c, o.generate, [](qint64 stored, qint64 count) {
-            Out() << QStringLiteral("\r已生成条码 %1/%2").arg(stored).arg(count);
-            Out().flush();
+    RequireCurrentSchema(c);
+    QString done;
+    {
+        ProgressLine line;
+        done = tessarin::admin::GenerateBarcodes(c, o.generate, [&](qint64 stored, qint64 count) {
+            line.Show(QStringLiteral("已生成条码 %1/%2").arg(stored).arg(count));
         });
-    Out() << u'\n' << done << u'\n';
+    }
+    Out() << done << u'\n';
     Out().flush();
 }
 
 void Import(db::Connection& c, const Options& o) {
-    const QString done = tessarin::admin::ImportBarcodes(
-        c, o.file, o.importMode, o.report, [](const QString& stage, qint64 rows) {
-            Out() << QStringLiteral("\r%1 %2 行").arg(stage).arg(rows);
-            Out().flush();
-        });
-    Out() << u'\n' << done << u'\n';
+    RequireCurrentSchema(c);
+    QString done;
+    {
+        ProgressLine line;
+        done = tessarin::admin::ImportBarcodes(
+            c, o.file, o.importMode, o.report, [&](const QString& stage, qint64 rows) {
+                line.Show(QStringLiteral("%1 %2 行").arg(stage).arg(rows));
+            });
+    }
+    Out() << done << u'\n';
     Out().flush();
 }
 
@@ -241,7 +301,11 @@ int main(int argc, char** argv) {
     }
     try {
         const Options o = Parse(args);
-        auto connection = db::Connection::Open(o.location, db::OpenMode::CreateIfMissing);
+        // Only a new demo account is created; a mistyped location of any other command is
+        // refused and creates nothing.
+        auto connection = db::Connection::Open(o.location, o.command == u"create-demo"
+                                                               ? db::OpenMode::CreateIfMissing
+                                                               : db::OpenMode::Existing);
         if (o.command == u"migrate")
             MigrateAndReport(*connection);
         else if (o.command == u"labels")

@@ -8,6 +8,7 @@
 #include <QStandardPaths>
 
 #include "barcodeserver/DemoBarcodes.h"
+#include "core/ComponentError.h"
 #include "db/Connection.h"
 #include "db/DemoAccount.h"
 #include "db/Location.h"
@@ -40,14 +41,19 @@ QString DefaultAccountFile() {
     return QDir(folder).filePath(QStringLiteral("demo-account.sqlite"));
 }
 
-std::unique_ptr<db::Connection> OpenDemoAccount(const QString& location) {
+std::unique_ptr<db::Connection> OpenDemoAccount(const QString& location, bool createWhenMissing) {
     if (db::IsServerLocation(location)) {
         auto connection = db::Connection::Open(location);
         db::Migrate(*connection);
         return connection;
     }
-    const bool exists = QFileInfo::exists(location);
-    if (exists) {
+    if (!QFileInfo::exists(location) && !createWhenMissing)
+        throw ComponentError(
+            db::kDatabaseErrorSource,
+            QStringLiteral("账套数据库'%1'不存在。请检查 --db 给出的位置；新的演示账套用 "
+                           "tessarin-admin create-demo --db 位置 创建。")
+                .arg(QDir::toNativeSeparators(location)));
+    if (QFileInfo::exists(location)) {
         auto connection = db::Connection::Open(location);
         db::Migrate(*connection);
         return connection;

@@ -57,7 +57,8 @@ int main(int argc, char** argv) {
     host::InstallStandInImageLibrary();
 
     try {
-        auto connection = demo::OpenDemoAccount(location);
+        // Only the default account is made on first run; a location typed wrong creates nothing.
+        auto connection = demo::OpenDemoAccount(location, !parser.isSet(dbOption));
         demo::LoginDialog login(*connection);
         if (!login.HasUsers()) {
             ui.MsgBox(QStringLiteral(
@@ -74,6 +75,8 @@ int main(int argc, char** argv) {
         window.show();
         return app.exec();
     } catch (const std::exception& e) {
+        // Also for whoever started the host from a terminal or a script.
+        std::fprintf(stderr, "%s\n", DescriptionOf(e).toLocal8Bit().constData());
         ui.MsgBox(DescriptionOf(e), MsgButtons::Ok, kBoxTitle);
         return 1;
     }

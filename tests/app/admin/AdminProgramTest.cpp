@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QTemporaryDir>
+
 #include "AdminRun.h"
 #include "db/Schema.h"
 #include "support/Backends.h"
@@ -32,6 +35,35 @@ TEST_P(AdminProgramTest, MigrateThenCreateDemoBuildTheAccountAndNeverShowThePass
 
     for (const AdminRun& run : {first, again, demo, twice})
         EXPECT_FALSE((run.out + run.err).contains("Geheim")) << (run.out + run.err).toStdString();
+}
+
+TEST_P(AdminProgramTest, LabelsOfAnAccountWithoutItsTablesSayWhatToRun) {
+    QTemporaryDir folder;
+    const QString pdf = folder.filePath("labels.pdf");
+    const AdminRun run = Admin({"labels", "--db", TypedLocation(), "--out", pdf});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.err.contains("还没有条码管理的数据库结构：请先执行 tessarin-admin migrate"))
+        << run.err.toStdString();
+    EXPECT_FALSE(run.err.contains("no such table")) << run.err.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(pdf));
+}
+
+TEST(AdminProgram, AMissingAccountIsRefusedAndNothingIsCreated) {
+    QTemporaryDir folder;
+    const QString missing = folder.filePath("missing.sqlite");
+    for (const QStringList& args :
+         {QStringList{"labels", "--db", missing, "--out", folder.filePath("x.pdf")},
+          QStringList{"migrate", "--db", missing}}) {
+        const AdminRun run = Admin(args);
+        EXPECT_EQ(run.exitCode, 1) << args.join(' ').toStdString();
+        EXPECT_EQ(LastLine(run.err), "错误：账套数据库'" + missing + "'不存在")
+            << run.err.toStdString();
+        EXPECT_TRUE(QDir(folder.path()).isEmpty()) << args.join(' ').toStdString();
+    }
+    // A new account is what create-demo is for.
+    const AdminRun demo = Admin({"create-demo", "--db", missing, "--barcodes", "3"});
+    EXPECT_EQ(demo.exitCode, 0) << demo.err.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(missing));
 }
 
 TEST(AdminProgram, HelpAndBadArgumentsAnswerWithTheUsage) {

@@ -36,6 +36,11 @@ inline AdminRun Admin(const QStringList& args) {
     return run;
 }
 
+// The last line a run wrote, without what Qt itself may have said before it.
+inline QString LastLine(const QString& text) {
+    return text.trimmed().split(u'\n').last();
+}
+
 class AdminProgramTest : public BackendTest {
 protected:
     bool MigrateOnSetUp() const override { return false; }

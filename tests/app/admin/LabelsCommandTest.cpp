@@ -1,6 +1,7 @@
 // tessarin-admin labels: a label sheet of the stored barcodes that a scanner reads back.
 #include <gtest/gtest.h>
 
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include "AdminRun.h"
@@ -35,6 +36,10 @@ TEST_P(LabelsCommandTest, EveryLabelScansBackAsItsStoredBarcode) {
     const AdminRun run = Admin({"labels", "--db", Location(), "--out", pdf});
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     EXPECT_TRUE(run.out.contains("已把 100 个条码的标签写入")) << run.out.toStdString();
+    // Not on a terminal: one line a step.
+    EXPECT_FALSE(run.out.contains('\r'));
+    EXPECT_TRUE(run.out.startsWith("已写入标签页 1/")) << run.out.toStdString();
+    EXPECT_TRUE(run.out.contains("\n已写入标签页 2/")) << run.out.toStdString();
     QStringList decoded = DecodedSymbols(pdf);
     decoded.sort();
     const QStringList stored = StoredBarcodes();
@@ -58,6 +63,15 @@ TEST_P(LabelsCommandTest, TheConditionChoosesTheBarcodesAndCannotWrite) {
     EXPECT_EQ(attack.exitCode, 1);
     EXPECT_TRUE(attack.err.contains("错误：查询条件")) << attack.err.toStdString();
     EXPECT_EQ(StoredBarcodes().size(), 100);
+}
+
+TEST_P(LabelsCommandTest, NoMatchingBarcodeIsSaidAndWritesNoFile) {
+    const QString pdf = folder.filePath("none.pdf");
+    const AdminRun run = Admin({"labels", "--db", Location(), "--where",
+                                "InventoryBarCodeSet.cBarCode = 'none'", "--out", pdf});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(LastLine(run.err), "错误：没有符合条件的条码，没有写入标签") << run.err.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(pdf));
 }
 
 TEST(LabelsCommand, NeedsItsOutputFile) {

@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QListWidget>
+#include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -12,6 +15,7 @@
 #include "common/Ui.h"
 #include "db/Connection.h"
 #include "db/DemoAccount.h"
+#include "db/Location.h"
 #include "demo/DemoAccountFile.h"
 #include "demo/DemoWindow.h"
 #include "demo/LoginDialog.h"
@@ -34,7 +38,7 @@ TEST(DemoHost, FirstRunCreatesTheAccountAndTheLoginListsItsUsers) {
     const QString location = dir.filePath(QStringLiteral("data/demo-account.sqlite"));
     QStringList users;
     {
-        auto connection = demo::OpenDemoAccount(location);
+        auto connection = demo::OpenDemoAccount(location, true);
         demo::LoginDialog login(*connection);
         auto* list = login.findChild<QComboBox*>(QStringLiteral("users"));
         ASSERT_NE(list, nullptr);
@@ -49,8 +53,33 @@ TEST(DemoHost, FirstRunCreatesTheAccountAndTheLoginListsItsUsers) {
                                   db::demo::kUserViewer}));
     EXPECT_TRUE(QFileInfo::exists(location));
     // The second start opens the account made by the first.
-    auto again = demo::OpenDemoAccount(location);
+    auto again = demo::OpenDemoAccount(location, false);
     EXPECT_TRUE(demo::LoginDialog(*again).HasUsers());
+}
+
+TEST(DemoHost, AMistypedLocationIsRefusedInChineseAndCreatesNothing) {
+    QTemporaryDir dir;
+    const QString typo = dir.filePath(QStringLiteral("typo.sqlite"));
+    QProcess host;
+    host.start(QCoreApplication::applicationDirPath() + QStringLiteral("/tessarin"),
+               {QStringLiteral("--db"), typo});
+    ASSERT_TRUE(host.waitForStarted());
+    // The person at the screen reads the box and presses Enter.
+    QProcess person;
+    person.start(
+        QStringLiteral("xdotool"),
+        {QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--onlyvisible"),
+         QStringLiteral("--name"), QStringLiteral("条码管理"), QStringLiteral("windowfocus"),
+         QStringLiteral("--sync"), QStringLiteral("key"), QStringLiteral("Return")});
+    EXPECT_TRUE(person.waitForFinished(60000)) << "no message box";
+    if (!host.waitForFinished(60000)) host.kill();
+    EXPECT_EQ(host.exitCode(), 1);
+    const QString err = QString::fromUtf8(host.readAllStandardError());
+    EXPECT_TRUE(err.contains(QStringLiteral("账套数据库'%1'不存在").arg(typo)))
+        << err.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(typo));
+    EXPECT_FALSE(QFileInfo::exists(db::SystemFileOf(typo)));
+    EXPECT_TRUE(QDir(dir.path()).isEmpty());
 }
 
 class DemoWindowTest : public ::testing::Test {
