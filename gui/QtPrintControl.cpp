@@ -15,6 +15,7 @@
 #include "WorkProgress.h"
 #include "common/Ui.h"
 #include "core/ComponentError.h"
+#include "core/FileFailure.h"
 #include "printing/LabelSheet.h"
 #include "printing/PageSetupDialog.h"
 #include "printing/PrintPages.h"
@@ -48,8 +49,9 @@ QString ReadTextFile(const QString& path) {
 void WriteFile(const QString& path, const QByteArray& bytes) {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        Fail(QStringLiteral("不能写入文件“%1”：%2")
-                 .arg(QDir::toNativeSeparators(path), file.errorString()));
+        Fail(
+            QStringLiteral("不能写入文件“%1”：%2")
+                .arg(QDir::toNativeSeparators(path), WriteFailureReason(path, file.errorString())));
 }
 
 constexpr int kRowsForProgress = 5000;

@@ -10,6 +10,7 @@
 #include <algorithm>
 
 #include "core/Assert.h"
+#include "core/FileFailure.h"
 #include "gui/Fonts.h"
 
 namespace tessarin::gui {
@@ -126,7 +127,8 @@ void WriteLabelSheet(const QString& pdfPath, const std::vector<BarcodeLabel>& la
     layout.Check();
     QFile file(pdfPath);
     Assert(file.open(QIODevice::WriteOnly | QIODevice::Truncate),
-           QStringLiteral("不能写入标签文件'%1'：%2").arg(pdfPath, file.errorString()));
+           QStringLiteral("不能写入标签文件'%1'：%2")
+               .arg(pdfPath, WriteFailureReason(pdfPath, file.errorString())));
     QPdfWriter writer(&file);
     writer.setResolution(kDotsPerInch);
     writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
@@ -154,7 +156,8 @@ void WriteLabelSheet(const QString& pdfPath, const std::vector<BarcodeLabel>& la
     painter.end();
     file.close();
     Assert(file.error() == QFileDevice::NoError,
-           QStringLiteral("不能写入标签文件'%1'：%2").arg(pdfPath, file.errorString()));
+           QStringLiteral("不能写入标签文件'%1'：%2")
+               .arg(pdfPath, WriteFailureReason(pdfPath, file.errorString())));
 }
 
 }  // namespace tessarin::gui

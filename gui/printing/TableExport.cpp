@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "core/ComponentError.h"
+#include "core/FileFailure.h"
 
 namespace tessarin::gui {
 
@@ -27,9 +28,9 @@ constexpr double kColumnPadding = 2;
 constexpr int kRowsMeasured = 5000;  // the rows that tell a column's width
 
 [[noreturn]] void Fail(const QString& path, const QString& why) {
-    throw ComponentError(
-        QStringLiteral("Print"),
-        QStringLiteral("不能写入文件“%1”：%2").arg(QDir::toNativeSeparators(path), why));
+    throw ComponentError(QStringLiteral("Print"),
+                         QStringLiteral("不能写入文件“%1”：%2")
+                             .arg(QDir::toNativeSeparators(path), WriteFailureReason(path, why)));
 }
 
 // A sheet name: at most 31 characters, none of []:*?/\ ; "Sheet1" when nothing is left.
@@ -191,7 +192,7 @@ void WriteXlsxWorkbook(const ExportTable& table, const QString& path,
     options.use_zip64 = LXW_TRUE;
     std::unique_ptr<lxw_workbook, WorkbookCloser> workbook(
         workbook_new_opt(partName.constData(), &options));
-    if (!workbook) Fail(path, QStringLiteral("不能创建工作簿"));
+    if (!workbook) Fail(path, QString());
     lxw_worksheet* sheet =
         workbook_add_worksheet(workbook.get(), SheetName(table.sheetName).toUtf8().constData());
     if (!sheet) Fail(path, QStringLiteral("不能创建工作表"));

@@ -194,7 +194,9 @@ ComponentError ConnectFailure(const ServerLocation& loc, const QString& text) {
                   .arg(loc.ServerName())
             : QStringLiteral("不能连接数据库服务器'%1'的数据库'%2'。")
                   .arg(loc.ServerName(), loc.database);
-    return ComponentError(kDatabaseErrorSource, what + QStringLiteral("\n服务器的信息：") + text);
+    // The server's words, which may run over lines, as one detail line.
+    return ComponentError(kDatabaseErrorSource,
+                          what + QStringLiteral("\n服务器的信息：") + text.simplified());
 }
 
 // Whether the server sent something, or closed the connection, while the session waited.

@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPrintPreviewWidget>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -173,6 +174,26 @@ TEST_F(PrintControlTest, ExportWritesTheChosenKindOfFile) {
     printer.ExportToFile();
     EXPECT_EQ(gui::QtPrintControl::LastOutputFile(), before);
     EXPECT_EQ(ui.Boxes().size(), 2u);
+}
+
+TEST_F(PrintControlTest, AFileThatCannotBeWrittenIsRefusedInChinese) {
+    Fill(3);
+    ScriptedUi ui;
+    ScopedUi scope(ui);
+    const QString folder = dir.filePath(QStringLiteral("没有的文件夹"));
+    for (const QString& name : {QStringLiteral("list.xlsx"), QStringLiteral("list.csv")}) {
+        const QString path = QDir(folder).filePath(name);
+        ui.AnswerFile(path);
+        try {
+            printer.ExportToFile();
+            ADD_FAILURE() << "written: " << name.toStdString();
+        } catch (const ComponentError& e) {
+            EXPECT_EQ(e.Description().split(u'\n').first(),
+                      QStringLiteral("不能写入文件“%1”：文件夹“%2”不存在")
+                          .arg(QDir::toNativeSeparators(path), QDir::toNativeSeparators(folder)));
+        }
+    }
+    EXPECT_FALSE(QFileInfo::exists(folder));
 }
 
 TEST_F(PrintControlTest, AWorkbookHoldsNumbersAsNumbersCodesAsTextsAndEveryRow) {

@@ -59,6 +59,7 @@ TEST(ServerLocation, UnreachableServerAndMissingDatabaseAreReported) {
                                "'：服务器没有运行、地址或端口不对，或者网络不通。\n服务器的信息："))
         << unreachable.toStdString();
     EXPECT_TRUE(unreachable.contains(dir.path() + "/.s.PGSQL.5432")) << unreachable.toStdString();
+    EXPECT_EQ(unreachable.count(u'\n'), 1) << unreachable.toStdString();  // one detail line
     EXPECT_EQ(OpenFailure(ServerUrl("no_such_account")),
               "账套数据库'" + ServerUrl("no_such_account") + "'不存在");
     EXPECT_TRUE(OpenFailure("postgresql:///nouser").startsWith("数据库地址格式不正确"));
