@@ -15,10 +15,11 @@ configure: deps
 build: configure
 	@cmake --build $(BUILD_DIR) -j $(JOBS)
 
-# Builds only the demo host (and its help pages), not the tests and benchmarks. Without a
-# display the script says how to start it and ends with status 3, which is no failure here.
+# Builds only the demo host (and its help pages) and tessarin-admin, which makes accounts,
+# not the tests and benchmarks. Without a display the script says how to start the host and
+# ends with status 3, which is no failure here.
 run: configure
-	@cmake --build $(BUILD_DIR) -j $(JOBS) --target tessarin-demo
+	@cmake --build $(BUILD_DIR) -j $(JOBS) --target tessarin-demo tessarin-admin
 	@bash scripts/run-demo.sh $(BUILD_DIR) || [ $$? -eq 3 ]
 
 test: build

@@ -1,5 +1,5 @@
-// `make run` on a fresh clone: it builds only the demo host, and without a display it says in
-// one line how to start it.
+// `make run` on a fresh clone: it builds only the demo host and tessarin-admin, and without a
+// display it says in one line how to start the host.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -32,7 +32,7 @@ Finished RunIn(const QString& program, const QStringList& arguments,
             QString::fromUtf8(process.readAllStandardError())};
 }
 
-TEST(MakeRun, BuildsOnlyTheDemoHost) {
+TEST(MakeRun, BuildsOnlyTheDemoHostAndTheAdministratorsTool) {
     // What `make run` would do, without doing it.
     const Finished plan = RunIn(
         QStringLiteral("make"),
@@ -42,15 +42,17 @@ TEST(MakeRun, BuildsOnlyTheDemoHost) {
     for (const QString& line : plan.out.split(u'\n'))
         if (line.contains(QStringLiteral("cmake --build"))) builds << line;
     ASSERT_EQ(builds.size(), 1) << plan.out.toStdString();
-    EXPECT_TRUE(builds[0].endsWith(QStringLiteral("--target tessarin-demo")))
+    EXPECT_TRUE(builds[0].endsWith(QStringLiteral("--target tessarin-demo tessarin-admin")))
         << builds[0].toStdString();
 
-    // Everything that target needs: no test or benchmark program among it.
-    const Finished commands = RunIn(QStringLiteral("ninja"),
-                                    {QStringLiteral("-C"), BuildDir(), QStringLiteral("-t"),
-                                     QStringLiteral("commands"), QStringLiteral("tessarin-demo")});
+    // Everything those targets need: no test or benchmark program among it.
+    const Finished commands =
+        RunIn(QStringLiteral("ninja"),
+              {QStringLiteral("-C"), BuildDir(), QStringLiteral("-t"), QStringLiteral("commands"),
+               QStringLiteral("tessarin-demo"), QStringLiteral("tessarin-admin")});
     ASSERT_EQ(commands.status, 0) << commands.err.toStdString();
     EXPECT_TRUE(commands.out.contains(QStringLiteral("bin/tessarin ")));
+    EXPECT_TRUE(commands.out.contains(QStringLiteral("bin/tessarin-admin ")));
     for (const QString& line : commands.out.split(u'\n'))
         EXPECT_FALSE(line.contains(QStringLiteral("bin/test_")) ||
                      line.contains(QStringLiteral("bin/bench_")) ||
