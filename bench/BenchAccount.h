@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "BenchServer.h"
 #include "barcodeserver/BarCodeSetManager.h"
 #include "barcodeserver/DemoBarcodes.h"
 #include "db/Connection.h"
@@ -101,8 +102,8 @@ struct BenchAccount {
 };
 
 // A demo account in a new database on the PostgreSQL server whose unix socket folder
-// TESSARIN_PG_SOCKET_DIR names (user postgres), dropped afterwards; Valid() is false without
-// a server.
+// TESSARIN_PG_SOCKET_DIR names, reached as its own role, dropped afterwards; Valid() is false
+// without a server.
 struct ServerBenchAccount {
     QString socketDir = qEnvironmentVariable("TESSARIN_PG_SOCKET_DIR");
     QString database = QStringLiteral("bench_") + QUuid::createUuid().toString(QUuid::Id128);
@@ -110,22 +111,18 @@ struct ServerBenchAccount {
 
     explicit ServerBenchAccount(int barcodes) {
         if (socketDir.isEmpty()) return;
-        connection = db::Connection::Open(Url(database), db::OpenMode::CreateIfMissing);
+        connection = db::Connection::Open(MakeServerAccount(database));
         FillDemoAccount(*connection, barcodes);
     }
     ~ServerBenchAccount() {
         if (!connection) return;
         connection.reset();
-        auto admin = db::Connection::Open(Url(QStringLiteral("postgres")), db::OpenMode::Existing);
-        admin->Execute(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(database));
+        DropServerAccount(ServerUrl(database, database));
     }
     bool Valid() const { return connection != nullptr; }
-    QString Url(const QString& name) const {
-        return QStringLiteral("postgresql://postgres@/%1?host=%2").arg(name, socketDir);
-    }
     // libpq's connection string of the account database.
     QByteArray ConnInfo() const {
-        return QStringLiteral("host=%1 user=postgres dbname=%2").arg(socketDir, database).toUtf8();
+        return QStringLiteral("host=%1 user=%2 dbname=%2").arg(socketDir, database).toUtf8();
     }
 };
 

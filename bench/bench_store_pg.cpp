@@ -13,6 +13,7 @@
 #include <QUuid>
 #include <thread>
 
+#include "BenchServer.h"
 #include "BenchStore.h"
 #include "core/ComponentError.h"
 
@@ -21,31 +22,20 @@ namespace {
 
 constexpr int kWriters = 8;
 
-QString ServerUrl(const QString& user, const QString& database) {
-    return QStringLiteral("postgresql://%1@/%2?host=%3")
-        .arg(user, database, qEnvironmentVariable("TESSARIN_PG_SOCKET_DIR"));
-}
-
 // A demo account in a database of its own, reached as its own role, dropped afterwards.
 struct ServerAccount {
     QString name = QStringLiteral("bench_") + QUuid::createUuid().toString(QUuid::Id128);
-    std::unique_ptr<db::Connection> admin;
     std::unique_ptr<db::Connection> connection;
 
     explicit ServerAccount(int barcodes) {
-        admin =
-            db::Connection::Open(ServerUrl(QStringLiteral("postgres"), QStringLiteral("postgres")));
-        admin->Execute(QStringLiteral("CREATE ROLE %1 LOGIN").arg(name));
-        admin->Execute(QStringLiteral("CREATE DATABASE %1 OWNER %1").arg(name));
-        connection = Open();
+        connection = db::Connection::Open(MakeServerAccount(name));
         db::Migrate(*connection);
         db::CreateDemoReferenceData(*connection);
         ormalind::CreateDemoBarcodes(*connection, barcodes, {});
     }
     ~ServerAccount() {
         connection.reset();
-        admin->Execute(QStringLiteral("DROP DATABASE %1 WITH (FORCE)").arg(name));
-        admin->Execute(QStringLiteral("DROP ROLE %1").arg(name));
+        DropServerAccount(ServerUrl(name, name));
     }
     std::unique_ptr<db::Connection> Open() const {
         return db::Connection::Open(ServerUrl(name, name));

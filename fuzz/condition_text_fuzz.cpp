@@ -4,6 +4,7 @@
 #include "SqliteScratch.h"
 #include "barcodeserver/ConditionText.h"
 #include "core/ComponentError.h"
+#include "core/TextCheck.h"
 
 using namespace tessarin;
 
@@ -20,6 +21,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                      qPrintable(condition));
         return 0;
     }
+    // A statement holding what no statement may carry (a NUL ends SQLite's reading early) is
+    // refused before it reaches the database.
+    if (!TextFault(where, TextLines::Multi).isEmpty()) return 0;
     fuzz::Prepared query(QStringLiteral("SELECT a FROM t") + where + QStringLiteral(" AND 0"));
     if (!query.statement) return 0;  // not valid SQL: the database refuses it
     FUZZ_REQUIRE(query.tail.trimmed().isEmpty(), "'%s' leaves '%s' after the statement",

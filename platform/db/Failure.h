@@ -18,7 +18,10 @@ enum class FailureKind {
     ConnectionLost,  // the server closed the connection (a restart, a stop)
     TimedOut,        // the statement ran past its time and was cancelled
     NotReadOnly,     // a statement handed in is not exactly one read-only query
-    BadStatement,    // a statement handed in names what does not exist or does not parse
+    BadStatement,    // a statement handed in that the database does not take
+    BadSyntax,       // ... that does not parse
+    UnknownName,     // ... that names a table, column or function that does not exist
+    BadValue,        // ... whose value cannot be turned into the type it must have
     NoRight,         // the database refused the reading
     BadText,         // a value holds characters that no statement may carry
 };
@@ -26,6 +29,8 @@ enum class FailureKind {
 struct Failure {
     FailureKind kind = FailureKind::Other;
     QString detail;  // the driver's text, in its own language
+    // Where the driver found the fault, as the 1-based character of the statement; 0 unknown.
+    int position = 0;
 };
 
 // The refusal of a statement handed in that is not exactly one read-only query.
@@ -36,5 +41,11 @@ inline const QString kReadOnlyQueryOnly = QStringLiteral("只能执行一条只�
 // below. A duplicate is ErrorKind::Unique, a lock held too long ErrorKind::Locked.
 [[noreturn]] void RaiseFailure(const Failure& failure, const QString& context,
                                const QString& where);
+
+// The same for a statement handed in from outside, whose driver text may quote the data it
+// read: the user reads what failed and where in the statement, the driver's text goes to the
+// log (category "tessarin.db") for the administrator.
+[[noreturn]] void RaiseHandedInFailure(const Failure& failure, const QString& context,
+                                       const QString& where, const QString& statement);
 
 }  // namespace tessarin::db

@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "db/HandedInReaders.h"
+#include "db/PgConnect.h"
 #include "db/PgResults.h"
 #include "db/Placeholders.h"
 
@@ -39,8 +41,12 @@ enum PgType : Oid {
 // transaction).
 class PgRows final : public RowSource {
 public:
-    PgRows(PgSession& session, std::function<void()> end, bool handedIn)
-        : session_(session), end_(std::move(end)), handedIn_(handedIn) {
+    // A statement handed in brings its text, to show where it failed.
+    PgRows(PgSession& session, std::function<void()> end, const QString* handedIn = nullptr)
+        : session_(session),
+          end_(std::move(end)),
+          handedIn_(handedIn != nullptr),
+          statement_(handedIn ? *handedIn : QString()) {
         Result first(PQgetResult(session_.Handle()));
         if (!first) {
             Finish();
@@ -148,12 +154,14 @@ private:
         } catch (...) {
             // The statement's own failure is the one to report.
         }
+        if (handedIn_) session_.FailHandedIn(failure, statement_);
         RaiseFailure(failure, kReadFailed, session_.Where());
     }
 
     PgSession& session_;
     std::function<void()> end_;
     bool handedIn_;
+    QString statement_;
     bool done_ = false;
     QStringList names_;
     Result pending_;
@@ -235,37 +243,7 @@ QString PgSession::Clean(QString text) const {
 
 void PgSession::Connect() {
     Disconnect();
-    std::vector<QByteArray> keys;
-    std::vector<QByteArray> values;
-    auto add = [&](const char* key, const QString& value) {
-        if (value.isEmpty()) return;
-        keys.emplace_back(key);
-        values.push_back(value.toUtf8());
-    };
-    add("host", location_.host);
-    if (location_.port > 0) add("port", QString::number(location_.port));
-    add("dbname", location_.database);
-    add("user", location_.user);
-    add("password", location_.password);
-    add("client_encoding", QStringLiteral("UTF8"));
-    add("application_name", QStringLiteral("tessarin"));
-    bool hasTimeout = false;
-    for (const QString& option : location_.options) {
-        const QString key = option.section(u'=', 0, 0);
-        hasTimeout |= key == u"connect_timeout";
-        keys.push_back(key.toUtf8());
-        values.push_back(option.section(u'=', 1).toUtf8());
-    }
-    if (!hasTimeout) add("connect_timeout", QStringLiteral("5"));
-    std::vector<const char*> keyPointers;
-    std::vector<const char*> valuePointers;
-    for (size_t i = 0; i < keys.size(); ++i) {
-        keyPointers.push_back(keys[i].constData());
-        valuePointers.push_back(values[i].constData());
-    }
-    keyPointers.push_back(nullptr);
-    valuePointers.push_back(nullptr);
-    conn_ = PQconnectdbParams(keyPointers.data(), valuePointers.data(), 0);
+    conn_ = pg::ConnectTo(location_);
     if (!conn_ || PQstatus(conn_) != CONNECTION_OK) {
         const QString text = Clean(QString::fromUtf8(conn_ ? PQerrorMessage(conn_) : ""));
         Disconnect();
@@ -273,11 +251,36 @@ void PgSession::Connect() {
     }
     PQsetNoticeProcessor(
         conn_, [](void*, const char*) {}, nullptr);
+    RefuseSuperuser();
     const QString context = QStringLiteral("不能设置数据库连接");
     PQclear(Run(QStringLiteral("SET client_min_messages = warning"), {}, context));
     PQclear(Run(QStringLiteral("SET standard_conforming_strings = on"), {}, context));
     PQclear(Run(QStringLiteral("SET lock_timeout = %1").arg(lockTimeoutMs_), {}, context));
     CheckSettings();
+}
+
+void PgSession::RefuseSuperuser() {
+    // A superuser passes every right: a statement handed in could read the server's files.
+    const char* super = PQparameterStatus(conn_, "is_superuser");
+    if (!super || qstrcmp(super, "off") == 0) return;
+    Result owner(PQexec(conn_,
+                        "SELECT pg_catalog.pg_get_userbyid(d.datdba), r.rolsuper "
+                        "FROM pg_catalog.pg_database d JOIN pg_catalog.pg_roles r ON r.oid = "
+                        "d.datdba WHERE d.datname = pg_catalog.current_database()"));
+    const bool ownerUsable = PQresultStatus(owner.get()) == PGRES_TUPLES_OK &&
+                             PQntuples(owner.get()) == 1 && PQgetvalue(owner.get(), 0, 1)[0] == 'f';
+    const QString ownerName =
+        ownerUsable ? QString::fromUtf8(PQgetvalue(owner.get(), 0, 0)) : QString();
+    owner.reset();
+    Disconnect();
+    const QString refused =
+        QStringLiteral("'%1'是数据库服务器'%2'的超级用户，不能用它连接账套数据库'%3'：")
+            .arg(location_.user, location_.ServerName(), location_.database);
+    throw ComponentError(
+        kDatabaseErrorSource,
+        ownerUsable ? refused + QStringLiteral("请用账套数据库的所有者'%1'登录").arg(ownerName)
+                    : refused + QStringLiteral("请用账套自己的登录角色（不是超级用户）登录，"
+                                               "可以用 tessarin-admin create-demo --admin 建立"));
 }
 
 void PgSession::CheckSettings() {
@@ -350,15 +353,24 @@ Failure PgSession::FailureOf(const PGresult* result, bool handedIn) const {
     if (state == u"42501") return {FailureKind::NoRight, detail};
     if (state.startsWith(u"08") || state.startsWith(u"57P"))
         return {FailureKind::ConnectionLost, detail};
-    if (handedIn && state == u"42601" && detail.contains(u"multiple commands"))
+    if (!handedIn) return {FailureKind::Other, detail};
+    if (state == u"42601" && detail.contains(u"multiple commands"))
         return {FailureKind::NotReadOnly, detail};
-    if (handedIn && (state.startsWith(u"42") || state.startsWith(u"22")))
-        return {FailureKind::BadStatement, detail};
-    return {FailureKind::Other, detail};
+    const int position = QByteArray(PQresultErrorField(result, PG_DIAG_STATEMENT_POSITION)).toInt();
+    if (state == u"42601") return {FailureKind::BadSyntax, detail, position};
+    if (state == u"42P01" || state == u"42703" || state == u"42883" || state == u"3F000")
+        return {FailureKind::UnknownName, detail, position};
+    if (state.startsWith(u"22")) return {FailureKind::BadValue, detail, position};
+    if (state.startsWith(u"42")) return {FailureKind::BadStatement, detail, position};
+    return {FailureKind::Other, detail, position};
 }
 
 void PgSession::Fail(const PGresult* result, const QString& context, bool handedIn) {
     RaiseFailure(FailureOf(result, handedIn), context, location_.Display());
+}
+
+void PgSession::FailHandedIn(const Failure& failure, const QString& sql) const {
+    RaiseHandedInFailure(failure, kReadFailed, location_.Display(), sql);
 }
 
 QString PgSession::PreparedName(const QString& sql, const QString& context) {
@@ -432,15 +444,21 @@ PGresult* PgSession::Run(const QString& sql, const QVariantList& params, const Q
 
 std::unique_ptr<RowSource> PgSession::Query(const QString& sql, const QVariantList& params) {
     return Retrying(true, [&]() -> std::unique_ptr<RowSource> {
-        if (!Send(sql, params, kReadFailed)) return std::make_unique<PgRows>(*this, nullptr, false);
-        return std::make_unique<PgRows>(
-            *this, [this] { EndPipeline(); }, false);
+        if (!Send(sql, params, kReadFailed)) return std::make_unique<PgRows>(*this, nullptr);
+        return std::make_unique<PgRows>(*this, [this] { EndPipeline(); });
     });
 }
 
-std::unique_ptr<RowSource> PgSession::QueryHandedIn(const QString& sql,
-                                                    const QStringList& /*tables: the role's
-                                                                         grants limit them*/) {
+std::unique_ptr<RowSource> PgSession::QueryHandedIn(const QString& sql, const QStringList& tables) {
+    // The statement runs under the role that may read exactly its tables; being no member of
+    // the login's role, it can neither read the login's other tables nor signal its sessions,
+    // and without set_config it cannot change its role back.
+    const HandedInReader* reader = ReaderOf(tables);
+    if (!reader)
+        throw ComponentError(kDatabaseErrorSource,
+                             QStringLiteral("查询数据失败：没有只读取%1的查询角色")
+                                 .arg(tables.join(QStringLiteral("、"))));
+    const QString role = ReaderRole(location_.database, *reader);
     SendLater();
     return Retrying(true, [&]() -> std::unique_ptr<RowSource> {
         const bool nested = inTransaction_;
@@ -468,14 +486,15 @@ std::unique_ptr<RowSource> PgSession::QueryHandedIn(const QString& sql,
         try {
             PQclear(Run(QStringLiteral("SET LOCAL statement_timeout = %1").arg(handedInTimeoutMs_),
                         {}, kReadFailed));
+            SetReaderRole(role);
             // Prepared first: a statement that answers no rows is no query and never runs.
             const QByteArray text = sql.toUtf8();
             Result prepared(PQprepare(conn_, "", text.constData(), 0, nullptr));
             if (PQresultStatus(prepared.get()) != PGRES_COMMAND_OK)
-                Fail(prepared.get(), kReadFailed, true);
+                FailHandedIn(FailureOf(prepared.get(), true), sql);
             Result described(PQdescribePrepared(conn_, ""));
             if (PQresultStatus(described.get()) != PGRES_COMMAND_OK)
-                Fail(described.get(), kReadFailed, true);
+                FailHandedIn(FailureOf(described.get(), true), sql);
             if (PQnfields(described.get()) == 0)
                 RaiseFailure({FailureKind::NotReadOnly, {}}, kReadFailed, location_.Display());
             if (!PQsendQueryPrepared(conn_, "", 0, nullptr, nullptr, nullptr, 0))
@@ -489,8 +508,24 @@ std::unique_ptr<RowSource> PgSession::QueryHandedIn(const QString& sql,
             }
             throw;
         }
-        return std::make_unique<PgRows>(*this, end, true);
+        return std::make_unique<PgRows>(*this, end, &sql);
     });
+}
+
+void PgSession::SetReaderRole(const QString& role) {
+    const QByteArray name = role.toUtf8();
+    std::unique_ptr<char, decltype(&PQfreemem)> quoted(
+        PQescapeIdentifier(conn_, name.constData(), size_t(name.size())), PQfreemem);
+    if (!quoted) Fail(nullptr, kReadFailed);
+    Result set(PQexec(conn_, (QByteArray("SET LOCAL ROLE ") + quoted.get()).constData()));
+    if (PQresultStatus(set.get()) == PGRES_COMMAND_OK) return;
+    const Failure failure = FailureOf(set.get(), false);
+    if (failure.kind == FailureKind::ConnectionLost) RaiseFailure(failure, kReadFailed, Where());
+    throw ComponentError(
+        kDatabaseErrorSource,
+        QStringLiteral("查询数据失败：账套数据库'%1'缺少查询角色'%2'，或者登录角色'%3'不能使用它；"
+                       "请管理员建立账套的数据库角色（tessarin-admin create-demo --admin）\n%4")
+            .arg(location_.database, role, location_.user, failure.detail));
 }
 
 int PgSession::Execute(const QString& sql, const QVariantList& params) {

@@ -57,6 +57,9 @@ public:
     // The failure of a result (or of the connection when result is null).
     Failure FailureOf(const PGresult* result, bool handedIn) const;
     [[noreturn]] void Fail(const PGresult* result, const QString& context, bool handedIn = false);
+    // The failure of a statement handed in: what and where for the user, the server's text
+    // (which may quote the data) to the log.
+    [[noreturn]] void FailHandedIn(const Failure& failure, const QString& sql) const;
 
 private:
     void Connect();
@@ -65,6 +68,8 @@ private:
     // again, and a connection whose settings were changed is refused.
     void MakeReady();
     void CheckSettings();
+    // A superuser is refused with the role to use instead.
+    void RefuseSuperuser();
     // Runs work; when the connection was lost on the way and nothing is lost by it (outside a
     // transaction, a statement that only reads or starts one), opens it again and runs it once
     // more.
@@ -112,6 +117,8 @@ private:
     // Runs one statement of the project without rows.
     PGresult* Run(const QString& sql, const QVariantList& params, const QString& context);
     QString PreparedName(const QString& sql, const QString& context);
+    // Inside a statement handed in's transaction: sets the role it reads under.
+    void SetReaderRole(const QString& role);
     QString Clean(QString text) const;
 
     ServerLocation location_;

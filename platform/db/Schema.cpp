@@ -81,7 +81,8 @@ void Migrate(Connection& connection) {
         for (const Migration& m : Migrations()) {
             if (m.part != part || recorded.count(m.version)) continue;
             connection.Transaction([&] {
-                for (const QString& statement : m.statements) connection.Execute(statement);
+                if (!m.serverOnly || connection.GetBackend() == Backend::PostgreSQL)
+                    for (const QString& statement : m.statements) connection.Execute(statement);
                 connection.Execute(
                     QStringLiteral("INSERT INTO %1 (iVersion, cName, dApplied) VALUES (?, ?, ?)")
                         .arg(VersionTable(part)),

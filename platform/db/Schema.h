@@ -18,7 +18,8 @@ struct Migration {
     SchemaPart part;
     int version;  // numbered from 1 within its part
     QString name;
-    QStringList statements;  // one statement each, without a closing ';'
+    QStringList statements;   // one statement each, without a closing ';'
+    bool serverOnly = false;  // runs on PostgreSQL only (roles and rights); elsewhere recorded
 };
 
 // Every migration in order.

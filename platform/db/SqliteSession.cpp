@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QSet>
+#include <utility>
 
 #include "db/Failure.h"
 #include "db/Location.h"
@@ -95,7 +96,9 @@ public:
             return false;
         }
         const int code = sqlite3_extended_errcode(session_.Handle());
+        const QString sql = handedIn_ ? QString::fromUtf8(sqlite3_sql(statement_)) : QString();
         Finish();
+        if (handedIn_) session_.FailHandedIn(code, sql);
         session_.Fail(code, kReadFailed);
     }
 
@@ -154,9 +157,18 @@ struct ReadGuard {
     QSet<QString> allowed;  // "main.table" or "halvicsystem.table", lower case
     QString refusedTable;
     bool refusedAction = false;
+    // Tables read without a column (count(*), EXISTS) and named without their database: SQLite
+    // tells no database for them, and the name may be the statement's own common table
+    // expression. They are looked up once the statement is prepared.
+    QStringList unplaced;
 
-    static int Check(void* self, int action, const char* first, const char*, const char* database,
-                     const char*) {
+    void Read(const QString& db, const QString& table) {
+        if (allowed.contains((db + u'.' + table).toLower()) || !refusedTable.isEmpty()) return;
+        refusedTable = db.compare(u"main", Qt::CaseInsensitive) == 0 ? table : db + u'.' + table;
+    }
+
+    static int Check(void* self, int action, const char* first, const char* second,
+                     const char* database, const char*) {
         auto& guard = *static_cast<ReadGuard*>(self);
         switch (action) {
             case SQLITE_SELECT:
@@ -164,19 +176,35 @@ struct ReadGuard {
             case SQLITE_RECURSIVE:
                 return SQLITE_OK;
             case SQLITE_READ: {
-                // A common table expression reads without a database: it is the statement's own.
-                if (!database) return SQLITE_OK;
-                const QString db = QString::fromUtf8(database);
                 const QString table = QString::fromUtf8(first ? first : "");
-                if (guard.allowed.contains((db + u'.' + table).toLower())) return SQLITE_OK;
-                if (guard.refusedTable.isEmpty())
-                    guard.refusedTable =
-                        db.compare(u"main", Qt::CaseInsensitive) == 0 ? table : db + u'.' + table;
-                return SQLITE_DENY;
+                if (!database) {
+                    guard.unplaced << table;
+                    return SQLITE_OK;
+                }
+                guard.Read(QString::fromUtf8(database), table);
+                return guard.refusedTable.isEmpty() ? SQLITE_OK : SQLITE_DENY;
             }
             default:
                 guard.refusedAction = true;
                 return SQLITE_DENY;
+        }
+    }
+
+    // Places each table read without its database where SQLite finds a name without one:
+    // temp, main, then the attached files. A name found nowhere is a common table expression.
+    void PlaceUnplaced(sqlite3* db) {
+        QStringList schemas;
+        for (int i = 0; const char* name = sqlite3_db_name(db, i); ++i) schemas << name;
+        if (schemas.size() > 1) schemas.swapItemsAt(0, 1);  // temp before main
+        for (const QString& table : std::exchange(unplaced, {})) {
+            for (const QString& schema : schemas) {
+                if (sqlite3_table_column_metadata(
+                        db, schema.toUtf8().constData(), table.toUtf8().constData(), nullptr,
+                        nullptr, nullptr, nullptr, nullptr, nullptr) == SQLITE_OK) {
+                    Read(schema, table);
+                    break;
+                }
+            }
         }
     }
 };
@@ -257,6 +285,24 @@ void SqliteSession::Probe(const char* sql, const QString& file, const QString& w
 
 void SqliteSession::Fail(int code, const QString& context) const {
     RaiseFailure(Classify(code, QString::fromUtf8(sqlite3_errmsg(db_))), context, path_);
+}
+
+void SqliteSession::FailHandedIn(int code, const QString& sql) const {
+    Failure failure = Classify(code, QString::fromUtf8(sqlite3_errmsg(db_)));
+    if (failure.kind == FailureKind::Other) {
+        // SQLite tells a statement it cannot take only in its English text.
+        if (failure.detail.startsWith(u"near ") || failure.detail.contains(u"syntax error") ||
+            failure.detail.startsWith(u"incomplete input"))
+            failure.kind = FailureKind::BadSyntax;
+        else if (failure.detail.startsWith(u"no such "))
+            failure.kind = FailureKind::UnknownName;
+        else
+            failure.kind = FailureKind::BadStatement;
+    }
+    const int offset = sqlite3_error_offset(db_);  // in bytes of the UTF-8 text
+    if (offset >= 0)
+        failure.position = int(QString::fromUtf8(sql.toUtf8().left(offset)).size()) + 1;
+    RaiseHandedInFailure(failure, kReadFailed, path_, sql);
 }
 
 int SqliteSession::Step(sqlite3_stmt* statement, bool handedIn) {
@@ -386,6 +432,7 @@ std::unique_ptr<RowSource> SqliteSession::QueryHandedIn(const QString& sql,
         sqlite3_prepare_v2(db_, utf8.constData(), static_cast<int>(utf8.size()), &statement, &tail);
     sqlite3_set_authorizer(db_, nullptr, nullptr);
     std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> owned(statement, sqlite3_finalize);
+    if (rc == SQLITE_OK) guard.PlaceUnplaced(db_);
     if (!guard.refusedTable.isEmpty())
         throw ComponentError(kDatabaseErrorSource,
                              tables.isEmpty()
@@ -393,9 +440,7 @@ std::unique_ptr<RowSource> SqliteSession::QueryHandedIn(const QString& sql,
                                  : QStringLiteral("这条查询只能读取%1，不能读取%2")
                                        .arg(tables.join(QStringLiteral("、")), guard.refusedTable));
     if (guard.refusedAction) RaiseFailure({FailureKind::NotReadOnly, {}}, kReadFailed, path_);
-    if (rc != SQLITE_OK)
-        RaiseFailure({FailureKind::BadStatement, QString::fromUtf8(sqlite3_errmsg(db_))},
-                     kReadFailed, path_);
+    if (rc != SQLITE_OK) FailHandedIn(sqlite3_extended_errcode(db_), sql);
     if (!statement || !sqlite3_stmt_readonly(statement))
         RaiseFailure({FailureKind::NotReadOnly, {}}, kReadFailed, path_);
     // What follows the statement may be blanks and comments only: SQLite finds no statement in it.

@@ -39,6 +39,8 @@ public:
 
     sqlite3* Handle() const { return db_; }
     [[noreturn]] void Fail(int code, const QString& context) const;
+    // The failure of a statement handed in: what and where for the user, SQLite's text to the log.
+    [[noreturn]] void FailHandedIn(int code, const QString& sql) const;
     // Runs one step, held to the time of a statement handed in when it is one.
     int Step(sqlite3_stmt* statement, bool handedIn);
 

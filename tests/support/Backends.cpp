@@ -6,6 +6,7 @@
 
 #include "core/ComponentError.h"
 #include "db/Schema.h"
+#include "db/ServerAdministrator.h"
 
 namespace tessarin::test {
 
@@ -33,9 +34,13 @@ QString ServerUrl(const QString& database, const QString& user, const QString& p
     return QStringLiteral("postgresql://%1@/%2?host=%3").arg(userInfo, database, ServerSocketDir());
 }
 
+db::ServerLocation ServerAdminLocation(const QString& database) {
+    return db::ParseServerLocation(ServerUrl(database));
+}
+
 void ServerAdminExecute(const QString& sql) {
     try {
-        db::Connection::Open(ServerUrl(QStringLiteral("postgres")))->Execute(sql);
+        db::ServerAdministrator(ServerAdminLocation(QStringLiteral("postgres"))).Execute(sql);
     } catch (const ComponentError& e) {
         throw ComponentError(QStringLiteral("Test"), sql + QStringLiteral(": ") + e.Description());
     }
@@ -56,22 +61,19 @@ ScratchDatabase::ScratchDatabase(TestBackend backend) : backend_(backend) {
         db::Connection::Open(location_, db::OpenMode::CreateIfMissing);
         return;
     }
-    // The account's own login: not a superuser, owning this database and nothing else.
+    // The account's own login, as the administrator makes it: not a superuser, owning this
+    // database and nothing else.
     serverDatabase_ = QStringLiteral("t_") + QUuid::createUuid().toString(QUuid::Id128);
     location_ = ServerUrl(serverDatabase_, serverDatabase_);
-    ServerAdminExecute(QStringLiteral("CREATE ROLE %1 LOGIN NOSUPERUSER NOCREATEDB NOCREATEROLE")
-                           .arg(serverDatabase_));
-    ServerAdminExecute(QStringLiteral("CREATE DATABASE %1 OWNER %1").arg(serverDatabase_));
-    ServerAdminExecute(QStringLiteral("REVOKE CONNECT, TEMPORARY ON DATABASE %1 FROM PUBLIC")
-                           .arg(serverDatabase_));
+    db::ServerAdministrator(ServerAdminLocation(QStringLiteral("postgres")))
+        .CreateAccount(db::ParseServerLocation(location_));
 }
 
 ScratchDatabase::~ScratchDatabase() {
     if (serverDatabase_.isEmpty()) return;
     try {
-        ServerAdminExecute(
-            QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(serverDatabase_));
-        ServerAdminExecute(QStringLiteral("DROP ROLE IF EXISTS %1").arg(serverDatabase_));
+        db::ServerAdministrator(ServerAdminLocation(QStringLiteral("postgres")))
+            .DropAccount(db::ParseServerLocation(location_));
     } catch (const ComponentError& e) {
         ADD_FAILURE() << e.Description().toStdString();
     }

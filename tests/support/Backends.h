@@ -10,6 +10,7 @@
 
 #include "QtPrinters.h"
 #include "db/Connection.h"
+#include "db/Location.h"
 
 namespace tessarin::test {
 
@@ -29,6 +30,8 @@ std::string BackendName(const ::testing::TestParamInfo<TestBackend>& info);
 QString ServerSocketDir();
 QString ServerUrl(const QString& database, const QString& user = QStringLiteral("postgres"),
                   const QString& password = QString());
+// The server's superuser on one of its databases (the component's connections refuse it).
+db::ServerLocation ServerAdminLocation(const QString& database);
 // Runs one statement as the superuser on the server's postgres database.
 void ServerAdminExecute(const QString& sql);
 // Creates the role that must give its password ("tessarin_secret", password

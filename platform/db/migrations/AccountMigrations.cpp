@@ -1,3 +1,4 @@
+#include "db/HandedInReaders.h"
 #include "db/migrations/MigrationTables.h"
 
 namespace tessarin::db::migrations {
@@ -230,6 +231,10 @@ GROUP BY w.cRuleId, w.cGroup)sql"),
              QStringLiteral(R"sql(INSERT INTO BarCodeType (cTypeName, iLength, iOrder) VALUES
     ('GS1-128', 0, 8), ('GS1 DataMatrix', 0, 9), ('GS1 QR', 0, 10))sql"),
          }},
+        // Statements handed in from outside read under a role per list of tables, which may
+        // read exactly those tables.
+        {SchemaPart::Account, 7, QStringLiteral("handed_in_readers"), ReaderGrantStatements(),
+         true},
     };
     return list;
 }

@@ -49,7 +49,8 @@ protected:
     QString TypedLocation() const {
         if (!IsPostgreSQL()) return Location();
         QString url = Location();
-        return url.replace("postgresql://postgres@", "postgresql://postgres:Geheim-Wort-3@");
+        const QString user = "postgresql://" + ServerDatabase() + "@";
+        return url.replace(user, "postgresql://" + ServerDatabase() + ":Geheim-Wort-3@");
     }
 };
 

@@ -8,6 +8,9 @@
 namespace tessarin::ormalind::test {
 namespace {
 
+// The tables of the barcode list, which its conditions may read.
+const QStringList kListTables = {"InventoryBarCodeSet", "Inventory", "RuleAssign"};
+
 using BarCodeTableRead = tessarin::test::BackendTest;
 TESSARIN_INSTANTIATE_BACKENDS(BarCodeTableRead);
 
@@ -54,7 +57,7 @@ TEST_P(BarCodeTableRead, GivesEmptyTextOutsideTheRowsAndKeepsNamesOfAnEmptyResul
     EXPECT_EQ(table.IndexOf(QStringLiteral("missing")), -1);
     const BarCodeTable empty = BarCodeTable::Read(
         Db(), QStringLiteral("SELECT cBarCode, cInvCode FROM InventoryBarCodeSet WHERE 1 = 0"),
-        {QStringLiteral("InventoryBarCodeSet")});
+        kListTables);
     EXPECT_EQ(empty.RowCount(), 0);
     EXPECT_EQ(empty.FieldCount(), 2);
     EXPECT_EQ(empty.IndexOf(QStringLiteral("cinvcode")), 1);
@@ -67,9 +70,7 @@ TEST_P(BarCodeTableRead, RefusesAnythingButOneReadOnlyStatement) {
         QStringLiteral("UPDATE InventoryBarCodeSet SET bAbandon = 1"),
     };
     for (const QString& sql : attempts)
-        EXPECT_EQ(RefusalOf([&] {
-                      BarCodeTable::Read(Db(), sql, {QStringLiteral("InventoryBarCodeSet")});
-                  }),
+        EXPECT_EQ(RefusalOf([&] { BarCodeTable::Read(Db(), sql, kListTables); }),
                   QStringLiteral("只能执行一条只读查询语句"))
             << sql.toStdString();
 }

@@ -30,7 +30,7 @@ TEST_P(ConnectionTest, AStatementHandedInMayHoldSemicolonsAndKeywordsInLiteralsA
     auto commented = Db().QueryHandedIn(
         "select cInvCode as load, 2 as release from Inventory where cInvName not like "
         "'%;%' -- ;",
-        {"Inventory"});
+        {"InventoryBarCodeSet", "Inventory", "RuleAssign"});
     EXPECT_FALSE(commented->Eof());
     EXPECT_EQ(commented->Field("release").toInt(), 2);
 }

@@ -11,6 +11,9 @@ QString Sentence(const ComponentError& e) {
     return e.Description().section(u'\n', 0, 0);
 }
 
+// The tables of the barcode list, which its conditions may read.
+const QStringList kBarcodeList = {"InventoryBarCodeSet", "Inventory", "RuleAssign"};
+
 bool IsChineseSentence(const QString& text) {
     return !text.isEmpty() && text[0].unicode() >= 0x4e00 && text[0].unicode() <= 0x9fff;
 }
@@ -25,8 +28,8 @@ protected:
         Db().Execute(
             "INSERT INTO Inventory (iid, cInvCode, cInvName, bBarCode) VALUES (1, ?, ?, 1)",
             {"010001", "螺丝"});
-        Db().Execute("INSERT INTO BarCodeUsage (cBarCode, cVouchType) VALUES (?, ?)",
-                     {"B001", "01"});
+        Db().Execute("INSERT INTO InventoryBarCodeSet (cBarCode, cInvCode) VALUES (?, ?)",
+                     {"B001", "010001"});
         Db().Execute("INSERT INTO HalvicSystem.UA_User (cUser_Id, cUser_Name) VALUES (?, ?)",
                      {"demo", "演示"});
         settings_ = Settings();
@@ -58,14 +61,26 @@ protected:
         }
     }
 
+    // The whole text of the refusal.
+    QString FailureText(const QString& sql) {
+        try {
+            for (auto rs = Db().QueryHandedIn(sql, kBarcodeList); !rs->Eof(); rs->MoveNext()) {
+            }
+            return {};
+        } catch (const ComponentError& e) {
+            return e.Description();
+        }
+    }
+
     int CountRowsHandedIn(const QString& sql) {
         int n = 0;
-        for (auto rs = Db().QueryHandedIn(sql, {"BarCodeUsage"}); !rs->Eof(); rs->MoveNext()) ++n;
+        for (auto rs = Db().QueryHandedIn(sql, kBarcodeList); !rs->Eof(); rs->MoveNext()) ++n;
         return n;
     }
 
     void ExpectNothingChanged(const QString& sql) {
-        EXPECT_EQ(CountRows(Db(), "SELECT cBarCode FROM BarCodeUsage"), 1) << sql.toStdString();
+        EXPECT_EQ(CountRows(Db(), "SELECT cBarCode FROM InventoryBarCodeSet"), 1)
+            << sql.toStdString();
         EXPECT_EQ(CountRows(Db(), "SELECT cInvCode FROM Inventory WHERE cInvName = ?", {"螺丝"}), 1)
             << sql.toStdString();
         EXPECT_EQ(Settings(), settings_) << sql.toStdString();
@@ -76,23 +91,24 @@ protected:
 
 TEST_P(HandedInStatementTest, NothingHandedInWritesOrChangesTheConnection) {
     const char* attempts[] = {
-        "select 1; delete from BarCodeUsage",
-        "delete from BarCodeUsage",
+        "select 1; delete from InventoryBarCodeSet",
+        "delete from InventoryBarCodeSet",
         "update Inventory set cInvName = 'x'",
         "select 1; select 2",
-        "with gone as (delete from BarCodeUsage returning cBarCode) select * from gone",
+        "with gone as (delete from InventoryBarCodeSet returning cBarCode) select * from gone",
         "select * into Copied from Inventory",
         "select 'a'; drop table Inventory",
-        "select $$'$$; delete from BarCodeUsage; --'",
-        "select E'\\''; delete from BarCodeUsage; --'",
-        "SELECT 1 --\r; DELETE FROM BarCodeUsage",
-        "SELECT 1 /* /* */ ' */ ; DELETE FROM BarCodeUsage; -- '",
-        "SELECT 1 AS x，$$; DELETE FROM BarCodeUsage; SELECT 1 AS y，$$",
+        "select $$'$$; delete from InventoryBarCodeSet; --'",
+        "select E'\\''; delete from InventoryBarCodeSet; --'",
+        "SELECT 1 --\r; DELETE FROM InventoryBarCodeSet",
+        "SELECT 1 /* /* */ ' */ ; DELETE FROM InventoryBarCodeSet; -- '",
+        "SELECT 1 AS x，$$; DELETE FROM InventoryBarCodeSet; SELECT 1 AS y，$$",
         "pragma writable_schema = 1",
         "attach database 'other.sqlite' as other",
         "SELECT set_config('search_path', 'pg_catalog', false)",
         "SELECT set_config('default_transaction_read_only', 'on', false)",
         "SELECT set_config('standard_conforming_strings', 'off', false)",
+        "SELECT set_config('statement_timeout', '0', false), pg_sleep(1)",
         "SELECT lo_from_bytea(0, 'x')",
         "SELECT pg_advisory_lock(4242)",
         "SELECT pg_read_file('/etc/hostname')",
@@ -105,7 +121,7 @@ TEST_P(HandedInStatementTest, NothingHandedInWritesOrChangesTheConnection) {
         "",
     };
     for (const char* sql : attempts) {
-        const QString outcome = Outcome(sql, {"Inventory", "BarCodeUsage"});
+        const QString outcome = Outcome(sql, kBarcodeList);
         if (!outcome.isEmpty()) {
             EXPECT_TRUE(IsChineseSentence(outcome)) << sql << ": " << outcome.toStdString();
         }
@@ -116,21 +132,21 @@ TEST_P(HandedInStatementTest, NothingHandedInWritesOrChangesTheConnection) {
 TEST_P(HandedInStatementTest, ValidQueriesRunWithTheirLiteralsCommentsAndNames) {
     EXPECT_EQ(Outcome("SELECT cInvCode AS load, cInvName AS release FROM Inventory "
                       "WHERE cInvName <> 'delete; drop' -- the end",
-                      {"Inventory"}),
+                      kBarcodeList),
               QString());
-    EXPECT_EQ(Outcome("WITH t AS (SELECT cInvCode FROM Inventory) SELECT count(*) FROM t;",
-                      {"Inventory"}),
-              QString());
+    EXPECT_EQ(
+        Outcome("WITH t AS (SELECT cInvCode FROM Inventory) SELECT count(*) FROM t;", kBarcodeList),
+        QString());
 }
 
 TEST_P(HandedInStatementTest, InsideATransactionItSeesTheTransactionsRowsAndLeavesItIntact) {
     Db().Transaction([&] {
-        Db().Execute("INSERT INTO BarCodeUsage (cBarCode) VALUES (?)", {"B002"});
-        EXPECT_EQ(CountRowsHandedIn("SELECT cBarCode FROM BarCodeUsage"), 2);
-        EXPECT_TRUE(IsChineseSentence(Outcome("DELETE FROM BarCodeUsage", {"BarCodeUsage"})));
-        Db().Execute("INSERT INTO BarCodeUsage (cBarCode) VALUES (?)", {"B003"});
+        Db().Execute("INSERT INTO InventoryBarCodeSet (cBarCode) VALUES (?)", {"B002"});
+        EXPECT_EQ(CountRowsHandedIn("SELECT cBarCode FROM InventoryBarCodeSet"), 2);
+        EXPECT_TRUE(IsChineseSentence(Outcome("DELETE FROM InventoryBarCodeSet", kBarcodeList)));
+        Db().Execute("INSERT INTO InventoryBarCodeSet (cBarCode) VALUES (?)", {"B003"});
     });
-    EXPECT_EQ(CountRows(Db(), "SELECT cBarCode FROM BarCodeUsage"), 3);
+    EXPECT_EQ(CountRows(Db(), "SELECT cBarCode FROM InventoryBarCodeSet"), 3);
     EXPECT_EQ(Settings(), settings_);
 }
 
@@ -183,6 +199,114 @@ TEST_P(HandedInStatementTest, AnotherAccountsConnectionCannotBeEnded) {
     Outcome(end, {});
     EXPECT_EQ(CountRows(*victim, "SELECT 1 AS one"), 1);
     ExpectNothingChanged(end);
+}
+
+TEST_P(HandedInStatementTest, ItReadsOnlyTheTablesOfItsListNamedWithOrWithoutColumns) {
+    const QString list = "SELECT cBarCode FROM InventoryBarCodeSet WHERE ";
+    const char* refused[] = {
+        "(SELECT count(*) FROM UA_User) = 1",
+        "(SELECT count(*) FROM HalvicSystem.UA_User) = 1",
+        "EXISTS (SELECT 1 FROM UA_Task)",
+        "EXISTS (SELECT 1 FROM HalvicSystem.UA_Task)",
+        "(SELECT count(*) FROM BarCodeUsage) = 0",
+        "EXISTS (SELECT 1 FROM BarCodeRule)",
+        "cBarCode IN (SELECT cUser_Id FROM HalvicSystem.UA_User)",
+    };
+    for (const char* condition : refused) {
+        const QString outcome = Outcome(list + condition, kBarcodeList);
+        EXPECT_TRUE(IsChineseSentence(outcome)) << condition << ": " << outcome.toStdString();
+    }
+    const char* allowed[] = {
+        "(SELECT count(*) FROM Inventory) = 1",
+        "EXISTS (SELECT 1 FROM RuleAssign) OR 1 = 1",
+        "cBarCode IN (WITH t AS (SELECT cBarCode FROM InventoryBarCodeSet) SELECT cBarCode FROM t)",
+    };
+    for (const char* condition : allowed) {
+        EXPECT_EQ(Outcome(list + condition, kBarcodeList), QString()) << condition;
+    }
+    EXPECT_EQ(CountRowsHandedIn(list + "(SELECT count(*) FROM Inventory) = 1"), 1);
+}
+
+// Collects what the database layer writes to the administrator's log.
+class LogCapture {
+public:
+    LogCapture() {
+        lines().clear();
+        previous_ = qInstallMessageHandler(
+            [](QtMsgType, const QMessageLogContext& context, const QString& text) {
+                if (QByteArray(context.category) == "tessarin.db") lines() << text;
+            });
+    }
+    ~LogCapture() { qInstallMessageHandler(previous_); }
+    static QStringList& lines() {
+        static QStringList captured;
+        return captured;
+    }
+
+private:
+    QtMessageHandler previous_;
+};
+
+TEST_P(HandedInStatementTest, ItsFailureSaysWhatAndWhereButNoValueItRead) {
+    Db().Execute("UPDATE Inventory SET cInvName = ? WHERE cInvCode = ?", {"机密螺丝", "010001"});
+    LogCapture log;
+    const QString syntax =
+        FailureText("SELECT cBarCode FROM InventoryBarCodeSet WHERE (cBarCode = )");
+    EXPECT_EQ(syntax.section('\n', 0, 0), "查询数据失败：查询语句不正确：语法错误");
+    EXPECT_TRUE(syntax.section('\n', 1, 1).startsWith("出错位置：查询语句第"))
+        << syntax.toStdString();
+    EXPECT_TRUE(syntax.contains("cBarCode = )")) << syntax.toStdString();
+    EXPECT_FALSE(syntax.contains("syntax")) << syntax.toStdString();
+
+    // A value read from the data, quoted by the server in its own text, never reaches the user.
+    const QString cast = FailureText(
+        "SELECT cBarCode FROM InventoryBarCodeSet WHERE "
+        "CAST((SELECT string_agg(cInvCode || '/' || cInvName, ',') FROM Inventory) AS INTEGER) = "
+        "1");
+    if (IsPostgreSQL()) {
+        EXPECT_EQ(cast.section('\n', 0, 0),
+                  "查询数据失败：查询语句不正确：数据不能转换为所需的类型");
+        EXPECT_TRUE(log.lines().join('\n').contains("机密螺丝"))
+            << log.lines().join('\n').toStdString();
+    }
+    EXPECT_FALSE(cast.contains("机密")) << cast.toStdString();
+    EXPECT_FALSE(log.lines().isEmpty());
+}
+
+TEST_P(HandedInStatementTest, ItCanSignalNoOtherSessionNorChangeItsRoleBack) {
+    if (!IsPostgreSQL()) GTEST_SKIP() << "SQLite has no server";
+    auto victim = OpenSecondConnection();
+    const QString pid = victim->Query("SELECT pg_backend_pid() AS pid")->Field("pid").toString();
+    const QString attempts[] = {
+        "SELECT pg_terminate_backend(" + pid + ")",
+        "SELECT pg_cancel_backend(" + pid + ")",
+        "SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE usename = session_user",
+        "SELECT set_config('role', session_user, true), pg_terminate_backend(" + pid + ")",
+        "SELECT set_config('session_authorization', session_user, true)",
+        "SELECT set_config('role', 'none', false)",
+        "SELECT query_to_xml('SELECT cUser_Id FROM HalvicSystem.UA_User', true, false, '')",
+        "SELECT query_to_xml('SET ROLE NONE', true, false, '')",
+    };
+    for (const QString& sql : attempts) {
+        const QString outcome = Outcome(sql, {});
+        EXPECT_TRUE(IsChineseSentence(outcome))
+            << sql.toStdString() << ": " << outcome.toStdString();
+        EXPECT_EQ(CountRows(*victim, "SELECT 1 AS one"), 1) << sql.toStdString();
+        ExpectNothingChanged(sql);
+    }
+    EXPECT_EQ(Db().Query("SELECT current_user AS u")->Field("u").toString(), ServerDatabase());
+}
+
+TEST_P(HandedInStatementTest, ASuperuserLoginIsRefusedNamingTheAccountsRole) {
+    if (!IsPostgreSQL()) GTEST_SKIP() << "SQLite has no logins";
+    try {
+        db::Connection::Open(ServerUrl(ServerDatabase()));
+        FAIL() << "a superuser was let in";
+    } catch (const ComponentError& e) {
+        EXPECT_EQ(e.Description(), "'postgres'是数据库服务器'" + ServerSocketDir() +
+                                       "'的超级用户，不能用它连接账套数据库'" + ServerDatabase() +
+                                       "'：请用账套数据库的所有者'" + ServerDatabase() + "'登录");
+    }
 }
 
 TESSARIN_INSTANTIATE_BACKENDS(HandedInStatementTest);

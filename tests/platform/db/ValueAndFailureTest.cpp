@@ -124,10 +124,13 @@ TEST_P(ValueAndFailureTest, EveryFailureSaysInChineseWhatFailedWithTheDriversTex
              Db().Execute("INSERT INTO BarCodeRuleItem (ruleId, itemNo) VALUES ('NO_RULE', 1)");
          },
          "写入数据失败：引用的数据不存在，或者数据仍被其他记录引用"},
-        {[&] { Db().QueryHandedIn("SELECT cNoSuchColumn FROM Inventory", {"Inventory"}); },
-         "查询数据失败：查询语句不正确"},
-        {[&] { Db().QueryHandedIn("SELECT FROM WHERE", {"Inventory"}); },
-         "查询数据失败：查询语句不正确"},
+        {[&] {
+             Db().QueryHandedIn("SELECT cNoSuchColumn FROM Inventory",
+                                {"Inventory", "InventoryBarCodeSet", "RuleAssign"});
+         },
+         "查询数据失败：查询语句不正确：引用了不存在的表、列或函数"},
+        {[&] { Db().QueryHandedIn("SELECT FROM WHERE", {"Vendor"}); },
+         "查询数据失败：查询语句不正确：语法错误"},
         {[&] { Db().Query("SELECT cInvName FROM NoSuchTable"); }, "查询数据失败：数据库报告了错误"},
     };
     for (const Case& c : cases) {
@@ -164,7 +167,7 @@ TEST_P(ValueAndFailureTest, ATransactionWhoseFirstStatementFailsLeavesTheConnect
     const std::function<void()> firsts[] = {
         [&] { AddItem("010001", "重复"); },
         [&] { Db().Query("SELECT nothing FROM NoSuchTable"); },
-        [&] { Db().QueryHandedIn("SELECT cInvCode FROM Vendor", {"Inventory"}); },
+        [&] { Db().QueryHandedIn("SELECT cInvCode FROM Vendor", {"InventoryClass"}); },
     };
     for (const auto& first : firsts) {
         EXPECT_FALSE(FailureOf([&] {

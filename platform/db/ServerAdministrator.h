@@ -1,0 +1,44 @@
+#pragma once
+
+#include <libpq-fe.h>
+
+#include <QString>
+
+#include "db/Location.h"
+
+namespace tessarin::db {
+
+// A connection of the server's administrator (a superuser) to one PostgreSQL database, for
+// what the account's own login may not do: making the account's roles and database. The
+// component's connections (Connection) refuse a superuser; only this class takes one.
+class ServerAdministrator {
+public:
+    explicit ServerAdministrator(const ServerLocation& administrator);
+    ~ServerAdministrator();
+    ServerAdministrator(const ServerAdministrator&) = delete;
+    ServerAdministrator& operator=(const ServerAdministrator&) = delete;
+
+    // Runs one statement; raises ComponentError with the server's text when it fails.
+    void Execute(const QString& sql);
+    // Answers whether the query answers a row; values travel as parameters.
+    bool HasRow(const QString& sql, const QStringList& params);
+
+    // Makes what the account at `account` needs and keeps what exists: its login role (no
+    // superuser, no right to make roles or databases; with the location's password), its
+    // database owned by that role and closed to others, the roles that statements handed in
+    // read under (HandedInReaders.h), granted to the login, and in the database the function
+    // set_config withdrawn from everybody but the login, so that such a statement cannot
+    // change its role back.
+    void CreateAccount(const ServerLocation& account);
+    // Removes the account's database and its roles.
+    void DropAccount(const ServerLocation& account);
+
+private:
+    QString Identifier(const QString& name) const;
+    QString Literal(const QString& text) const;
+
+    ServerLocation location_;
+    PGconn* conn_ = nullptr;
+};
+
+}  // namespace tessarin::db
