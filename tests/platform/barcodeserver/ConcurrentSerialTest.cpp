@@ -127,7 +127,7 @@ TEST_P(OrmalindConcurrent, CountersOfAnAccountMigratedWithBarcodesContinueAfterT
     // The account as it was before it had counters: the migration fills them again.
     Db().Execute(QStringLiteral("DROP TABLE BarCodeSerial"));
     Db().Execute(QStringLiteral("DELETE FROM DataSourceType WHERE iType = 25"));
-    Db().Execute(QStringLiteral("DELETE FROM SchemaVersion WHERE iVersion >= 5"));
+    Db().Execute(QStringLiteral("DELETE FROM SchemaVersion WHERE iVersion = 5"));
     db::Migrate(Db());
     EXPECT_EQ(store(QStringLiteral("2024-06-01"), {}), QStringLiteral("A00120240601042"));
     EXPECT_EQ(store(QStringLiteral("2024-06-02"), {}), QStringLiteral("A00120240602004"));
