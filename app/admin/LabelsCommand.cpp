@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QSettings>
 
+#include "barcodeserver/Gs1ElementString.h"
 #include "barcodeserver/ServiceRoot.h"
 #include "core/ComponentError.h"
 #include "gui/printing/LabelSheet.h"
@@ -19,19 +20,19 @@ int WriteBarcodeLabels(db::Connection& connection, const QString& condition, con
     const int stockCode = table.IndexOf(QStringLiteral("cInvCode"));
     const int stockName = table.IndexOf(QStringLiteral("cInvName"));
     const int ruleId = table.IndexOf(QStringLiteral("cRuleId"));
-    QHash<QString, QString> typeOfRule;  // a rule that no longer exists: empty
+    // A rule that no longer exists: none, and its barcodes print by their texts.
+    QHash<QString, std::shared_ptr<ormalind::BarCodeRule>> ruleOfId;
     std::vector<gui::BarcodeLabel> labels;
     labels.reserve(size_t(table.RowCount()));
     for (int row = 0; row < table.RowCount(); ++row) {
         const QString rule = table.Text(row, ruleId);
-        auto known = typeOfRule.find(rule);
-        if (known == typeOfRule.end()) {
-            const auto loaded = root.GetRuleManager()->LoadRule(rule);
-            known = typeOfRule.insert(rule, loaded ? loaded->barCodeType : QString());
-        }
+        auto known = ruleOfId.find(rule);
+        if (known == ruleOfId.end())
+            known = ruleOfId.insert(rule, root.GetRuleManager()->LoadRule(rule));
         const QString text = table.Text(row, barCode);
-        labels.push_back({text, gui::SymbologyFor(text, *known), table.Text(row, stockCode),
-                          table.Text(row, stockName)});
+        labels.push_back(gui::LabelOf(text,
+                                      *known ? ormalind::PrintedTypeOf(**known, text) : QString(),
+                                      table.Text(row, stockCode), table.Text(row, stockName)));
     }
     if (labels.empty())
         throw ComponentError(QStringLiteral("Labels"),

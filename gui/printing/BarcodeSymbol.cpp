@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "barcodeserver/CheckDigit.h"
+#include "barcodeserver/Gs1ElementString.h"
 
 namespace tessarin::gui {
 
@@ -54,7 +55,12 @@ int ZintSymbologyOf(Symbology symbology) {
         case Symbology::Itf14:
             return BARCODE_ITF14;
         case Symbology::QrCode:
+        case Symbology::Gs1Qr:
             return BARCODE_QRCODE;
+        case Symbology::Gs1_128:
+            return BARCODE_GS1_128;
+        case Symbology::Gs1DataMatrix:
+            return BARCODE_DATAMATRIX;
         case Symbology::Code128:
             break;
     }
@@ -84,6 +90,11 @@ std::optional<QByteArray> ZintInput(const QString& text, Symbology symbology) {
             break;
         case Symbology::QrCode:
             return text.isEmpty() ? std::nullopt : std::optional(text.toUtf8());
+        case Symbology::Gs1_128:
+        case Symbology::Gs1DataMatrix:
+        case Symbology::Gs1Qr:
+            if (!text.startsWith(u'[') || !IsPrintableAscii(text)) return std::nullopt;
+            break;
     }
     return text.toLatin1();
 }
@@ -96,7 +107,10 @@ int QuietZoneOf(Symbology symbology) {
         case Symbology::UpcA:
             return 0;  // libzint draws their quiet zones itself
         case Symbology::QrCode:
+        case Symbology::Gs1Qr:
             return 4;
+        case Symbology::Gs1DataMatrix:
+            return 4;  // one module is the least; readers find the symbol surely with more
         default:
             return kQuietZoneModules;
     }
@@ -106,12 +120,25 @@ int QuietZoneOf(Symbology symbology) {
 std::optional<Symbology> FallbackOf(Symbology symbology) {
     switch (symbology) {
         case Symbology::QrCode:
+        case Symbology::Gs1_128:  // GS1 data is never drawn as some other text
+        case Symbology::Gs1DataMatrix:
+        case Symbology::Gs1Qr:
             return std::nullopt;
         case Symbology::Code128:
             return Symbology::QrCode;
         default:
             return Symbology::Code128;
     }
+}
+
+bool IsTwoDimensional(Symbology symbology) {
+    return symbology == Symbology::QrCode || symbology == Symbology::Gs1DataMatrix ||
+           symbology == Symbology::Gs1Qr;
+}
+
+bool IsGs1(Symbology symbology) {
+    return symbology == Symbology::Gs1_128 || symbology == Symbology::Gs1DataMatrix ||
+           symbology == Symbology::Gs1Qr;
 }
 
 }  // namespace
@@ -143,7 +170,26 @@ Symbology SymbologyOfText(const QString& text) {
 }
 
 Symbology SymbologyFor(const QString& text, const QString& barCodeType) {
+    QString gs1Type;
+    QString data;
+    if (ormalind::SplitGs1PrintedType(barCodeType, &gs1Type, &data)) {
+        if (gs1Type == u"GS1-128") return Symbology::Gs1_128;
+        return gs1Type == u"GS1 QR" ? Symbology::Gs1Qr : Symbology::Gs1DataMatrix;
+    }
     return barCodeType.isEmpty() ? SymbologyOfText(text) : SymbologyOfBarCodeType(barCodeType);
+}
+
+QString SymbolDataFor(const QString& text, const QString& barCodeType) {
+    QString gs1Type;
+    QString data;
+    return ormalind::SplitGs1PrintedType(barCodeType, &gs1Type, &data) ? data : text;
+}
+
+QString HumanReadableOf(const QString& data, Symbology symbology) {
+    if (!IsGs1(symbology)) return data;
+    QString line = data;
+    line.replace(u'[', u'(').replace(u']', u')');
+    return line;
 }
 
 std::optional<BarcodeSymbol> BarcodeSymbol::Encode(const QString& text, Symbology symbology) {
@@ -153,6 +199,7 @@ std::optional<BarcodeSymbol> BarcodeSymbol::Encode(const QString& text, Symbolog
     s->symbology = ZintSymbologyOf(symbology);
     s->show_hrt = 0;
     if (symbology == Symbology::QrCode) s->input_mode = UNICODE_MODE;
+    if (IsGs1(symbology)) s->input_mode = GS1_MODE;
     const auto* bytes =
         reinterpret_cast<const unsigned char*>(input ? input->constData() : nullptr);
     if (!input || ZBarcode_Encode(s, bytes, int(input->size())) >= ZINT_ERROR ||
@@ -162,7 +209,7 @@ std::optional<BarcodeSymbol> BarcodeSymbol::Encode(const QString& text, Symbolog
     }
     BarcodeSymbol symbol;
     symbol.symbology_ = symbology;
-    const bool twoDimensional = symbology == Symbology::QrCode;
+    const bool twoDimensional = IsTwoDimensional(symbology);
     const int quiet = QuietZoneOf(symbology);
     const double vectorWidth = s->vector->width / kUnitsPerModule;
     const double vectorHeight = s->vector->height / kUnitsPerModule;

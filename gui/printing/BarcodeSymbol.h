@@ -10,8 +10,20 @@ class QPainter;
 namespace tessarin::gui {
 
 // The symbologies the printed barcodes use. QR Code carries the texts that no linear
-// symbology can give back exactly (characters outside printable ASCII).
-enum class Symbology { Code128, Code39, Ean13, Ean8, UpcA, Itf14, QrCode };
+// symbology can give back exactly (characters outside printable ASCII). The GS1 ones encode a
+// GS1 element string, given bracketed ("[01]…[17]…").
+enum class Symbology {
+    Code128,
+    Code39,
+    Ean13,
+    Ean8,
+    UpcA,
+    Itf14,
+    QrCode,
+    Gs1_128,
+    Gs1DataMatrix,
+    Gs1Qr
+};
 
 // The symbology of a rule's barcode type ("EAN-13", "Code 39", ...); 自定义条码 and any other
 // type print as Code 128.
@@ -22,6 +34,11 @@ Symbology SymbologyOfText(const QString& text);
 // The symbology of a barcode of a rule of the type, or by the text when the type is unknown
 // (empty).
 Symbology SymbologyFor(const QString& text, const QString& barCodeType);
+// What the symbol of a barcode of the printed type encodes: the bracketed element string of a
+// GS1 type, the barcode text itself otherwise.
+QString SymbolDataFor(const QString& text, const QString& barCodeType);
+// The line printed under a symbol: "(01)…(17)…" for a GS1 symbol's data, the data otherwise.
+QString HumanReadableOf(const QString& data, Symbology symbology);
 
 // One encoded barcode symbol: its bars (or, for QR Code, its dark squares) in modules, drawn
 // at any module width. Encoding goes through libzint; a text the symbology cannot hold falls

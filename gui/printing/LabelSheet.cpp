@@ -61,7 +61,8 @@ void DrawLabel(QPainter& painter, const QRectF& area, const BarcodeLabel& label)
     const QString codeAndName =
         (label.stockCode + QStringLiteral("  ") + label.stockName).trimmed();
     const double barHeight = std::max(area.height() - 2.2 * textHeight, area.height() * 0.35);
-    if (const auto symbol = BarcodeSymbol::Encode(label.barCode, label.symbology)) {
+    const QString data = label.symbolData.isEmpty() ? label.barCode : label.symbolData;
+    if (const auto symbol = BarcodeSymbol::Encode(data, label.symbology)) {
         // One painter unit is one dot: the writer's resolution is kDotsPerInch.
         if (const auto module = ModuleWidthFor(*symbol, QSizeF(area.width(), barHeight), 1.0)) {
             const double width = symbol->Modules() * *module;
@@ -70,11 +71,23 @@ void DrawLabel(QPainter& painter, const QRectF& area, const BarcodeLabel& label)
         }
     }
     QRectF lines(area.left(), area.top() + barHeight, area.width(), area.height() - barHeight);
-    lines.setTop(lines.top() + DrawLine(painter, lines, label.barCode, false));
+    lines.setTop(lines.top() + DrawLine(painter, lines,
+                                        label.symbolData.isEmpty()
+                                            ? label.barCode
+                                            : HumanReadableOf(data, label.symbology),
+                                        false));
     DrawLine(painter, lines, codeAndName, false);
 }
 
 }  // namespace
+
+BarcodeLabel LabelOf(const QString& barCode, const QString& barCodeType, const QString& stockCode,
+                     const QString& stockName) {
+    BarcodeLabel label{barCode, SymbologyFor(barCode, barCodeType), stockCode, stockName};
+    const QString data = SymbolDataFor(barCode, barCodeType);
+    if (data != barCode) label.symbolData = data;
+    return label;
+}
 
 std::vector<BarcodeLabel> LabelsOfList(const QStringList& captions,
                                        const std::vector<QStringList>& rows,
@@ -93,8 +106,8 @@ std::vector<BarcodeLabel> LabelsOfList(const QStringList& captions,
     for (const QStringList& row : rows) {
         const QString text = cell(row, barCode);
         if (text.trimmed().isEmpty()) continue;
-        labels.push_back({text, SymbologyFor(text, typeOf ? typeOf(text) : QString()),
-                          cell(row, stockCode), cell(row, stockName)});
+        labels.push_back(LabelOf(text, typeOf ? typeOf(text) : QString(), cell(row, stockCode),
+                                 cell(row, stockName)));
     }
     return labels;
 }

@@ -16,7 +16,12 @@ struct BarcodeLabel {
     Symbology symbology = Symbology::Code128;
     QString stockCode;
     QString stockName;
+    QString symbolData;  // what the symbol encodes when it is not the barcode text (GS1 data)
 };
+
+// The label of a barcode of a printed barcode type (see SymbologyFor).
+BarcodeLabel LabelOf(const QString& barCode, const QString& barCodeType, const QString& stockCode,
+                     const QString& stockName);
 
 // Where the labels sit on an A4 sheet, in millimetres. The defaults are a common sheet of
 // 3 × 8 labels of 70 × 37 mm.

@@ -40,10 +40,11 @@ PrintedSymbols::PrintedSymbols(const PrintLayoutDocument& document, const Barcod
         const QStringList& cells = document.rows[r];
         const QString text = column_ < cells.size() ? cells[column_] : QString();
         if (text.isEmpty()) continue;
-        const auto symbol =
-            BarcodeSymbol::Encode(text, SymbologyFor(text, typeOf ? typeOf(text) : QString()));
+        const QString type = typeOf ? typeOf(text) : QString();
+        const QString data = SymbolDataFor(text, type);
+        const auto symbol = BarcodeSymbol::Encode(data, SymbologyFor(text, type));
         if (!symbol) continue;
-        rows_[r] = {symbol->symbology(), symbol->Modules(), symbol->ModuleRows()};
+        rows_[r] = {symbol->symbology(), data, symbol->Modules(), symbol->ModuleRows()};
         widestModules = std::max(widestModules, symbol->Modules());
     }
     if (widestModules == 0) {
@@ -64,8 +65,8 @@ int PrintedSymbols::BandHeight(int row) const {
 
 void PrintedSymbols::Paint(QPainter& painter, int row, const QRectF& band, double dpi) const {
     if (BandHeight(row) == 0 || dpi <= 0) return;
-    const QString& text = doc_.rows[std::size_t(row)][column_];
-    const auto symbol = BarcodeSymbol::Encode(text, rows_[std::size_t(row)].symbology);
+    const RowSymbol& s = rows_[std::size_t(row)];
+    const auto symbol = BarcodeSymbol::Encode(s.data, s.symbology);
     if (!symbol) return;
     const double gap = kBandGap / 254.0 * dpi;
     const double side = kSidePadding / 254.0 * dpi;

@@ -41,6 +41,7 @@ public:
 private:
     struct RowSymbol {
         Symbology symbology = Symbology::Code128;
+        QString data;     // what the symbol encodes
         int modules = 0;  // 0: nothing to draw
         int moduleRows = 0;
     };

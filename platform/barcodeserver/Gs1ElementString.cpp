@@ -48,6 +48,26 @@ QString Gs1Bracketed(const std::vector<Gs1Element>& elements, QChar open, QChar 
     return text;
 }
 
+QString PrintedTypeOf(const BarCodeRule& rule, const QString& text) {
+    if (!IsGs1ElementStringType(rule.barCodeType)) return rule.barCodeType;
+    try {
+        return rule.barCodeType.trimmed() + u' ' +
+               Gs1Bracketed(Gs1Elements(rule, text), u'[', u']');
+    } catch (const ComponentError&) {
+        return rule.barCodeType;  // a text of another shape: drawn as the type alone can
+    }
+}
+
+bool SplitGs1PrintedType(const QString& printedType, QString* barCodeType, QString* data) {
+    const qsizetype blank = printedType.lastIndexOf(u' ');
+    if (blank < 0 || !printedType.sliced(blank + 1).startsWith(u'[')) return false;
+    const QString type = printedType.first(blank);
+    if (!IsGs1ElementStringType(type)) return false;
+    *barCodeType = type;
+    *data = printedType.sliced(blank + 1);
+    return true;
+}
+
 void CheckGs1Elements(const std::vector<Gs1Element>& elements) {
     for (const auto& element : elements) CheckGs1Value(*element.ai, element.value);
 }

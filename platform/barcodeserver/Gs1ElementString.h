@@ -35,6 +35,14 @@ QString Gs1ElementString(const std::vector<Gs1Element>& elements, QChar separato
 QString Gs1Bracketed(const std::vector<Gs1Element>& elements, QChar open = u'(',
                      QChar close = u')');
 
+// The barcode type a printed barcode of the rule is drawn as: the rule's type, and for a GS1
+// rule a blank and the element string bracketed for the symbol encoder after it ("GS1-128
+// [01]…[17]…"; GS1 values hold no blanks). A text whose elements the rule cannot give prints by
+// the type alone.
+QString PrintedTypeOf(const BarCodeRule& rule, const QString& text);
+// The GS1 barcode type and the bracketed element string of a printed type; false for any other.
+bool SplitGs1PrintedType(const QString& printedType, QString* barCodeType, QString* data);
+
 // Raises for the first element whose value its identifier does not allow (dates that are not
 // real dates, wrong check digits, characters outside the format), naming identifier and value.
 void CheckGs1Elements(const std::vector<Gs1Element>& elements);

@@ -3,24 +3,24 @@
 #include <QHash>
 #include <memory>
 
+#include "barcodeserver/Gs1ElementString.h"
 #include "barcodeserver/RuleManager.h"
 
 namespace tessarin {
 
 PrintControl::BarcodeTypeOf PrintedBarcodeTypes(const controls::Grid& grid, int barCodeCol,
                                                 int ruleIdCol, const ormalind::RuleManager& rules) {
-    QHash<QString, QString> typeOfRule;
+    QHash<QString, std::shared_ptr<ormalind::BarCodeRule>> ruleOfId;
     auto typeOfBarcode = std::make_shared<QHash<QString, QString>>();
     for (int row = grid.FixedRows(); row < grid.Rows(); ++row) {
         const QString barCode = grid.TextMatrix(row, barCodeCol).trimmed();
         if (barCode.isEmpty()) continue;
         const QString ruleId = grid.TextMatrix(row, ruleIdCol).trimmed();
-        auto known = typeOfRule.find(ruleId);
-        if (known == typeOfRule.end()) {
-            const auto rule = ruleId.isEmpty() ? nullptr : rules.LoadRule(ruleId);
-            known = typeOfRule.insert(ruleId, rule ? rule->barCodeType : QString());
-        }
-        typeOfBarcode->insert(barCode, *known);
+        auto known = ruleOfId.find(ruleId);
+        if (known == ruleOfId.end())
+            known = ruleOfId.insert(ruleId, ruleId.isEmpty() ? nullptr : rules.LoadRule(ruleId));
+        typeOfBarcode->insert(barCode,
+                              *known ? ormalind::PrintedTypeOf(**known, barCode) : QString());
     }
     return
         [typeOfBarcode](const QString& barCode) { return typeOfBarcode->value(barCode.trimmed()); };

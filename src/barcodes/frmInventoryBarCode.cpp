@@ -3,6 +3,7 @@
 #include "barcodes/EntryKinds.h"
 #include "barcodes/EntryPickLists.h"
 #include "barcodeserver/BarCodeSetManager.h"
+#include "barcodeserver/Gs1ElementString.h"
 #include "barcodeserver/RuleManager.h"
 #include "barcodeserver/ServiceRoot.h"
 #include "common/Helpers.h"
@@ -579,7 +580,9 @@ void frmInventoryBarCode::PreparePrint() {
     FillPrintGrid();
     // The printed barcode is one of the window's rule: its symbol in the rule's symbology.
     if (prt && composer.rule)
-        prt->SetBarcodeTypeOf([type = composer.rule->barCodeType](const QString&) { return type; });
+        prt->SetBarcodeTypeOf([rule = composer.rule](const QString& text) {
+            return ormalind::PrintedTypeOf(*rule, text);
+        });
 }
 
 void frmInventoryBarCode::FillPrintGrid() {
