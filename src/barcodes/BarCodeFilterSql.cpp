@@ -76,4 +76,11 @@ QString CodeOrNameCondition(const QString& codeColumn, const QString& nameColumn
            ContainsCondition(nameColumn, typed);
 }
 
+QString RulePickSql(const QString& typed) {
+    return QStringLiteral(
+               "SELECT ruleId, ruleName, barCodeType, length FROM BarCodeRule WHERE %1 ORDER BY "
+               "ruleId")
+        .arg(CodeOrNameCondition(QStringLiteral("ruleId"), QStringLiteral("ruleName"), typed));
+}
+
 }  // namespace tessarin::barcodes

@@ -28,5 +28,8 @@ QString AbandonCondition(AbandonChoice choice);
 // Conditions of the host's lists: code starts with the text or name contains it.
 QString CodeOrNameCondition(const QString& codeColumn, const QString& nameColumn,
                             const QString& typed);
+// The filter's list of rules whose id starts with the text or whose name contains it, the text
+// as typed.
+QString RulePickSql(const QString& typed);
 
 }  // namespace tessarin::barcodes

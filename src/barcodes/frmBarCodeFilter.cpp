@@ -1,6 +1,8 @@
 #include "barcodes/frmBarCodeFilter.h"
 
-#include "assign/AssignPickLists.h"
+#include <algorithm>
+
+#include "assign/AssignSql.h"
 #include "barcodes/BarCodeFilterPickLists.h"
 #include "barcodes/BarCodeFilterSql.h"
 #include "barcodes/EntryPickLists.h"
@@ -284,48 +286,54 @@ void frmBarCodeFilter::CancelClick() {
     Hide();
 }
 
+namespace {
+// The items picked from a host list whose code starts with the text or whose name contains
+// it, and whether the text is trimmed first; the others search with the text as typed.
+struct KindPick {
+    int index;
+    const char* kind;
+    const char* code;
+    const char* name;
+    bool trimmed;
+};
+constexpr KindPick kKindPicks[] = {
+    {frmBarCodeFilter::kInventoryClass, "inventoryclass", "cInvCCode", "cInvCName", false},
+    {frmBarCodeFilter::kVendor, "vendor", "cVenCode", "cVenName", false},
+    {frmBarCodeFilter::kWarehouse, "warehouse", "cWhCode", "cWhName", true},
+    {frmBarCodeFilter::kPosition, "position", "cPosCode", "cPosName", false},
+    {frmBarCodeFilter::kUnit, "computationunit", "cComunitCode", "cComunitName", false},
+};
+}  // namespace
+
 void frmBarCodeFilter::ReferClick(int index, QString& text) {
     Assert(login_ != nullptr, QStringLiteral("窗口尚未初始化"));
     LoginSession& login = *login_;
     std::optional<QString> picked;
-    switch (index) {
-        case kRule:
-            if (auto row = assign::PickRule(login, text)) picked = row->code;
-            break;
-        case kInventory:
-            // The stock condition matches names too, so the chosen item's name is written back.
-            try {
-                picked = PickFieldBySql(login, InventoryPickSql(text, QString()),
-                                        kInventoryPickCaptions, QStringLiteral("cInvName"));
-            } catch (const std::exception& e) {
-                Ui::Current().MsgBox(DescriptionOf(e), MsgButtons::Ok, kBoxTitle);
-            }
-            break;
-        case kInventoryClass:
-            if (auto row = assign::PickInventoryClass(login, text)) picked = row->code;
-            break;
-        case kVendor:
-            picked = PickVendor(login, text);
-            break;
-        case kWarehouse:
-            picked = PickFieldByKind(login, QStringLiteral("warehouse"),
-                                     CodeOrNameCondition(QStringLiteral("cWhCode"),
-                                                         QStringLiteral("cWhName"), text.trimmed()),
-                                     QStringLiteral("cWhCode"));
-            break;
-        case kPosition:
-            picked = PickPosition(login, text, QString());
-            break;
-        case kUnit:
-            picked = PickFieldByKind(login, QStringLiteral("computationunit"),
-                                     CodeOrNameCondition(QStringLiteral("cComunitCode"),
-                                                         QStringLiteral("cComunitName"), text),
-                                     QStringLiteral("cComunitCode"));
-            break;
-        default:
-            if (index >= kFreeItem1 && index < kFreeItem1 + kFreeItemCount)
-                PickFreeItem(index, text);
-            return;
+    if (index == kRule) {
+        picked = PickFieldBySql(login, RulePickSql(text), assign::kRulePickCaptions,
+                                QStringLiteral("ruleId"));
+    } else if (index == kInventory) {
+        // The stock condition matches names too, so the chosen item's name is written back.
+        try {
+            picked = PickFieldBySql(login, InventoryPickSql(text, QString()),
+                                    kInventoryPickCaptions, QStringLiteral("cInvName"));
+        } catch (const std::exception& e) {
+            Ui::Current().MsgBox(DescriptionOf(e), MsgButtons::Ok, kBoxTitle);
+        }
+    } else if (index >= kFreeItem1 && index < kFreeItem1 + kFreeItemCount) {
+        PickFreeItem(index, text);
+        return;
+    } else {
+        const auto pick = std::find_if(std::begin(kKindPicks), std::end(kKindPicks),
+                                       [index](const KindPick& p) { return p.index == index; });
+        if (pick == std::end(kKindPicks)) return;
+        const QString code = QString::fromLatin1(pick->code);
+        picked = PickFieldByKind(login, QString::fromLatin1(pick->kind),
+                                 u'(' +
+                                     CodeOrNameCondition(code, QString::fromLatin1(pick->name),
+                                                         pick->trimmed ? text.trimmed() : text) +
+                                     u')',
+                                 code);
     }
     if (!picked) return;
     text = index == kInventory ? *picked : picked->trimmed();

@@ -322,6 +322,41 @@ TEST_P(BarCodeFilter, PickListsShowTheirRowsAndWriteTheChosenFieldBack) {
     EXPECT_EQ(colours.rows[0].first(), QStringLiteral("银灰色"));
 }
 
+TEST_P(BarCodeFilter, RuleClassVendorAndPositionListsSearchWithTheTextAsTyped) {
+    // A blank alone: as typed it finds only the rows whose name holds a blank or whose code
+    // starts with one, not every row as a trimmed text would.
+    const struct {
+        int index;
+        const char* table;
+        const char* code;
+        const char* name;
+    } lists[] = {
+        {Item::kRule, "BarCodeRule", "ruleId", "ruleName"},
+        {Item::kInventoryClass, "InventoryClass", "cInvCCode", "cInvCName"},
+        {Item::kVendor, "Vendor", "cVenCode", "cVenName"},
+        {Item::kPosition, "Position", "cPosCode", "cPosName"},
+    };
+    Show([&](frmBarCodeFilter& f) {
+        for (const auto& list : lists) {
+            ui.AnswerPickNone();
+            f.headItems.UserType(list.index, QStringLiteral(" "));
+            EXPECT_TRUE(f.headItems.UserPressButton(list.index));
+        }
+        f.btnCancel.UserClick();
+    });
+    ASSERT_EQ(ui.PickLists().size(), std::size(lists));
+    for (std::size_t i = 0; i < std::size(lists); ++i) {
+        const QString table = QString::fromLatin1(lists[i].table);
+        const int all = CountRows(Db(), "SELECT 1 FROM " + table);
+        const int blank = CountRows(Db(), QStringLiteral("SELECT 1 FROM %1 WHERE %2 LIKE ' %' OR "
+                                                         "%3 LIKE '% %'")
+                                              .arg(table, QString::fromLatin1(lists[i].code),
+                                                   QString::fromLatin1(lists[i].name)));
+        ASSERT_GT(all, blank) << lists[i].table;
+        EXPECT_EQ(int(ui.PickLists()[i].rows.size()), blank) << lists[i].table;
+    }
+}
+
 TEST_P(BarCodeFilter, StockPickErrorIsShownInTheBoxAndKeepsTheText) {
     // The stock list's query fails when its lookup table is gone.
     Db().Execute(QStringLiteral("ALTER TABLE InventoryClass RENAME TO InventoryClassGone"));
