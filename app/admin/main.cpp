@@ -15,7 +15,9 @@
 #include "core/ComponentError.h"
 #include "db/Connection.h"
 #include "db/DemoAccount.h"
+#include "db/Location.h"
 #include "db/Schema.h"
+#include "db/ServerAdministrator.h"
 
 namespace {
 
@@ -27,12 +29,17 @@ constexpr int kDefaultBarcodes = 5000;
 
 const char* const kUsage =
     "用法：\n"
-    "  tessarin-admin create-demo --db 位置 [--barcodes 数量]\n"
+    "  tessarin-admin create-demo --db 位置 [--admin 管理员地址] [--barcodes 数量]\n"
     "      创建演示账套：建立数据库（不存在时），更新数据库结构，写入系统数据（账套、用户、权限）\n"
     "      和基础档案（存货分类、存货、计量单位、仓库、货位、供应商、自定义项），再生成条码规则、\n"
     "      规则分配和指定数量的条码（默认 5000 个）。\n"
-    "  tessarin-admin migrate --db 位置\n"
+    "  tessarin-admin migrate --db 位置 [--admin 管理员地址]\n"
     "      把已有账套的数据库结构更新到当前版本；已是当前版本时不做任何改动。\n"
+    "  --admin（只用于 PostgreSQL）：先以数据库服务器的超级用户（例如\n"
+    "      postgresql://postgres@/postgres?host=/run/postgresql）建立 --db 地址中的登录角色\n"
+    "      "
+    "（不是超级用户，可带密码）、它拥有的数据库和查询条件使用的只读角色，再以这个角色执行命令；\n"
+    "      账套本身不接受超级用户连接。\n"
     "  tessarin-admin labels --db 位置 [--where 条件] --out 文件.pdf\n"
     "      把条码打印成A4标签页（PDF）：每个条码一张标签，有条码符号、条码文字、存货编码和名称；\n"
     "      条件是条码列表各列上的 SQL 条件（例如 \"InventoryBarCodeSet.bAbandon=0\"），\n"
@@ -95,6 +102,7 @@ private:
 struct Options {
     QString command;
     QString location;
+    QString administrator;  // create-demo, migrate: the server's superuser, to make the roles
     int barcodes = kDefaultBarcodes;
     QString condition;  // labels: which barcodes
     QString output;     // labels: the PDF file
@@ -140,6 +148,8 @@ Options Parse(const QStringList& args) {
         };
         if (a == u"--db") {
             o.location = value();
+        } else if (a == u"--admin" && (o.command == u"create-demo" || o.command == u"migrate")) {
+            o.administrator = value();
         } else if (a == u"--barcodes" && o.command == u"create-demo") {
             const QString text = value();
             bool ok = false;
@@ -183,9 +193,26 @@ Options Parse(const QStringList& args) {
         throw ComponentError(ErrorKind::Usage, "Admin", QStringLiteral("缺少要导入的文件"));
     if (o.location.trimmed().isEmpty())
         throw ComponentError(ErrorKind::Usage, "Admin", QStringLiteral("缺少参数 --db"));
+    if (!o.administrator.isEmpty() &&
+        (!db::IsServerLocation(o.location) || !db::IsServerLocation(o.administrator)))
+        throw ComponentError(ErrorKind::Usage, "Admin",
+                             QStringLiteral("--admin 只用于 PostgreSQL 账套，两个位置都必须是 "
+                                            "PostgreSQL 地址"));
     if (o.command == u"labels" && o.output.trimmed().isEmpty())
         throw ComponentError(ErrorKind::Usage, "Admin", QStringLiteral("缺少参数 --out"));
     return o;
+}
+
+// Makes, as the server's superuser, what the account's own login needs: the login role, the
+// account's database it owns, and the roles that conditions are read under.
+void MakeAccountRoles(const Options& o) {
+    const db::ServerLocation account = db::ParseServerLocation(o.location);
+    db::ServerAdministrator(db::ParseServerLocation(o.administrator)).CreateAccount(account);
+    Out() << QStringLiteral(
+                 "已在数据库服务器'%1'上建立账套的登录角色'%2'（不是超级用户）、"
+                 "它拥有的数据库'%3'和查询条件使用的只读角色\n")
+                 .arg(account.ServerName(), account.user, account.database);
+    Out().flush();
 }
 
 void MigrateAndReport(db::Connection& c) {
@@ -301,6 +328,7 @@ int main(int argc, char** argv) {
     }
     try {
         const Options o = Parse(args);
+        if (!o.administrator.isEmpty()) MakeAccountRoles(o);
         // Only a new demo account is created; a mistyped location of any other command is
         // refused and creates nothing.
         auto connection = db::Connection::Open(o.location, o.command == u"create-demo"

@@ -2,9 +2,11 @@
 
 #include <QDir>
 #include <QTemporaryDir>
+#include <QUuid>
 
 #include "AdminRun.h"
 #include "db/Schema.h"
+#include "db/ServerAdministrator.h"
 #include "support/Backends.h"
 
 namespace tessarin::test {
@@ -35,6 +37,35 @@ TEST_P(AdminProgramTest, MigrateThenCreateDemoBuildTheAccountAndNeverShowThePass
 
     for (const AdminRun& run : {first, again, demo, twice})
         EXPECT_FALSE((run.out + run.err).contains("Geheim")) << (run.out + run.err).toStdString();
+}
+
+TEST(AdminProgram, CreateDemoMakesTheAccountsOwnRoleAndASuperuserIsRefused) {
+    const QString name = "demo_" + QUuid::createUuid().toString(QUuid::Id128).left(12);
+    const QString account = ServerUrl(name, name, "Eigenes-Wort-5");
+    const AdminRun superuser = Admin({"create-demo", "--db", ServerUrl(name), "--barcodes", "5"});
+    EXPECT_EQ(superuser.exitCode, 1);
+    EXPECT_TRUE(superuser.err.contains("的超级用户，不能用它连接账套数据库"))
+        << superuser.err.toStdString();
+
+    const AdminRun demo = Admin(
+        {"create-demo", "--admin", ServerUrl("postgres"), "--db", account, "--barcodes", "5"});
+    EXPECT_EQ(demo.exitCode, 0) << demo.err.toStdString();
+    EXPECT_TRUE(demo.out.contains("账套的登录角色'" + name + "'（不是超级用户）"))
+        << demo.out.toStdString();
+    EXPECT_FALSE((demo.out + demo.err).contains("Eigenes")) << demo.out.toStdString();
+    {
+        auto c = db::Connection::Open(account);
+        EXPECT_EQ(CountRows(*c, "SELECT cBarCode FROM InventoryBarCodeSet"), 5);
+        EXPECT_EQ(CountRows(*c,
+                            "SELECT rolname FROM pg_roles WHERE rolname = current_user AND "
+                            "NOT rolsuper AND NOT rolcreaterole AND NOT rolcreatedb"),
+                  1);
+    }
+    const AdminRun owner = Admin({"migrate", "--db", ServerUrl(name)});
+    EXPECT_TRUE(owner.err.contains("请用账套数据库的所有者'" + name + "'登录"))
+        << owner.err.toStdString();
+    db::ServerAdministrator(ServerAdminLocation("postgres"))
+        .DropAccount(db::ParseServerLocation(account));
 }
 
 TEST_P(AdminProgramTest, LabelsOfAnAccountWithoutItsTablesSayWhatToRun) {
