@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QInputDialog>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QUrl>
@@ -86,6 +87,36 @@ std::optional<QString> QtUi::ChooseSaveFile(const QString& title, const QString&
     return path;
 }
 
+std::optional<QString> QtUi::ChooseOpenFile(const QString& title, const QString& filter) {
+    QFileDialog dialog(DialogParent(), title);
+    dialog.setObjectName(QStringLiteral("OpenFileDialog"));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setNameFilter(filter);
+    dialog.setLabelText(QFileDialog::Accept, QStringLiteral("打开"));
+    dialog.setLabelText(QFileDialog::Reject, QStringLiteral("取消"));
+    dialog.setLabelText(QFileDialog::FileName, QStringLiteral("文件名："));
+    dialog.setLabelText(QFileDialog::FileType, QStringLiteral("文件类型："));
+    dialog.setLabelText(QFileDialog::LookIn, QStringLiteral("查找范围："));
+    dialog.setDirectory(DocumentsFolder());
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+    return dialog.selectedFiles().constFirst();
+}
+
+std::optional<QString> QtUi::AskText(const QString& prompt, const QString& title,
+                                     const QString& initial) {
+    QInputDialog dialog(DialogParent());
+    dialog.setObjectName(QStringLiteral("AskTextDialog"));
+    dialog.setWindowTitle(title);
+    dialog.setLabelText(prompt);
+    dialog.setTextValue(initial);
+    dialog.setOkButtonText(QStringLiteral("确定"));
+    dialog.setCancelButtonText(QStringLiteral("取消"));
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    return dialog.textValue();
+}
+
 void QtUi::OpenHelp(const QString& helpFile) {
     // A host that ships the compiled help file gets it as it is.
     const QString compiled = QString(helpFile).replace(QLatin1Char('\\'), QLatin1Char('/'));
@@ -125,6 +156,14 @@ void QtUi::ShowWork(const QString& text, qint64 done) {
 
 void QtUi::EndWork() {
     work_.reset();
+}
+
+bool QtUi::ShowProgress(const QString& text, qint64 done, qint64 total) {
+    if (!work_) work_ = std::make_unique<WorkProgress>(text, int(total), 0, true);
+    work_->SetLabel(total > 0 ? QStringLiteral("%1 %2/%3").arg(text).arg(done).arg(total)
+                              : QStringLiteral("%1 %2").arg(text).arg(done));
+    work_->Set(int(done));
+    return !work_->Cancelled();
 }
 
 }  // namespace tessarin::gui

@@ -27,11 +27,16 @@ public:
                                           const QString& suggestedName) override;
     // Opens the help file when the host has it; else the HTML page of the window in front
     // (by its form name) in the help browser. Tells the user when there is neither.
+    std::optional<QString> ChooseOpenFile(const QString& title, const QString& filter) override;
+    std::optional<QString> AskText(const QString& prompt, const QString& title,
+                                   const QString& initial) override;
     void OpenHelp(const QString& helpFile) override;
     // Posts the key to the form's window; it arrives after the current event is handled.
     void PostKey(Form& form, int keyCode, int shift) override;
     void ShowWork(const QString& text, qint64 done) override;
     void EndWork() override;
+    // A progress dialog with a cancel button.
+    bool ShowProgress(const QString& text, qint64 done, qint64 total) override;
 
     // The view showing the form, or none.
     FormView* ViewOf(const Form& form) const;

@@ -7,10 +7,12 @@
 
 namespace tessarin::gui {
 
-WorkProgress::WorkProgress(const QString& label, int steps, int threshold) {
+WorkProgress::WorkProgress(const QString& label, int steps, int threshold, bool cancellable) {
     if (steps < threshold || !qobject_cast<QApplication*>(QCoreApplication::instance())) return;
     dialog_ =
-        std::make_unique<QProgressDialog>(label, QString(), 0, steps, QApplication::activeWindow());
+        std::make_unique<QProgressDialog>(label, cancellable ? QStringLiteral("取消") : QString(),
+                                          0, steps, QApplication::activeWindow());
+    dialog_->setObjectName(QStringLiteral("WorkProgress"));
     dialog_->setWindowTitle(kBoxTitle);
     dialog_->setWindowModality(Qt::WindowModal);
     dialog_->setMinimumDuration(400);
@@ -26,6 +28,10 @@ void WorkProgress::Set(int done) {
 
 void WorkProgress::SetLabel(const QString& label) {
     if (dialog_) dialog_->setLabelText(label);
+}
+
+bool WorkProgress::Cancelled() const {
+    return dialog_ && dialog_->wasCanceled();
 }
 
 }  // namespace tessarin::gui

@@ -8,15 +8,17 @@ class QProgressDialog;
 namespace tessarin::gui {
 
 // A progress dialog for long work: shown only when the work has at least `threshold` steps,
-// and by Qt only once it has lasted a moment. Work cannot be cancelled half-way, so nothing
-// is left half-written.
+// and by Qt only once it has lasted a moment. Unless it is made cancellable the work cannot be
+// cancelled half-way, so nothing is left half-written.
 class WorkProgress {
 public:
-    // steps 0: work of an unknown length, shown as busy.
-    WorkProgress(const QString& label, int steps, int threshold);
+    // steps 0: work of an unknown length, shown as busy. cancellable: with a button "取消"
+    // for work that keeps what it did when stopped.
+    WorkProgress(const QString& label, int steps, int threshold, bool cancellable = false);
     ~WorkProgress();
     void Set(int done);
     void SetLabel(const QString& label);
+    bool Cancelled() const;
 
 private:
     std::unique_ptr<QProgressDialog> dialog_;

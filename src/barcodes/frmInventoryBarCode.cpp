@@ -67,6 +67,7 @@ frmInventoryBarCode::frmInventoryBarCode()
         {"tlbAdd", u"新建", 323, {}, [this] { NewBarCode(); }},
         {"tlbSave", u"保存", 1145, {keys::F6}, [this] { SaveBarCode(); }},
         {"tlbCancel", u"放弃", 316, {}, [this] { CancelEdit(); }},
+        {"tlbBatch", u"批量生成", 301, {}, [this] { GenerateMany(); }},
         Separator("tlb3"),
         HelpButton(),
         ExitButton(),
@@ -549,6 +550,7 @@ void frmInventoryBarCode::UpdateToolbar() {
     EnableButton("tlbAdd", !composer.changed);
     EnableButton("tlbSave", hasRule && composer.changed);
     EnableButton("tlbCancel", hasRule && composer.changed);
+    EnableButton("tlbBatch", hasRule && composer.data && composer.mode == EditMode::New);
     headItems.Item(kStockCode).Enabled = composer.mode == EditMode::New;
     FinishUpdateToolbar();
 }

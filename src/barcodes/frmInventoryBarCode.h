@@ -66,6 +66,8 @@ public:
     void FillPrintGrid();
     void SaveBarCode();
     void CancelEdit();
+    // "批量生成": many barcodes of the values shown, each with the next serial number.
+    void GenerateMany();
     // The stock item with the code, or none when it does not exist or the user may not see it.
     std::optional<InventoryRecord> LoadInventory(const QString& code);
     void PickInventory();

@@ -55,6 +55,7 @@ frmInventoryBarCodeList::frmInventoryBarCodeList()
         {"tlbRule", u"规则", 150, {}, [this] { ShowRule(); }},
         Separator("tlb11"),
         {"tlbNew", u"生成", 301, {}, [this] { GenerateBarCodes(); }},
+        {"tlbImport", u"导入", 307, {}, [this] { ImportBarCodes(); }},
         {"tlbAdd", u"增加", 323, {keys::F5}, [this] { AddRow(); }},
         {"tlbModify", u"修改", 324, {keys::F8}, [this] { EditBarCode(); }},
         {"tlbDelete", u"删除", 326, {}, [this] { DeleteBarCode(); }},
@@ -334,6 +335,7 @@ void frmInventoryBarCodeList::UpdateToolbar() {
     EnableButton("tlbDelete", r > 0 && editRight);
     EnableButton("tlbAdd", (r == 0 || stored) && editRight);
     EnableButton("tlbNew", (r == 0 || stored) && editRight);
+    EnableButton("tlbImport", (r == 0 || stored) && editRight && !bRef);
     EnableButton("tlbModify", stored && editRight);
     EnableButton("tlbSave", r > 0 && !stored);
     EnableButton("tlbRule", stored);

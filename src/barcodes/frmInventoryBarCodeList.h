@@ -91,6 +91,8 @@ public:
 
     // Toolbar actions.
     void GenerateBarCodes();
+    // "导入": barcodes from an XLSX or CSV file, checked first (BarCodeListImport.cpp).
+    void ImportBarCodes();
     void EditBarCode();
     void DeleteBarCode();
     void AbandonBarCode();

@@ -47,6 +47,14 @@ public:
     virtual std::optional<QString> ChooseSaveFile(const QString& title, const QString& filter,
                                                   const QString& suggestedName) = 0;
 
+    // A file to read, or none when the user cancelled.
+    virtual std::optional<QString> ChooseOpenFile(const QString& title, const QString& filter) = 0;
+
+    // A text the user types in answer to a prompt (such as a number of barcodes), or none when
+    // the user cancelled.
+    virtual std::optional<QString> AskText(const QString& prompt, const QString& title,
+                                           const QString& initial) = 0;
+
     virtual void OpenHelp(const QString& helpFile) = 0;
 
     // Sends a key to the form as if the user pressed it, without waiting for it to be handled.
@@ -57,6 +65,12 @@ public:
     // the work has lasted a second.
     virtual void ShowWork(const QString& text, qint64 done) {}
     virtual void EndWork() {}
+    // Long work of `total` steps (0: not known) that the user may stop: told as steps are done,
+    // it answers false once the user asked to stop. EndWork when it is over.
+    virtual bool ShowProgress(const QString& text, qint64 done, qint64 total) {
+        ShowWork(text, done);
+        return true;
+    }
 
     static Ui& Current();
     static bool HasCurrent();

@@ -19,6 +19,8 @@ void ScriptedUi::ExpectAllUsed() {
         Fail(QStringLiteral("%1 queued pick list answer(s) never used").arg(picks_.size()));
     for (const auto& file : files_)
         Fail(QStringLiteral("queued file never asked for: ") + file.value_or(QStringLiteral("-")));
+    for (const auto& text : texts_)
+        Fail(QStringLiteral("queued text never asked for: ") + text.value_or(QStringLiteral("-")));
     for (const auto& [type, queued] : handlers_)
         if (!queued.empty())
             Fail(QStringLiteral("script for a form that never opened: ") +
@@ -26,6 +28,7 @@ void ScriptedUi::ExpectAllUsed() {
     answers_.clear();
     picks_.clear();
     files_.clear();
+    texts_.clear();
     handlers_.clear();
 }
 
@@ -137,6 +140,27 @@ std::optional<QString> ScriptedUi::ChooseSaveFile(const QString& title, const QS
     auto f = files_.front();
     files_.pop_front();
     return f;
+}
+
+std::optional<QString> ScriptedUi::ChooseOpenFile(const QString& title, const QString&) {
+    return ChooseSaveFile(title, {}, {});
+}
+
+std::optional<QString> ScriptedUi::AskText(const QString& prompt, const QString&, const QString&) {
+    ProcessPostedKeys();
+    textsAsked_ << prompt;
+    if (texts_.empty()) {
+        Fail(QStringLiteral("unexpected text asked for: ") + prompt);
+        return std::nullopt;
+    }
+    auto t = texts_.front();
+    texts_.pop_front();
+    return t;
+}
+
+bool ScriptedUi::ShowProgress(const QString& text, qint64 done, qint64) {
+    work_.push_back({text, done});
+    return ++progressReports_ != cancelAt_;
 }
 
 void ScriptedUi::PostKey(Form& form, int keyCode, int shift) {

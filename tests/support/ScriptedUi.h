@@ -45,6 +45,10 @@ public:
     void AnswerPickWhere(const QString& field, const QString& value);
     void AnswerPickNone();
     void AnswerFile(std::optional<QString> path) { files_.push_back(std::move(path)); }
+    // What the user types when asked for a text, in order; none cancels.
+    void AnswerText(std::optional<QString> text) { texts_.push_back(std::move(text)); }
+    // Long work with a cancel button: the user cancels at the n-th report of progress (from 1).
+    void CancelProgressAt(int report) { cancelAt_ = report; }
 
     // What the user does in a modal form of type T: once for the next show, or every time.
     template <typename T>
@@ -81,12 +85,18 @@ public:
     std::optional<int> ShowPickList(const PickList& list) override;
     std::optional<QString> ChooseSaveFile(const QString& title, const QString& filter,
                                           const QString& suggestedName) override;
+    std::optional<QString> ChooseOpenFile(const QString& title, const QString& filter) override;
+    std::optional<QString> AskText(const QString& prompt, const QString& title,
+                                   const QString& initial) override;
     void OpenHelp(const QString& helpFile) override { help_.push_back(helpFile); }
     void PostKey(Form& form, int keyCode, int shift) override;
     // Long work reported: each text with the steps done, and how often it ended.
     void ShowWork(const QString& text, qint64 done) override { work_.push_back({text, done}); }
     void EndWork() override { ++workEnded_; }
+    bool ShowProgress(const QString& text, qint64 done, qint64 total) override;
     const std::vector<std::pair<QString, qint64>>& WorkShown() const { return work_; }
+    // The prompts asked for a text.
+    const QStringList& TextsAsked() const { return textsAsked_; }
     int WorkEnded() const { return workEnded_; }
 
 private:
@@ -104,6 +114,10 @@ private:
     std::deque<MsgAnswer> answers_;
     std::deque<PickChooser> picks_;
     std::deque<std::optional<QString>> files_;
+    std::deque<std::optional<QString>> texts_;
+    QStringList textsAsked_;
+    int cancelAt_ = 0;
+    int progressReports_ = 0;
     std::map<std::type_index, std::deque<std::function<void(Form&)>>> handlers_;
     std::map<std::type_index, std::function<void(Form&)>> persistent_;
     std::vector<Box> boxes_;

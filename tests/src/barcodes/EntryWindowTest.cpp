@@ -377,7 +377,7 @@ TEST_P(EntryWindow, ToolbarHasTheWindowsButtonsInOrder) {
         for (const auto& b : w.Toolbar1.Buttons()) buttons << b.Key + u':' + b.Caption;
         EXPECT_EQ(buttons, (QStringList{"tlbPrint:打印", "tlbPreview:预览", "tlbOutput:输出",
                                         "tlb1:", "tlbAdd:新建", "tlbSave:保存", "tlbCancel:放弃",
-                                        "tlb3:", "tlbHelp:帮助", "tlbExit:退出"}));
+                                        "tlbBatch:批量生成", "tlb3:", "tlbHelp:帮助", "tlbExit:退出"}));
         // F6 saves even while 保存 is disabled: with no barcode nothing is stored.
         PressKey(w, keys::F6);
         EXPECT_EQ(BarCodeCount(), 0);
