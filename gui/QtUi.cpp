@@ -25,6 +25,27 @@ QString SuffixOfFilter(const QString& filter) {
     const auto match = pattern.match(filter);
     return match.hasMatch() ? match.captured(1) : QString();
 }
+enum class FileUse { Save, Open };
+
+// Qt's own file dialog with Chinese labels, starting in the documents folder.
+void SetUpFileDialog(QFileDialog& dialog, FileUse use, const QString& filter) {
+    const bool save = use == FileUse::Save;
+    dialog.setObjectName(save ? QStringLiteral("SaveFileDialog")
+                              : QStringLiteral("OpenFileDialog"));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    dialog.setNameFilter(filter);
+    dialog.setLabelText(QFileDialog::Accept,
+                        save ? QStringLiteral("保存") : QStringLiteral("打开"));
+    dialog.setLabelText(QFileDialog::Reject, QStringLiteral("取消"));
+    dialog.setLabelText(QFileDialog::FileName, QStringLiteral("文件名："));
+    dialog.setLabelText(QFileDialog::FileType,
+                        save ? QStringLiteral("保存类型：") : QStringLiteral("文件类型："));
+    dialog.setLabelText(QFileDialog::LookIn,
+                        save ? QStringLiteral("保存在：") : QStringLiteral("查找范围："));
+}
+
 }  // namespace
 
 QString DocumentsFolder() {
@@ -68,16 +89,7 @@ std::optional<int> QtUi::ShowPickList(const PickList& list) {
 std::optional<QString> QtUi::ChooseSaveFile(const QString& title, const QString& filter,
                                             const QString& suggestedName) {
     QFileDialog dialog(DialogParent(), title);
-    dialog.setObjectName(QStringLiteral("SaveFileDialog"));
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setNameFilter(filter);
-    dialog.setLabelText(QFileDialog::Accept, QStringLiteral("保存"));
-    dialog.setLabelText(QFileDialog::Reject, QStringLiteral("取消"));
-    dialog.setLabelText(QFileDialog::FileName, QStringLiteral("文件名："));
-    dialog.setLabelText(QFileDialog::FileType, QStringLiteral("保存类型："));
-    dialog.setLabelText(QFileDialog::LookIn, QStringLiteral("保存在："));
+    SetUpFileDialog(dialog, FileUse::Save, filter);
     dialog.setDirectory(DocumentsFolder());
     if (!suggestedName.isEmpty()) dialog.selectFile(suggestedName);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
@@ -89,16 +101,7 @@ std::optional<QString> QtUi::ChooseSaveFile(const QString& title, const QString&
 
 std::optional<QString> QtUi::ChooseOpenFile(const QString& title, const QString& filter) {
     QFileDialog dialog(DialogParent(), title);
-    dialog.setObjectName(QStringLiteral("OpenFileDialog"));
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setNameFilter(filter);
-    dialog.setLabelText(QFileDialog::Accept, QStringLiteral("打开"));
-    dialog.setLabelText(QFileDialog::Reject, QStringLiteral("取消"));
-    dialog.setLabelText(QFileDialog::FileName, QStringLiteral("文件名："));
-    dialog.setLabelText(QFileDialog::FileType, QStringLiteral("文件类型："));
-    dialog.setLabelText(QFileDialog::LookIn, QStringLiteral("查找范围："));
+    SetUpFileDialog(dialog, FileUse::Open, filter);
     dialog.setDirectory(DocumentsFolder());
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
     return dialog.selectedFiles().constFirst();

@@ -1,5 +1,7 @@
 #include "barcodeserver/StockRule.h"
 
+#include <QDate>
+
 #include "barcodeserver/Refusal.h"
 #include "barcodeserver/Rows.h"
 #include "barcodeserver/ServiceRoot.h"
@@ -14,7 +16,8 @@ StockRule FindStockRule(const ServiceRoot& root, const QString& stockCode) {
         QStringLiteral("SELECT dEDate, iMassDate FROM Inventory WHERE cInvCode = ?"), {stockCode});
     if (rs->Eof()) {
         found.refusal = item + QStringLiteral("不存在");
-    } else if (!TextOf(rs->Value(0)).isEmpty()) {
+    } else if (const QDate end = QDate::fromString(TextOf(rs->Value(0)).left(10), Qt::ISODate);
+               end.isValid() && end <= root.Context().WorkDate()) {
         found.refusal = item + QStringLiteral("已经停用，不能用于生成条码.");
     } else if (!(found.assignment = root.GetRuleManager()->AssignmentOf(stockCode))) {
         found.refusal = item + QStringLiteral("没有设置相关的条码编码规则");

@@ -18,7 +18,8 @@ struct StockRule {
     int shelfLifeDays = 0;
 };
 
-// Finds the stock item, checks that it is in use, and finds the assignment that governs it and
+// Finds the stock item, checks that it is in use (an end date still to come counts as in use,
+// as the host's stock lookup tells), and finds the assignment that governs it and
 // its rule; what is missing is told in `refusal`, naming the stock code.
 StockRule FindStockRule(const ServiceRoot& root, const QString& stockCode);
 
