@@ -18,7 +18,7 @@ struct LeafClass {
     const char* group;
     const char* unit;
     const char* assUnit;
-    int shelfLifeDays;  // 0: none
+    int shelfLifeDays;  // the storage life a warehouse gives the class's items
 };
 
 struct Pair {
@@ -98,7 +98,7 @@ const std::vector<LeafClass>& LeafClasses() {
          "02",
          "0201",
          "0203",
-         0},
+         1095},
         {"0102",
          "塑料件",
          {"塑料外壳", "尼龙垫圈", "塑料卡扣", "PVC管"},
@@ -122,7 +122,7 @@ const std::vector<LeafClass>& LeafClasses() {
          "01",
          "0101",
          "0104",
-         0},
+         1825},
         {"0201",
          "机加工件",
          {"法兰盘", "轴套", "直齿轮", "传动轴"},
@@ -130,7 +130,7 @@ const std::vector<LeafClass>& LeafClasses() {
          "01",
          "0102",
          "0104",
-         0},
+         1095},
         {"0202",
          "组装件",
          {"电机组件", "叶轮组件", "阀芯组件"},
@@ -138,7 +138,7 @@ const std::vector<LeafClass>& LeafClasses() {
          "01",
          "0105",
          "0104",
-         0},
+         730},
         {"0301",
          "水泵",
          {"单级离心泵", "潜水泵", "管道泵", "自吸泵"},
@@ -146,7 +146,7 @@ const std::vector<LeafClass>& LeafClasses() {
          "01",
          "0103",
          "0104",
-         0},
+         1095},
         {"0302",
          "阀门",
          {"闸阀", "球阀", "截止阀", "止回阀"},
@@ -154,7 +154,7 @@ const std::vector<LeafClass>& LeafClasses() {
          "01",
          "0102",
          "0104",
-         0},
+         1095},
         {"0401",
          "纸箱",
          {"五层瓦楞纸箱", "三层瓦楞纸箱"},
@@ -170,7 +170,7 @@ const std::vector<LeafClass>& LeafClasses() {
          "01",
          "0102",
          "0104",
-         0},
+         1825},
     };
     return classes;
 }

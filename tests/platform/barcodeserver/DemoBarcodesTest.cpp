@@ -35,6 +35,12 @@ TEST_P(OrmalindDemo, BarcodesAreComposedByTheRulesOfTheirItems) {
     EXPECT_EQ(count(QStringLiteral("SELECT * FROM RuleAssign WHERE ruleId = 'DM05'")), 0);
     EXPECT_GT(count(QStringLiteral("SELECT * FROM RuleAssign WHERE assignType = 1")), 0);
     EXPECT_GT(count(QStringLiteral("SELECT * FROM RuleAssign WHERE assignType = 2")), 0);
+    // Every stock item a barcode may carry has the shelf life a warehouse gives it, so that an
+    // expiry date follows from a production date.
+    EXPECT_EQ(count(QStringLiteral("SELECT * FROM Inventory WHERE bBarCode = 1 AND "
+                                   "(iMassDate IS NULL OR iMassDate <= 0)")),
+              0);
+    EXPECT_EQ(count(QStringLiteral("SELECT * FROM InventoryBarCodeSet WHERE dVDate = dMDate")), 0);
 
     // Every barcode is governed by the assignment it names and reads back into its values.
     ServiceRoot root;

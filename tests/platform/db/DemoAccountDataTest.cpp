@@ -23,7 +23,7 @@ TEST_P(DemoAccountDataTest, TheDemoAccountHoldsRealisticReferenceData) {
         {"select cInvCode from Inventory where bBarCode = 0", 40},
         {"select cInvCode from Inventory where dEDate <= '2024-06-15' and dEDate <> ''", 40},
         {"select cInvCode from Inventory where dEDate > '2024-06-15'", 20},
-        {"select cInvCode from Inventory where iMassDate > 0", 90},
+        {"select cInvCode from Inventory where iMassDate > 0", 300},  // every item has one
         {"select cInvCode from Inventory i left join InventoryClass c on c.cInvCCode = i.cInvCCode "
          "where c.cInvCCode is null",
          0},
