@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QPrintPreviewWidget>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -16,6 +17,7 @@
 #include "controls/PlainControls.h"
 #include "core/ComponentError.h"
 #include "gui/QtPrintControl.h"
+#include "gui/QtUi.h"
 #include "gui/printing/PrintPages.h"
 #include "print/clsPrintItf.h"
 #include "support/ScriptedUi.h"
@@ -306,6 +308,19 @@ TEST_F(PrintControlTest, ThePrintDialogAndThePreviewSpeakChinese) {
         for (const QString& text : *texts)
             EXPECT_FALSE(text.contains(QRegularExpression(QStringLiteral("^[A-Za-z ]{3,}$"))))
                 << text.toStdString();
+}
+
+TEST_F(PrintControlTest, PrintingToAFileOffersTheDocumentsFolderAndTheListsTitle) {
+    Fill(3);
+    QString offered;
+    WhenShown(QStringLiteral("PrintDialog"), [&](QWidget* w) {
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(w));
+        if (auto* name = w->findChild<QLineEdit*>(QStringLiteral("filename")))
+            offered = name->text();
+        static_cast<QDialog*>(w)->reject();
+    });
+    printer.Doprint();
+    EXPECT_EQ(offered, QDir(gui::DocumentsFolder()).filePath(QStringLiteral("条码清单.pdf")));
 }
 
 TEST(PrintControl, RefusesAMalformedDocumentAndPrintingWithoutOne) {
