@@ -4,6 +4,7 @@
 
 #include "barcodes/EntryKinds.h"
 #include "barcodeserver/BarCodeSetManager.h"
+#include "barcodeserver/Gs1ScanParser.h"
 #include "barcodeserver/RuleManager.h"
 #include "barcodeserver/SegmentText.h"
 #include "common/Helpers.h"
@@ -308,6 +309,21 @@ void BarCodeComposer::SetPlainValue(int sourceType, const QString& text) {
     ormalind::BarCodeData next = *data;
     next.SetValueOf(sourceType, v);
     Accept(next);
+}
+
+bool BarCodeComposer::TakeGs1Scan(const QString& text) {
+    if (!rule || !data || !parts || !ormalind::IsGs1ElementStringType(rule->barCodeType) ||
+        !ormalind::IsGs1Scan(text))
+        return false;
+    const QString stored = ormalind::StoredTextOfScan(*rule, text);
+    ormalind::BarCodeData next = *data;
+    BarCodes().DecodeBarCode(stored, *rule, next);
+    // The scanned segments stand for those a user may overwrite (serials, manual items).
+    auto composed = BarCodes().ComposeParts(next, *rule, rule->SplitBarCode(stored).get());
+    *data = next;
+    parts = std::move(composed);
+    changed = true;
+    return true;
 }
 
 QString BarCodeComposer::SetValue(int sourceType, const QString& text) {

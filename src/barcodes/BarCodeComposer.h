@@ -91,6 +91,10 @@ public:
     void SetPlainValue(int sourceType, const QString& text);
     // The setter for an input item's type; answers the text the entry shows.
     QString SetValue(int sourceType, const QString& text);
+    // Takes the values and segments of a GS1 scan of the rule's barcode, as if each had been
+    // entered; false, and nothing taken, for a text that is no GS1 scan or a rule that is not a
+    // GS1 rule. A scan the rule cannot read is refused naming identifier and value.
+    bool TakeGs1Scan(const QString& text);
     // The user typed into a segment that may be overwritten.
     void MarkSegmentEdited() { changed = true; }
 

@@ -28,6 +28,7 @@ constexpr int kValueColWidth = 1000;
 constexpr int kPrintBarCodeWidth = 2000;
 constexpr int kEntryMaxLength = 30;
 constexpr int kDateOrDaysMaxLength = 10;
+constexpr int kGs1ScanMaxLength = 200;  // the longest GS1 scan a cell takes
 constexpr int kMinLowerPanel = 1000;
 constexpr int kMinGridHeight = 100;
 
@@ -427,6 +428,14 @@ void frmInventoryBarCode::BuildColumns() {
         ++c;
     }
     inputCount = std::int16_t(c - 1);
+    // A GS1 scan may arrive in any input cell of a GS1 rule: the cells take its whole text as
+    // typed, and a value that does not fit is refused when it is taken.
+    if (ormalind::IsGs1ElementStringType(rule.barCodeType)) {
+        for (int col = 1; col <= inputCount; ++col) {
+            g.SetColEditType(col, controls::kInputText);
+            g.SetColMaxLength(col, kGs1ScanMaxLength);
+        }
+    }
 
     const QString band = QStringLiteral("条形码(") + QString::number(rule.length) + u')';
     for (int j = 0; j < itemCount; ++j) {
@@ -494,7 +503,12 @@ void frmInventoryBarCode::SetCellReadOnly() {
 
 void frmInventoryBarCode::OnValidateEdit(QString& text, int& cancel, int row, int col) {
     try {
-        if (col >= 1 && col <= inputCount) {
+        // A GS1 scan into any cell fills every value and segment of the barcode.
+        if (col >= 1 && composer.TakeGs1Scan(text)) {
+            LoadData();
+            text = sgBarCode.TextMatrix(row, col);
+            UpdateToolbar();
+        } else if (col >= 1 && col <= inputCount) {
             text = composer.SetValue(sgBarCode.ColData(col), text);
             LoadData();
             UpdateToolbar();

@@ -5,6 +5,7 @@
 #include "barcodes/EntryPickLists.h"
 #include "barcodes/frmInventoryBarCodeList.h"
 #include "barcodeserver/BarCodeSetManager.h"
+#include "barcodeserver/Gs1ScanParser.h"
 #include "barcodeserver/RuleManager.h"
 #include "barcodeserver/ServiceRoot.h"
 #include "common/Helpers.h"
@@ -246,6 +247,8 @@ void frmInventoryBarCodeList::TakeStockItem(const QString& code, const QString& 
 
 void frmInventoryBarCodeList::DecodeEditBarCode(int row, RowStateKind state) {
     if (editSet->Data->cInvCode.trimmed().isEmpty() || !editRule) return;
+    // A GS1 scan becomes the stored text of the rule's barcode, then goes on as one typed.
+    editSet->barCode = ormalind::StoredTextOfScan(*editRule, editSet->barCode);
     BarCodes().DecodeBarCode(editSet->barCode, *editRule, *editSet->Data);
     FillRowFromBarCodeSet(row, *editSet, state);
 }

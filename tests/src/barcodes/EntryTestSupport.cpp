@@ -67,6 +67,32 @@ void EntryTest::CreateRule(const QString& id, const QString& name,
     rules.CreateRule(*rule);
 }
 
+void EntryTest::CreateGs1Rule() {
+    auto& rules = *root_.GetRuleManager();
+    auto rule = rules.NewRule();
+    rule->ruleId = kRuleGs1;
+    rule->ruleName = QStringLiteral("GS1追溯码");
+    rule->barCodeType = QStringLiteral("GS1-128");
+    const struct {
+        int code;
+        int length;
+        const char* related;
+        const char* ai;
+    } specs[] = {{11, 14, "06901234567892", "01"},
+                 {9, 6, "yymmdd", "17"},
+                 {5, 10, "", "10"},
+                 {23, 6, "", "21"}};
+    for (const auto& s : specs) {
+        auto ruleItem = rule->NewItem(s.code);
+        ruleItem->length = s.length;
+        ruleItem->relatedValue = QString::fromLatin1(s.related);
+        ruleItem->applicationId = QString::fromLatin1(s.ai);
+    }
+    rule->RenumberItems();
+    rule->length = rule->itemsLength();
+    rules.CreateRule(*rule);
+}
+
 void EntryTest::CreateRules() {
     CreateRule(kRuleAll, QStringLiteral("全部输入"),
                {{1, 6, u""},

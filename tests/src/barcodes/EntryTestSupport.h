@@ -34,6 +34,10 @@ protected:
         const char16_t* related;
     };
     void CreateRule(const QString& id, const QString& name, std::initializer_list<ItemSpec> specs);
+    // A GS1-128 rule: the GTIN 06901234567892 as a constant (01), the expiry date (17), a
+    // batch of up to 10 (10) and a serial of 6 (21).
+    static inline const QString kRuleGs1 = QStringLiteral("RGS1");
+    void CreateGs1Rule();
     // Assigns a rule to a stock item; answers the assignment's id.
     QString Assign(const QString& ruleId, const QString& code);
     // The text of a barcode of kRuleAll for `item` with vendor 0003, warehouse 01, position

@@ -468,4 +468,35 @@ TEST_P(EntryWindow, PickListsOfferOnlyWhatTheUserMaySee) {
 
 TESSARIN_INSTANTIATE_BACKENDS(EntryWindow);
 
+TEST_P(EntryWindow, AGs1ScanIntoACellFillsEveryValueAndSegmentAndABadOneIsRefused) {
+    Db().Execute(QStringLiteral("DELETE FROM RuleAssign WHERE ruleId = ?"), {kRuleAll});
+    CreateGs1Rule();
+    Assign(kRuleGs1, item);
+    Run(EditMode::New, nullptr, [&](frmInventoryBarCode& w) {
+        auto& g = w.sgBarCode;
+        EnterStockCode(w, item);
+        // The inputs are the expiry date and the batch; the GTIN is the rule's constant.
+        ASSERT_EQ(w.inputCount, 2);
+        ASSERT_TRUE(g.UserEdit(kDataRow, 2,
+                               QStringLiteral("(01)06901234567892(17)261231(21)000123(10)B7")));
+        EXPECT_EQ(Cell(w, 1), "2026-12-31");
+        EXPECT_EQ(Cell(w, 2), "B7");
+        EXPECT_EQ(Cell(w, 3), "06901234567892");
+        EXPECT_EQ(Cell(w, 6), "000123");
+        EXPECT_TRUE(ui.Boxes().empty()) << Boxes().join('\n').toStdString();
+        PressKey(w, keys::F6);
+        EXPECT_EQ(StoredBarCodes(item), QStringList{"06901234567892261231        B7000123"});
+
+        ui.ClearBoxes();
+        w.DispatchButton(QStringLiteral("tlbAdd"));
+        EXPECT_FALSE(g.UserEdit(kDataRow, 1,
+                                QStringLiteral("(01)06901234567892(17)261331(10)B7(21)000124")));
+        ASSERT_EQ(ui.Boxes().size(), 1u);
+        EXPECT_EQ(ui.Boxes()[0].text,
+                  QStringLiteral("应用标识符(17)的值'261331'不是正确的日期（yymmdd）"));
+        EXPECT_EQ(Cell(w, 1), "") << "nothing taken";
+        g.UserCancelEdit();
+    });
+}
+
 }  // namespace tessarin::test

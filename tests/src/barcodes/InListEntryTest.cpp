@@ -559,4 +559,47 @@ TEST_P(InListEntry, RowsWhoseStoreFailedStayThroughAReloadAndCanBeDroppedKnowing
 
 TESSARIN_INSTANTIATE_BACKENDS(InListEntry);
 
+TEST_P(InListEntry, Gs1ScansOfEveryFormAreStoredAsTheRulesTextAndBadOnesRefusedNamingTheValue) {
+    CreateGs1Rule();
+    Db().Execute(QStringLiteral("DELETE FROM RuleAssign WHERE ruleId = ?"), {kRuleAll});
+    Assign(kRuleGs1, item);
+    // The forms a scanner sends without a separator; those with one are the server's tests'.
+    const struct {
+        QString scanned;
+        QString stored;
+    } scans[] = {
+        {"(01)06901234567892(17)261231(10)B7(21)000123", "06901234567892261231        B7000123"},
+        {"(01)06901234567892(17)270131(21)000124(10)LOT-9", "06901234567892270131     LOT-9000124"},
+        {"https://id.gs1.org/01/06901234567892/10/A1/21/000125?17=261130",
+         "06901234567892261130        A1000125"},
+    };
+    Run([&](frmInventoryBarCodeList& w) {
+        for (const auto& s : scans) {
+            Scan(w, s.scanned, item);
+            EXPECT_EQ(Cell(w, w.lastRow, kColState), "1") << s.scanned.toStdString();
+            EXPECT_EQ(Cell(w, w.lastRow, kColBarCode), s.stored);
+        }
+        ui.ClearBoxes();
+        PressKey(w, keys::F5);
+        TypeAndEnter(w, "(01)06901234567893(17)261231(10)B7(21)000126");
+        TypeAndEnter(w, item);
+        ASSERT_EQ(ui.Boxes().size(), 1u);
+        EXPECT_EQ(ui.Boxes()[0].text, "应用标识符(01)的值'06901234567893'的校验位错误，应为2");
+        EXPECT_EQ(Cell(w, w.lastRow, kColState), "0");
+        // Scanned again right, the row is read with the stock code it holds and stored.
+        auto& g = w.sgBarCodes;
+        g.UserCancelEdit();
+        ASSERT_TRUE(g.UserMoveTo(w.lastRow, w.Col(kColBarCode)));
+        g.UserCancelEdit();
+        EXPECT_TRUE(g.UserType("(01)06901234567892(17)261231(10)B7(21)000126"));
+        PressKey(w, keys::F6);
+        EXPECT_EQ(Cell(w, w.lastRow, kColState), "1");
+        EXPECT_EQ(Cell(w, w.lastRow, kColBarCode), "06901234567892261231        B7000126");
+    });
+    EXPECT_EQ(StoredField(scans[0].stored, "cBatch"), "B7");
+    EXPECT_EQ(StoredField(scans[0].stored, "dVDate"), "2026-12-31");
+    EXPECT_EQ(StoredField(scans[1].stored, "cBatch"), "LOT-9");
+    EXPECT_EQ(StoredField(scans[2].stored, "dVDate"), "2026-11-30");
+}
+
 }  // namespace tessarin::test
