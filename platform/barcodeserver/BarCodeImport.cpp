@@ -208,9 +208,10 @@ private:
         return stockRules_[code] = FindStockRule(root_, code);
     }
 
-    // Fills the values the barcode's segments left blank from the file's columns, and refuses
-    // a column that says otherwise than the segments.
-    void TakeColumns(FileRow& row, BarCodeData& data) {
+    // Takes the values of the file's columns, refusing one that says otherwise than the
+    // barcode's segments.
+    void TakeColumns(FileRow& row, BarCodeData& data, const BarCodeRule& rule,
+                     const BarCodeParts& parts) {
         const DataSourceTypes& types = *context_.Types();
         for (std::size_t c = 0; c < columns_.size(); ++c) {
             const ImportColumn& column = columns_[c];
@@ -245,17 +246,18 @@ private:
             } else if (code == SourceCode::UnitPrice) {
                 PriceValue(text);
             }
-            const QString held =
-                code == SourceCode::ShelfLife
-                    ? (data.iMassDate ? QString::number(data.iMassDate) : QString())
-                    : data.ValueOf(code).trimmed();
-            const bool same =
-                code == SourceCode::UnitPrice ? SamePrice(held, value) : held == value;
-            if (held.isEmpty())
-                data.SetValueOf(code, value);
-            else if (!same)
-                Refuse(types.NameOf(code) + Quoted(text) + QStringLiteral("与条形码中的") +
-                       Quoted(held) + QStringLiteral("不一致"));
+            // The value must give the barcode's own segment (a date of a month-only segment
+            // may name any day of that month).
+            BarCodeData given = data;
+            given.SetValueOf(code, value);
+            for (std::size_t i = 0; i < rule.Items.size(); ++i) {
+                if (rule.Items[i]->sourceType != code) continue;
+                const QString segment = parts.Items[i].value.trimmed();
+                if (ComposeSegment(*rule.Items[i], given, segment).trimmed() != segment)
+                    Refuse(types.NameOf(code) + Quoted(text) + QStringLiteral("与条形码中的") +
+                           Quoted(segment) + QStringLiteral("不一致"));
+            }
+            data.SetValueOf(code, value);
         }
     }
 
@@ -276,7 +278,7 @@ private:
                 AlignedText(*stock.rule->Items[i], parts->Items[i].value.trimmed());
         row.set.barCode = parts->Text();
         row.set.createDate = context_.WorkDateText();
-        TakeColumns(row, data);
+        TakeColumns(row, data, *stock.rule, *parts);
         CheckStoredText(*stock.rule, row.set.barCode);
         store.CompleteValues(data);
         *row.set.Data = data;

@@ -57,7 +57,10 @@ QString RunText(QXmlStreamReader& xml) {
 XlsxReader::XlsxReader(const QString& path) : path_(path) {
     int error = 0;
     zip_ = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &error);
-    if (!zip_) NoWorkbook(path, QStringLiteral("不是有效的XLSX文件"));
+    if (!zip_)
+        NoWorkbook(path, error == ZIP_ER_NOENT || error == ZIP_ER_OPEN
+                             ? QStringLiteral("文件不存在或者不能打开")
+                             : QStringLiteral("不是有效的XLSX文件"));
     const QString sheet = FirstSheetPath();
     ReadSharedStrings();
     sheet_ = std::make_unique<ZipEntry>(zip_, sheet);

@@ -1,0 +1,84 @@
+// tessarin-admin generate and import, run as a user runs them, on both backends.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QFileInfo>
+#include <QStringEncoder>
+#include <QTemporaryDir>
+
+#include "AdminRun.h"
+#include "db/Connection.h"
+
+namespace tessarin::test {
+namespace {
+
+class BarCodeCommandsTest : public AdminProgramTest {
+protected:
+    void SetUp() override {
+        AdminProgramTest::SetUp();
+        const AdminRun demo = Admin({"create-demo", "--db", Location(), "--barcodes", "20"});
+        ASSERT_EQ(demo.exitCode, 0) << demo.err.toStdString();
+    }
+    int Count(const QString& where) {
+        return CountRows(Db(), "SELECT 1 FROM InventoryBarCodeSet WHERE " + where);
+    }
+    QTemporaryDir folder;
+};
+TESSARIN_INSTANTIATE_BACKENDS(BarCodeCommandsTest);
+
+TEST_P(BarCodeCommandsTest, GenerateStoresTheCountWithConsecutiveSerialsAndTheValuesGiven) {
+    const AdminRun run = Admin({"generate", "--db", TypedLocation(), "--stock", "010001", "--count",
+                                "1500", "--production", "2024-07-01", "--batch", "B9"});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(LastLine(run.out), QStringLiteral("已为存货'010001'生成1500个条码（规则'DM01'）"));
+    EXPECT_EQ(Count("cInvCode = '010001' AND dMDate = '2024-07-01' AND cBatch = 'B9'"), 1500);
+    EXPECT_EQ(Count("cBarCode IN ('0100012024070100001', '0100012024070101500')"), 2);
+    EXPECT_FALSE(run.out.contains("Geheim-Wort-3"));
+
+    const AdminRun refused =
+        Admin({"generate", "--db", Location(), "--stock", "NOPE", "--count", "3"});
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_TRUE(refused.err.contains(QStringLiteral("存货'NOPE'不存在")))
+        << refused.err.toStdString();
+    const AdminRun noCount = Admin({"generate", "--db", Location(), "--stock", "010001"});
+    EXPECT_EQ(noCount.exitCode, 1);
+    EXPECT_TRUE(noCount.err.contains(QStringLiteral("缺少参数 --count")));
+}
+
+TEST_P(BarCodeCommandsTest, ImportChecksFirstAndStoresTheGoodRowsOrNothing) {
+    ASSERT_EQ(Admin({"generate", "--db", Location(), "--stock", "010001", "--count", "1",
+                     "--production", "2024-07-01", "--batch", "B9"})
+                  .exitCode,
+              0);
+    const QString csv = folder.filePath(QStringLiteral("条码.csv"));
+    {
+        QFile f(csv);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QStringEncoder("GBK").encode(
+            QStringLiteral("条形码,存货编码,批号\r\n0100012024070201234,010001,B8\r\nX,NOPE,\r\n"
+                           "0100012024070100001,010001,B9\r\n")));
+    }
+    const QString report = folder.filePath(QStringLiteral("条码-错误报告.xlsx"));
+    const QString found =
+        QStringLiteral(
+            "文件编码：GB18030。共3行：可以导入1个条码，已经存在1个，有错误1行。错误报告：") +
+        report;
+    const AdminRun check = Admin({"import", "--db", Location(), csv, "--check"});
+    ASSERT_EQ(check.exitCode, 0) << check.err.toStdString();
+    EXPECT_EQ(LastLine(check.out), found);
+    EXPECT_TRUE(QFileInfo(report).isFile());
+    const AdminRun none = Admin({"import", "--db", Location(), "--all-or-nothing", csv});
+    EXPECT_EQ(LastLine(none.out), QStringLiteral("有错误的行，没有导入任何条码。"));
+    EXPECT_EQ(Count("cBatch = 'B8'"), 0);
+    const AdminRun good = Admin({"import", "--db", Location(), csv});
+    ASSERT_EQ(good.exitCode, 0) << good.err.toStdString();
+    EXPECT_EQ(LastLine(good.out), QStringLiteral("已导入1个条码，已经存在1个，有错误未导入1行。"));
+    EXPECT_EQ(Count("cBarCode = '0100012024070201234' AND cBatch = 'B8'"), 1);
+
+    const AdminRun missing = Admin({"import", "--db", Location(), folder.filePath("无.csv")});
+    EXPECT_EQ(missing.exitCode, 1);
+    EXPECT_TRUE(missing.err.contains(QStringLiteral("不存在")));
+}
+
+}  // namespace
+}  // namespace tessarin::test
