@@ -5,12 +5,14 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QDir>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QRegularExpression>
 #include <QTest>
 #include <QToolButton>
+#include <algorithm>
 
 #include "common/Ui.h"
 #include "entry/clsTessarin.h"
@@ -145,6 +147,39 @@ TEST_F(ListPrintTest, TheListPrintsAcrossWithWholeCellsAndContinuesItsColumns) {
     EXPECT_TRUE(pages.last().contains(QStringLiteral("制表")));
     const QRegularExpression date(QStringLiteral("\\d{4}-\\d{2}-\\d{2}"));
     EXPECT_GT(pages.last().count(date), 1) << pages.last().toStdString();  // the print date
+}
+
+TEST_F(ListPrintTest, TheListExportsDatesAsDatesInColumnsAsWideAsTheirTexts) {
+    QDir().mkpath(session.OutputFolder());
+    const QString workbook = session.OutputFolder() + QStringLiteral("/list.xlsx");
+    QStringList captions;
+    QString longestBarcode;
+    WhenFormShown(QStringLiteral("frmInventoryBarCodeList"), [&](gui::FormView& list) {
+        const auto& model = list.GridOf(QStringLiteral("sgBarCodes"))->Model();
+        for (int c = 0; c < model.Cols(); ++c)
+            if (model.ColWidth(c) != 0) captions << model.TextMatrix(0, c);
+        for (int r = model.FixedRows(); r < model.Rows(); ++r)
+            if (model.TextMatrix(r, 1).size() > longestBarcode.size())
+                longestBarcode = model.TextMatrix(r, 1);
+        ExportThroughOutputButton(&list, workbook);
+        QTest::keyClick(&list, Qt::Key_F4, Qt::ControlModifier);
+    });
+    clsTessarin().ShowBarCodeManageWindow(session.Login());
+    KeepBeside(workbook, QStringLiteral("frmInventoryBarCodeList.xlsx"));
+
+    const QStringList rows = WorkbookCells(workbook);
+    ASSERT_GT(rows.size(), 1);
+    const QStringList first = rows[1].split(u'|');
+    EXPECT_TRUE(first.filter(QRegularExpression(QStringLiteral("^datetime:\\d{4}-\\d{2}-\\d{2} ")))
+                    .size() >= 2)
+        << rows[1].toStdString();  // production and expiry dates at least
+    const QList<double> widths = WorkbookColumnWidths(workbook);
+    const int barcode = int(captions.indexOf(QStringLiteral("条形码")));
+    ASSERT_GE(barcode, 0);
+    ASSERT_LT(barcode, widths.size());
+    EXPECT_GE(widths[barcode], longestBarcode.size()) << longestBarcode.toStdString();
+    EXPECT_LT(*std::min_element(widths.begin(), widths.end()),
+              *std::max_element(widths.begin(), widths.end()));  // not all alike
 }
 
 }  // namespace

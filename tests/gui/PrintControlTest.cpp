@@ -26,35 +26,6 @@
 namespace tessarin::test {
 namespace {
 
-// The cells of a workbook's first sheet as a reader of XLSX files finds them: one text per
-// row, each cell as its type and value ("int:12|str:00012").
-QStringList SheetCells(const QString& xlsx) {
-    const QString script = QStringLiteral(
-        "import sys, openpyxl\n"
-        "sheet = openpyxl.load_workbook(sys.argv[1], read_only=True).worksheets[0]\n"
-        "for row in sheet.iter_rows(values_only=True):\n"
-        "    print('|'.join('%s:%s' % (type(v).__name__, v) for v in row if v is not None))\n");
-    // The distribution's Python, which python3-openpyxl serves.
-    return CommandOutput(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), script, xlsx})
-        .split(u'\n', Qt::SkipEmptyParts);
-}
-
-// The column widths of a workbook's first sheet as a reader of XLSX files finds them.
-QList<double> SheetWidths(const QString& xlsx) {
-    const QString script = QStringLiteral(
-        "import sys, openpyxl\n"
-        "from openpyxl.utils import get_column_letter\n"
-        "sheet = openpyxl.load_workbook(sys.argv[1]).worksheets[0]\n"
-        "for c in range(1, sheet.max_column + 1):\n"
-        "    print(sheet.column_dimensions[get_column_letter(c)].width)\n");
-    QList<double> widths;
-    for (const QString& line :
-         CommandOutput(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), script, xlsx})
-             .split(u'\n', Qt::SkipEmptyParts))
-        widths << line.toDouble();
-    return widths;
-}
-
 // A titled grid of a caption row and `rows` data rows, bound to a print object and control.
 class PrintControlTest : public ::testing::Test {
 protected:
@@ -162,7 +133,7 @@ TEST_F(PrintControlTest, ExportWritesTheChosenKindOfFile) {
     EXPECT_TRUE(test.contains(QStringLiteral("No errors detected"))) << test.toStdString();
     const QString listing = CommandOutput(QStringLiteral("unzip"), {QStringLiteral("-v"), xlsx});
     EXPECT_TRUE(listing.contains(QStringLiteral("Defl"))) << listing.toStdString();
-    EXPECT_EQ(SheetCells(xlsx).mid(0, 2),
+    EXPECT_EQ(WorkbookCells(xlsx).mid(0, 2),
               (QStringList{QStringLiteral("str:条码|str:存货名称|str:备注"),
                            QStringLiteral("str:BC00001|str:螺栓，M8\"长\"|str:<&> 第1行")}));
 
@@ -216,7 +187,7 @@ TEST_F(PrintControlTest, AWorkbookHoldsNumbersAsNumbersCodesAsTextsAndEveryRow) 
         grid.SetTextMatrix(r, 4, r == rows ? QStringLiteral("若干") : QStringLiteral("5"));
     }
     const QString xlsx = ExportGrid(QStringLiteral("numbers.xlsx"));
-    const QStringList cells = SheetCells(xlsx);
+    const QStringList cells = WorkbookCells(xlsx);
     ASSERT_EQ(cells.size(), rows + 1);
     EXPECT_EQ(cells[0], QStringLiteral("str:序号|str:条码|str:单价|str:EAN-13|str:数量"));
     EXPECT_EQ(cells[1], QStringLiteral("int:1|str:00000001|float:-3.5|str:6901234567892|str:5"));
@@ -243,11 +214,11 @@ TEST_F(PrintControlTest, AWorkbookHoldsDatesAsDatesInColumnsAsWideAsTheirTexts) 
     grid.SetTextMatrix(2, 0, QStringLiteral("2"));  // a row with empty cells
     const QString xlsx = ExportGrid(QStringLiteral("dates.xlsx"));
 
-    const QStringList cells = SheetCells(xlsx);
+    const QStringList cells = WorkbookCells(xlsx);
     ASSERT_EQ(cells.size(), 3);
     EXPECT_EQ(cells[1], QStringLiteral("int:1|str:010001        00001|datetime:2027-01-04 00:00:00|"
                                        "str:塑料卡扣（3型）|str:2027-13-01"));
-    const QList<double> widths = SheetWidths(xlsx);
+    const QList<double> widths = WorkbookColumnWidths(xlsx);
     ASSERT_EQ(widths.size(), 5);
     EXPECT_LT(widths[0], 8);   // 序号: a short column
     EXPECT_GE(widths[1], 19);  // the whole barcode

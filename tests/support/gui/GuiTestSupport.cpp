@@ -175,6 +175,38 @@ QString CommandOutput(const QString& program, const QStringList& arguments) {
     return QString::fromUtf8(process.readAllStandardOutput());
 }
 
+namespace {
+// The lines a Python script prints about a workbook, run by the distribution's Python, which
+// python3-openpyxl serves.
+QStringList WorkbookScript(const char* script, const QString& xlsx) {
+    return CommandOutput(QStringLiteral("/usr/bin/python3"),
+                         {QStringLiteral("-c"), QString::fromLatin1(script), xlsx})
+        .split(u'\n', Qt::SkipEmptyParts);
+}
+}  // namespace
+
+QStringList WorkbookCells(const QString& xlsx) {
+    return WorkbookScript(
+        "import sys, openpyxl\n"
+        "sheet = openpyxl.load_workbook(sys.argv[1], read_only=True).worksheets[0]\n"
+        "for row in sheet.iter_rows(values_only=True):\n"
+        "    print('|'.join('%s:%s' % (type(v).__name__, v) for v in row if v is not None))\n",
+        xlsx);
+}
+
+QList<double> WorkbookColumnWidths(const QString& xlsx) {
+    QList<double> widths;
+    for (const QString& line :
+         WorkbookScript("import sys, openpyxl\n"
+                        "from openpyxl.utils import get_column_letter\n"
+                        "sheet = openpyxl.load_workbook(sys.argv[1]).worksheets[0]\n"
+                        "for c in range(1, sheet.max_column + 1):\n"
+                        "    print(sheet.column_dimensions[get_column_letter(c)].width)\n",
+                        xlsx))
+        widths << line.toDouble();
+    return widths;
+}
+
 QString PdfText(const QString& pdf) {
     QString text = CommandOutput(QStringLiteral("pdftotext"),
                                  {QStringLiteral("-raw"), pdf, QStringLiteral("-")});

@@ -59,6 +59,12 @@ void ExportThroughOutputButton(QWidget* window, const QString& file);
 // The button with the key on the toolbar the window shows; a missing one fails the test.
 QWidget* VisibleButton(QWidget* window, const char* key);
 
+// The cells of a workbook's first sheet as a reader of XLSX files (openpyxl) finds them: one
+// text per row, each cell as its type and value ("int:12|str:00012|datetime:2027-01-04 ...").
+QStringList WorkbookCells(const QString& xlsx);
+// The column widths of a workbook's first sheet as openpyxl finds them.
+QList<double> WorkbookColumnWidths(const QString& xlsx);
+
 // The text of a command's standard output (for pdftotext and unzip).
 QString CommandOutput(const QString& program, const QStringList& arguments);
 
