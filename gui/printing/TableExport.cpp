@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <algorithm>
 #include <cerrno>
@@ -184,6 +185,8 @@ std::optional<double> SpreadsheetNumber(const QString& text) {
 
 void WriteXlsxWorkbook(const ExportTable& table, const QString& path,
                        const std::function<void(int)>& rowDone) {
+    // A folder that is not there is said before libxlsxwriter tries and reports it itself.
+    if (!QFileInfo(QFileInfo(path).absolutePath()).isDir()) Fail(path, QString());
     // Written beside the target and put in its place when complete.
     PartFile part{path + QStringLiteral(".part")};
     const QByteArray partName = QFile::encodeName(part.path);
