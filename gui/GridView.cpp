@@ -21,6 +21,7 @@
 #include "UserAction.h"
 #include "core/Keys.h"
 #include "core/Twips.h"
+#include "views/LineEditSync.h"
 
 namespace tessarin::gui {
 
@@ -304,10 +305,8 @@ void GridView::SyncEditor() {
             auto* line = new QLineEdit(viewport());
             line->setObjectName(QStringLiteral("cellEditor"));
             line->setFrame(false);
-            const int maxLength = grid_.ColMaxLength(col);
-            if (maxLength > 0) line->setMaxLength(maxLength);
-            if (QValidator* v = ValidatorFor(grid_.ColEditType(col), grid_.ColDecimals(col), line))
-                line->setValidator(v);
+            LimitCharacters(*line, grid_.ColMaxLength(col),
+                            ValidatorFor(grid_.ColEditType(col), grid_.ColDecimals(col), line));
             line->setText(grid_.EditText());
             connect(line, &QLineEdit::textEdited, this,
                     [this](const QString& text) { Act([&] { grid_.UserType(text); }); });

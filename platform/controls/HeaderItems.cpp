@@ -45,15 +45,15 @@ bool HeaderItems::UserType(int index, const QString& text) {
     CheckTyped(text);
     QString pressed;
     bool allTaken = true;
-    for (QChar ch : text) {
-        int key = ch.unicode();
+    ForEachCharacter(text, [&](char32_t character) {
+        int key = int(character);
         if (KeyPress) KeyPress(index, key);
-        if (key == 0) {
+        if (key <= 0 || key > 0x10ffff) {
             allTaken = false;
-            continue;
+            return;
         }
-        pressed.append(QChar(key));
-    }
+        AppendCharacter(pressed, char32_t(key));
+    });
     const HeaderItem& item = Item(index);
     bool taken = true;
     const QString result = TakeTyped(pressed, item.property, item.maxlength, item.numpoint, taken);

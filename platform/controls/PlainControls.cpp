@@ -34,15 +34,17 @@ bool TextBox::UserType(const QString& text) {
     CheckTyped(text, TextLines::Multi);
     QString taken;
     bool allTaken = true;
-    for (QChar ch : text) {
-        int key = ch.unicode();
+    int count = 0;  // characters taken; a pair of surrogates is one
+    ForEachCharacter(text, [&](char32_t character) {
+        int key = int(character);
         if (KeyPress) KeyPress(key);
-        if (key == 0 || (MaxLength > 0 && taken.size() >= MaxLength)) {
+        if (key <= 0 || key > 0x10ffff || (MaxLength > 0 && count >= MaxLength)) {
             allTaken = false;
-            continue;
+            return;
         }
-        taken.append(QChar(key));
-    }
+        AppendCharacter(taken, char32_t(key));
+        ++count;
+    });
     SetText(taken);
     return allTaken;
 }

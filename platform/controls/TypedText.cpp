@@ -1,13 +1,18 @@
 #include "controls/TypedText.h"
 
+#include "core/TextCheck.h"
+
 namespace tessarin::controls {
 
 QString TakeTyped(const QString& text, int inputKind, int maxLength, int decimals, bool& allTaken) {
     QString taken;
     allTaken = true;
     int decimalsTyped = -1;  // -1 until the decimal point is typed
-    for (QChar ch : text) {
-        bool ok = maxLength <= 0 || taken.size() < maxLength;
+    int count = 0;           // characters taken; a pair of surrogates is one
+    ForEachCharacter(text, [&](char32_t character) {
+        // Outside the basic plane nothing is a digit or a sign.
+        const QChar ch = character > 0xffff ? QChar(u'\uffff') : QChar(char16_t(character));
+        bool ok = maxLength <= 0 || count < maxLength;
         if (ok) {
             const bool sign = (ch == u'-' || ch == u'+') && taken.isEmpty();
             switch (inputKind) {
@@ -31,12 +36,13 @@ QString TakeTyped(const QString& text, int inputKind, int maxLength, int decimal
         }
         if (!ok) {
             allTaken = false;
-            continue;
+            return;
         }
         if (inputKind == kPropertyNumber && decimalsTyped >= 0 && ch.isDigit()) ++decimalsTyped;
         if (inputKind == kPropertyNumber && ch == u'.') decimalsTyped = 0;
-        taken.append(ch);
-    }
+        AppendCharacter(taken, character);
+        ++count;
+    });
     return taken;
 }
 

@@ -32,6 +32,27 @@ inline QString TextFault(const QString& text, TextLines lines = TextLines::Singl
     return {};
 }
 
+// The characters of a text one at a time, a pair of surrogates as one (as the user sees it):
+// calls each(code point) for every character.
+template <class Each>
+void ForEachCharacter(const QString& text, Each each) {
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = text[i].unicode();
+        if (QChar::isHighSurrogate(c) && i + 1 < n &&
+            QChar::isLowSurrogate(text[i + 1].unicode())) {
+            each(QChar::surrogateToUcs4(c, text[++i].unicode()));
+            continue;
+        }
+        each(char32_t(c));
+    }
+}
+
+// Appends one character given as its code point.
+inline void AppendCharacter(QString& text, char32_t character) {
+    text.append(QChar::fromUcs4(character));
+}
+
 // The sentence that refuses a text: "<what>含有<fault>，不能使用".
 inline QString TextRefusal(const QString& what, const QString& fault) {
     return what + QStringLiteral("含有") + fault + QStringLiteral("，不能使用");

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QTest>
@@ -116,6 +117,42 @@ TEST_F(TextBoxEditing, TheAssignmentFiltersFieldsTakeTypingWhereTheCursorIs) {
     clsTessarin().ShowRuleAssignWindow(session.Login());
     EXPECT_EQ(seen, kExpected);
     EXPECT_EQ(stored, QStringLiteral("0101"));
+}
+
+// The barcode filter's batch box takes five characters: one outside the basic plane counts
+// once and is never cut in half, typed or pasted.
+TEST_F(TextBoxEditing, ALengthLimitCountsCharactersAndNeverCutsOneInHalf) {
+    QStringList seen;
+    QString stored;
+    WhenFormShown(QStringLiteral("frmInventoryBarCodeList"), [&](gui::FormView& list) {
+        WhenFormShown(QStringLiteral("frmBarCodeFilter"), [&](gui::FormView& filter) {
+            auto* batch = filter.findChild<QLineEdit*>(QStringLiteral("headItems_10"));
+            ASSERT_NE(batch, nullptr);
+            QTest::mouseClick(batch, Qt::LeftButton);
+            TypeText(batch, QStringLiteral("abcd😀"));
+            seen << batch->text();
+            TypeText(batch, QStringLiteral("e😀"));
+            seen << batch->text();
+            QTest::keyClick(batch, Qt::Key_A, Qt::ControlModifier);
+            TypeText(batch, QStringLiteral("abc"));
+            QApplication::clipboard()->setText(QStringLiteral("d😀😀"));
+            QTest::keyClick(batch, Qt::Key_V, Qt::ControlModifier);
+            seen << batch->text();
+            QApplication::clipboard()->setText(QStringLiteral("😀"));
+            QTest::keyClick(batch, Qt::Key_V, Qt::ControlModifier);
+            seen << batch->text();
+            stored = static_cast<controls::HeaderItems*>(
+                         filter.Model().FindControl(QStringLiteral("headItems")))
+                         ->ItemText(10);
+            QTest::keyClick(batch, Qt::Key_Escape);
+        });
+        QTest::keyClick(list.GridOf(QStringLiteral("sgBarCodes")), Qt::Key_F3);
+        QTest::keyClick(list.GridOf(QStringLiteral("sgBarCodes")), Qt::Key_F4, Qt::ControlModifier);
+    });
+    clsTessarin().ShowBarCodeManageWindow(session.Login());
+    EXPECT_EQ(seen, QStringList({QStringLiteral("abcd😀"), QStringLiteral("abcd😀"),
+                                 QStringLiteral("abc"), QStringLiteral("abc😀")}));
+    EXPECT_EQ(stored, QStringLiteral("abc😀"));
 }
 
 // A window with an editable combo box, as the find dialog's text to look for.

@@ -81,6 +81,18 @@ TEST_P(SelectorTest, ASecondStatementAWriteOrAnUnknownKindIsRefused) {
     EXPECT_EQ(CountRows(Db(), "select cVenCode from Vendor"), 10);
 }
 
+TEST_P(SelectorTest, AConditionThatDoesNotParseIsToldInChineseWithWhereItFailed) {
+    auto s = NewSelector();
+    try {
+        s->SetupByKind("vendor", "cVenCode = )");
+        FAIL() << "a broken condition was taken";
+    } catch (const ComponentError& e) {
+        EXPECT_EQ(e.Description().section('\n', 0, 0), "查询数据失败：查询语句不正确：语法错误");
+        EXPECT_TRUE(e.Description().contains("cVenCode = )")) << e.Description().toStdString();
+        EXPECT_FALSE(e.Description().contains("syntax")) << e.Description().toStdString();
+    }
+}
+
 TEST(StandInImageLibrary, EveryToolbarPictureIdHasAPictureAndOthersAreRefused) {
     host::InstallStandInImageLibrary();
     for (int id : {137, 150, 154, 217, 301, 307, 309, 312, 314,  316,

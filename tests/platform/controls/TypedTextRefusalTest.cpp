@@ -3,6 +3,7 @@
 #include "GridFixture.h"
 #include "controls/HeaderItems.h"
 #include "controls/PlainControls.h"
+#include "controls/TypedText.h"
 #include "core/ComponentError.h"
 
 namespace tessarin::controls::testing {
@@ -55,6 +56,30 @@ TEST(TypedTextRefusal, TextBoxesCombosAndHeaderItemsRefuseItToo) {
     EXPECT_TRUE(items.ItemText(0).isEmpty());
     // A text box holds several lines.
     EXPECT_TRUE(box.UserType(QStringLiteral("第一行\r\n第二行")));
+}
+
+TEST(TypedTextRefusal, ALengthLimitCountsACharacterOutsideTheBasicPlaneOnceAndNeverHalves) {
+    TextBox box(QStringLiteral("txtBatch"));
+    box.MaxLength = 5;
+    HeaderItems items(QStringLiteral("hiFilter"));
+    items.SetCount(1);
+    items.Item(0).maxlength = 5;
+    const struct {
+        QString typed;
+        QString taken;
+    } cases[] = {
+        {QStringLiteral("abcd😀"), QStringLiteral("abcd😀")},
+        {QStringLiteral("abcde😀"), QStringLiteral("abcde")},
+        {QStringLiteral("😀😀😀😀😀😀"), QStringLiteral("😀😀😀😀😀")},
+    };
+    for (const auto& c : cases) {
+        bool allTaken = true;
+        box.UserType(c.typed);
+        items.UserType(0, c.typed);
+        EXPECT_EQ(box.Text, c.taken);
+        EXPECT_EQ(items.ItemText(0), c.taken);
+        EXPECT_EQ(TakeTyped(c.typed, 0, 5, 0, allTaken), c.taken);
+    }
 }
 
 }  // namespace

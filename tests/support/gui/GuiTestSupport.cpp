@@ -101,14 +101,20 @@ void AnswerBox(const QString& buttonCaption, QString* text) {
 }
 
 void TypeText(QWidget* widget, const QString& text) {
-    for (QChar ch : text) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
         // Once a key opened an editor, the editor has the focus and takes the next keys.
         QWidget* focused = QApplication::focusWidget();
         QWidget* target = focused && focused->window() == widget->window() ? focused : widget;
+        const QChar ch = text[i];
+        // A character outside the basic plane comes in one event, as an input method sends it.
+        const bool pair =
+            ch.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate();
+        const QString typed = text.mid(i, pair ? 2 : 1);
+        if (pair) ++i;
         const int key = ch.isLetterOrNumber() && ch.unicode() < 128 ? ch.toUpper().unicode() : 0;
-        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(ch));
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, typed);
         QApplication::sendEvent(target, &press);
-        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, QString(ch));
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, typed);
         QApplication::sendEvent(target, &release);
     }
 }
