@@ -3,6 +3,7 @@
 #include <QString>
 #include <memory>
 
+#include "core/Export.h"
 #include "print/PrintControl.h"
 #include "printing/PrintLayoutDocument.h"
 
@@ -30,7 +31,7 @@ public:
     void PrintToPdf(const QString& path);
 
     // Makes this control the one every window gets.
-    static void InstallAsFactory();
+    TESSARIN_EXPORT static void InstallAsFactory();
     // Headless printing: with a folder set, printing writes "<title>-<n>.pdf" there instead
     // of opening the print dialog. An empty folder goes back to the dialog.
     static void SetOutputFolder(const QString& folder);

@@ -54,6 +54,9 @@ QString DocumentsFolder() {
     return QDir::homePath();
 }
 
+QtUi::QtUi() = default;
+QtUi::~QtUi() = default;
+
 MsgAnswer QtUi::MsgBox(const QString& text, MsgButtons buttons, const QString& title) {
     return ShowMessageBox(text, buttons, title,
                           buttons == MsgButtons::Ok ? QMessageBox::Warning : QMessageBox::Question);

@@ -6,6 +6,7 @@
 
 #include "WorkProgress.h"
 #include "common/Ui.h"
+#include "core/Export.h"
 
 namespace tessarin::gui {
 
@@ -14,8 +15,11 @@ class HelpBrowser;
 
 // The Ui of the desktop: real message boxes, modal form windows drawn by FormView, the
 // pick-list dialog, the save-file dialog, the help viewer and posted keys.
-class QtUi : public Ui {
+class TESSARIN_EXPORT QtUi : public Ui {
 public:
+    QtUi();
+    ~QtUi() override;
+
     // Errors and refusals (OK only) carry a warning icon, questions a question icon.
     MsgAnswer MsgBox(const QString& text, MsgButtons buttons, const QString& title) override;
     // A notice: OK with an information icon.

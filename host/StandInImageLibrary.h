@@ -4,6 +4,7 @@
 #include <map>
 
 #include "common/host/ImageLibrary.h"
+#include "core/Export.h"
 
 namespace tessarin::host {
 
@@ -19,6 +20,6 @@ public:
 };
 
 // Makes the stand-in picture service the component's.
-void InstallStandInImageLibrary();
+TESSARIN_EXPORT void InstallStandInImageLibrary();
 
 }  // namespace tessarin::host

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "common/host/LoginSession.h"
+#include "core/Export.h"
 #include "host/StandInAccount.h"
 
 namespace tessarin::host {
@@ -13,7 +14,7 @@ namespace tessarin::host {
 // The host's login in place of the real host: rights from HalvicSystem.UA_Right (taken
 // functions recorded in UA_Task), record rights from UA_RecordRight, and the lookups over the
 // account's tables. Raises ComponentError when the account or the user does not exist.
-class StandInLogin : public LoginSession {
+class TESSARIN_EXPORT StandInLogin : public LoginSession {
 public:
     StandInLogin(db::Connection& connection, const QString& userId, QDate loginDate,
                  const QString& installDir, const QString& accountId = QStringLiteral("001"));

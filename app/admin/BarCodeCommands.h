@@ -3,6 +3,8 @@
 #include <QString>
 #include <functional>
 
+#include "core/Export.h"
+
 namespace tessarin::db {
 class Connection;
 }
@@ -18,8 +20,9 @@ struct GenerateRequest {
 
 // Stores the barcodes and answers the sentence that tells how many; progress is told the
 // barcodes stored so far after each transaction.
-QString GenerateBarcodes(db::Connection& connection, const GenerateRequest& request,
-                         const std::function<void(qint64 stored, qint64 count)>& progress);
+TESSARIN_EXPORT QString
+GenerateBarcodes(db::Connection& connection, const GenerateRequest& request,
+                 const std::function<void(qint64 stored, qint64 count)>& progress);
 
 enum class ImportMode {
     CheckOnly,    // the dry run and its report
@@ -29,8 +32,8 @@ enum class ImportMode {
 
 // Imports a file and answers what happened in sentences; the report of bad rows goes to
 // reportPath (empty: beside the file). rowsDone is told the rows read so far.
-QString ImportBarcodes(db::Connection& connection, const QString& file, ImportMode mode,
-                       const QString& reportPath,
-                       const std::function<void(const QString& stage, qint64 rows)>& rowsDone);
+TESSARIN_EXPORT QString ImportBarcodes(
+    db::Connection& connection, const QString& file, ImportMode mode, const QString& reportPath,
+    const std::function<void(const QString& stage, qint64 rows)>& rowsDone);
 
 }  // namespace tessarin::admin

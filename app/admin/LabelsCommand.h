@@ -3,6 +3,8 @@
 #include <QString>
 #include <functional>
 
+#include "core/Export.h"
+
 namespace tessarin::db {
 class Connection;
 }
@@ -14,7 +16,8 @@ namespace tessarin::admin {
 // barcode type, laid out as the "Labels" settings say. The condition runs as one read-only
 // statement. Answers the number of labels written; with none to write, raises the
 // component's error and writes no file.
-int WriteBarcodeLabels(db::Connection& connection, const QString& condition, const QString& pdfPath,
-                       const std::function<void(int, int)>& progress);
+TESSARIN_EXPORT int WriteBarcodeLabels(db::Connection& connection, const QString& condition,
+                                       const QString& pdfPath,
+                                       const std::function<void(int, int)>& progress);
 
 }  // namespace tessarin::admin

@@ -9,7 +9,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "barcodes/frmInventoryBarCode.h"
 #include "barcodeserver/BarCodeSet.h"
 #include "common/Ui.h"
 #include "common/host/LoginSession.h"
@@ -49,14 +48,8 @@ DemoWindow::DemoWindow(LoginSession& login, const QString& company, QWidget* par
         [this] { clsTessarin().ShowBarCodeManageWindow(login_); });
     // Until the barcode list opens it with 生成, the entry window opens from here, with the
     // right the list would ask.
-    add(QStringLiteral("btnGenerate"), QStringLiteral("生成条码"), [this] {
-        Assert(login_.RequestRight(QStringLiteral("ST050302"), kRightAsk),
-               QStringLiteral("您没有生成条码的权限."));
-        frmInventoryBarCode window;
-        window.InitForm(login_, EditMode::New);
-        window.ShowModal();
-        window.ExitForm();
-    });
+    add(QStringLiteral("btnGenerate"), QStringLiteral("生成条码"),
+        [this] { clsTessarin().ShowBarCodeEntryWindow(login_); });
     add(QStringLiteral("btnPick"), QStringLiteral("选取条码"), [this] {
         const auto chosen = clsTessarin().ShowBarCodeRefWindow(login_, filter_->text().trimmed());
         picked_->clear();

@@ -3,6 +3,8 @@
 #include <QtGlobal>
 #include <functional>
 
+#include "core/Export.h"
+
 namespace tessarin::db {
 class Connection;
 }
@@ -16,7 +18,8 @@ namespace tessarin::ormalind {
 // and barcodeCount barcodes composed by their rules, some retired and some used by vouchers.
 // Written in batches, one transaction each; progress is reported every few thousand barcodes and at
 // the end. Refused when the demo rules already exist.
-void CreateDemoBarcodes(db::Connection& connection, int barcodeCount,
-                        const std::function<void(qint64 done, qint64 total)>& progress);
+TESSARIN_EXPORT void CreateDemoBarcodes(
+    db::Connection& connection, int barcodeCount,
+    const std::function<void(qint64 done, qint64 total)>& progress);
 
 }  // namespace tessarin::ormalind

@@ -3,6 +3,8 @@
 #include <QString>
 #include <stdexcept>
 
+#include "core/Export.h"
+
 namespace tessarin {
 
 // What kind of failure an error is, for callers that act on it rather than only show it.
@@ -17,7 +19,7 @@ enum class ErrorKind {
 // The one error type of Tessarin. Windows show it by its description; the entry class hands
 // it to the host. Lower layers (database, host stand-in, barcode server) raise it too, with
 // their own source, so that every refusal reaches the user as the same kind of message.
-class ComponentError : public std::runtime_error {
+class TESSARIN_EXPORT ComponentError : public std::runtime_error {
 public:
     static constexpr int kNumber = -2147220503;  // 0x800403E9
 

@@ -10,6 +10,7 @@
 #include <set>
 
 #include "core/ComponentError.h"
+#include "core/Export.h"
 #include "db/DataVersion.h"
 #include "db/FailureHandler.h"
 #include "db/Recordset.h"
@@ -43,7 +44,7 @@ class Session;
 // character or a broken UTF-16 sequence is refused before any statement runs. Bind flags as
 // int (0/1). Every failure is a ComponentError whose first line says in Chinese what failed;
 // the driver's text follows on the next line.
-class Connection {
+class TESSARIN_EXPORT Connection {
 public:
     static std::unique_ptr<Connection> Open(const QString& location,
                                             OpenMode mode = OpenMode::Existing);

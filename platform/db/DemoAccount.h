@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include "core/Export.h"
+
 namespace tessarin::db {
 
 class Connection;
@@ -27,6 +29,6 @@ inline const QString kLoginDate = QStringLiteral("2024-06-15");
 // (stock classes, stock items, units, warehouses, positions, vendors, the ten user-defined
 // lists) of a migrated, empty account, in one transaction. Refuses an account that already
 // has them.
-void CreateDemoReferenceData(Connection& connection);
+TESSARIN_EXPORT void CreateDemoReferenceData(Connection& connection);
 
 }  // namespace tessarin::db

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "core/Export.h"
+
 namespace tessarin::db {
 
 // A PostgreSQL location: postgresql://user[:password]@[host][:port]/dbname[?host=/socket/dir&...]
@@ -22,11 +24,11 @@ struct ServerLocation {
     QString ServerName() const;
 };
 
-bool IsServerLocation(const QString& location);
+TESSARIN_EXPORT bool IsServerLocation(const QString& location);
 // Raises ComponentError for a URL that names no database or user.
 ServerLocation ParseServerLocation(const QString& url);
 
 // The host's system database file beside an account file: "<name without extension>.system.sqlite".
-QString SystemFileOf(const QString& accountFile);
+TESSARIN_EXPORT QString SystemFileOf(const QString& accountFile);
 
 }  // namespace tessarin::db

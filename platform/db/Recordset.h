@@ -9,6 +9,8 @@
 #include <memory>
 #include <vector>
 
+#include "core/Export.h"
+
 namespace tessarin::db {
 
 class Connection;
@@ -19,7 +21,7 @@ class RowSource;
 // other statements run on its connection: when the connection needs the stream for another
 // statement, the rows not yet read are fetched and kept. A recordset must not outlive its
 // connection.
-class Recordset {
+class TESSARIN_EXPORT Recordset {
 public:
     Recordset(std::unique_ptr<RowSource> source, Connection* owner);
     ~Recordset();

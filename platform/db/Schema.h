@@ -4,6 +4,8 @@
 #include <QStringList>
 #include <vector>
 
+#include "core/Export.h"
+
 namespace tessarin::db {
 
 class Connection;
@@ -27,13 +29,13 @@ const std::vector<Migration>& Migrations();
 
 // Applies the migrations not yet recorded in SchemaVersion, each in one transaction.
 // Running it again on a current database changes nothing.
-void Migrate(Connection& connection);
+TESSARIN_EXPORT void Migrate(Connection& connection);
 
 // The highest applied account migration, 0 for a database never migrated.
-int SchemaVersionOf(Connection& connection);
+TESSARIN_EXPORT int SchemaVersionOf(Connection& connection);
 // The same for the system part.
 int SystemSchemaVersionOf(Connection& connection);
 // The highest version known to this program for a part.
-int LatestVersion(SchemaPart part);
+TESSARIN_EXPORT int LatestVersion(SchemaPart part);
 
 }  // namespace tessarin::db

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "core/Assert.h"
+#include "core/Export.h"
 
 namespace tessarin {
 
@@ -37,7 +38,7 @@ int ReadToolbarStyleFrom(QSettings& settings);
 inline const QString kToolbarStyleKey = QStringLiteral("V8.50/Appearance/Toolbar Style");
 
 // The company name of the login's account (HalvicSystem.Qm_Account.cUnitName).
-QString GetCompanyName(LoginSession& login);
+TESSARIN_EXPORT QString GetCompanyName(LoginSession& login);
 
 // Geometry: twips::kPerPixel twips a pixel; a result outside 32 bits raises.
 std::int32_t PixelsToTwips(std::int32_t pixels);

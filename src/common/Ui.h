@@ -5,6 +5,8 @@
 #include <optional>
 #include <vector>
 
+#include "core/Export.h"
+
 namespace tessarin {
 
 class Form;
@@ -23,7 +25,7 @@ struct PickList {
 // Everything that needs a person goes through this seam: message boxes, modal forms, the
 // pick-list dialog, file choice and help. Tests install a ScriptedUi, the desktop front end
 // a QtUi. One Ui is current at a time (the host's user-interface thread is the only one).
-class Ui {
+class TESSARIN_EXPORT Ui {
 public:
     virtual ~Ui() = default;
 
@@ -78,7 +80,7 @@ public:
 };
 
 // Reports long work to the current Ui for a scope: Set as steps are done, EndWork at the end.
-class UiWork {
+class TESSARIN_EXPORT UiWork {
 public:
     explicit UiWork(QString text) : text_(std::move(text)) {}
     ~UiWork();
@@ -92,7 +94,7 @@ private:
 };
 
 // Installs a Ui for a scope and puts back the one before.
-class ScopedUi {
+class TESSARIN_EXPORT ScopedUi {
 public:
     explicit ScopedUi(Ui& ui);
     ~ScopedUi();

@@ -1,6 +1,7 @@
 #include "entry/clsTessarin.h"
 
 #include "assign/frmRuleAssign.h"
+#include "barcodes/frmInventoryBarCode.h"
 #include "barcodes/frmInventoryBarCodeList.h"
 #include "common/HelpFile.h"
 #include "common/Helpers.h"
@@ -76,6 +77,15 @@ void clsTessarin::ShowRuleWindow(LoginSession& login) {
                    window.InitForm(login);
                    window.ShowModal();
                });
+}
+
+void clsTessarin::ShowBarCodeEntryWindow(LoginSession& login) {
+    Assert(login.RequestRight(QStringLiteral("ST050302"), kRightAsk),
+           QStringLiteral("您没有生成条码的权限."));
+    frmInventoryBarCode window;
+    window.InitForm(login, EditMode::New);
+    window.ShowModal();
+    window.ExitForm();
 }
 
 }  // namespace tessarin

@@ -5,6 +5,8 @@
 #include <memory>
 #include <vector>
 
+#include "core/Export.h"
+
 namespace tessarin {
 
 class LoginSession;
@@ -16,13 +18,15 @@ class BarCodeSet;
 // opens one window modally and returns when the user has closed it; the guarded ones take
 // the function's right from the host first and give it back afterwards. Errors reach the
 // host as ComponentError (source "Assert"); an error with a blank description is no error.
-class clsTessarin {
+class TESSARIN_EXPORT clsTessarin {
 public:
     void ShowBarCodeManageWindow(LoginSession& login);
     std::vector<std::shared_ptr<ormalind::BarCodeSet>> ShowBarCodeRefWindow(LoginSession& login,
                                                                             QString Filter);
     void ShowRuleAssignWindow(LoginSession& login);
     void ShowRuleWindow(LoginSession& login);
+    // The entry window for new barcodes, for a user with the right to generate them.
+    void ShowBarCodeEntryWindow(LoginSession& login);
 
 private:
     // Takes the right, runs the window, gives the right back exactly once.

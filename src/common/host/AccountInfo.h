@@ -3,10 +3,12 @@
 #include <QDate>
 #include <QString>
 
+#include "core/Export.h"
+
 namespace tessarin {
 
 // The host's account data of a login.
-class AccountInfo {
+class TESSARIN_EXPORT AccountInfo {
 public:
     virtual ~AccountInfo() = default;
     virtual QString AccountId() const = 0;  // matched with HalvicSystem.Qm_Account.cAcc_Id

@@ -4,11 +4,13 @@
 #include <functional>
 #include <memory>
 
+#include "core/Export.h"
+
 namespace tessarin {
 
 // The host's picture service for toolbar buttons. A picture is named by a resource path
 // (for example ":/tessarin/icons/print.svg") that the front end draws.
-class ImageLibrary {
+class TESSARIN_EXPORT ImageLibrary {
 public:
     virtual ~ImageLibrary() = default;
     // Raises the component's error for an id it does not have.
@@ -17,6 +19,6 @@ public:
 
 // The host tells the component once how to create its picture service.
 using ImageLibraryFactory = std::function<std::unique_ptr<ImageLibrary>()>;
-void SetImageLibraryFactory(ImageLibraryFactory factory);
+TESSARIN_EXPORT void SetImageLibraryFactory(ImageLibraryFactory factory);
 
 }  // namespace tessarin

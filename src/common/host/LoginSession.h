@@ -6,6 +6,7 @@
 #include "common/host/AccountInfo.h"
 #include "common/host/Lookups.h"
 #include "common/host/ReferenceSelector.h"
+#include "core/Export.h"
 
 namespace tessarin {
 
@@ -20,7 +21,7 @@ constexpr int kRightAsk = 1;
 
 // The host's login: its connection, account, rights, record rights and the host services the
 // component creates for its windows.
-class LoginSession {
+class TESSARIN_EXPORT LoginSession {
 public:
     virtual ~LoginSession() = default;
 

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "common/host/AccountInfo.h"
+#include "core/Export.h"
 
 namespace tessarin {
 
@@ -31,7 +32,7 @@ struct InventoryRecord {
     bool barcodeManaged = false;  // bBarCode
 };
 
-class InventoryCo {
+class TESSARIN_EXPORT InventoryCo {
 public:
     virtual ~InventoryCo() = default;
     // Answers false with the host's reason in message when the service cannot start.
@@ -42,7 +43,7 @@ public:
                       const QString& extra = QString()) = 0;
 };
 
-class InventoryClassCo {
+class TESSARIN_EXPORT InventoryClassCo {
 public:
     virtual ~InventoryClassCo() = default;
     virtual void Init(LoginSession& login) = 0;
@@ -67,19 +68,19 @@ struct PositionRecord {
     QString warehouseCode;
 };
 
-class WarehouseCo {
+class TESSARIN_EXPORT WarehouseCo {
 public:
     virtual ~WarehouseCo() = default;
     virtual bool Load(const QString& code, WarehouseRecord& record) = 0;  // found
 };
 
-class VendorCo {
+class TESSARIN_EXPORT VendorCo {
 public:
     virtual ~VendorCo() = default;
     virtual bool Load(const QString& code, VendorRecord& record) = 0;
 };
 
-class PositionCo {
+class TESSARIN_EXPORT PositionCo {
 public:
     virtual ~PositionCo() = default;
     virtual bool Load(const QString& code, PositionRecord& record) = 0;

@@ -4,13 +4,14 @@
 
 #include "common/host/AccountInfo.h"
 #include "common/host/Record.h"
+#include "core/Export.h"
 
 namespace tessarin {
 
 // The host's pick-list dialog. Set up from one read-only query with comma-separated captions,
 // or from a host list kind with a condition; Show lets the user choose through the current Ui.
 // A query or condition that carries a second statement or a write is refused with an error.
-class ReferenceSelector {
+class TESSARIN_EXPORT ReferenceSelector {
 public:
     virtual ~ReferenceSelector() = default;
     virtual void InitSelector(AccountInfo& account) = 0;

@@ -1,0 +1,3 @@
+#ifndef TESSARIN_H
+#define TESSARIN_H
+#endif
