@@ -8,7 +8,7 @@
 namespace tessarin::db {
 
 // A PostgreSQL location: postgresql://user[:password]@[host][:port]/dbname[?host=/socket/dir&...]
-struct ServerLocation {
+struct TESSARIN_EXPORT ServerLocation {
     QString user;
     QString password;
     QString host;  // a host name, an address or a unix-socket folder
@@ -26,7 +26,7 @@ struct ServerLocation {
 
 TESSARIN_EXPORT bool IsServerLocation(const QString& location);
 // Raises ComponentError for a URL that names no database or user.
-ServerLocation ParseServerLocation(const QString& url);
+TESSARIN_EXPORT ServerLocation ParseServerLocation(const QString& url);
 
 // The host's system database file beside an account file: "<name without extension>.system.sqlite".
 TESSARIN_EXPORT QString SystemFileOf(const QString& accountFile);

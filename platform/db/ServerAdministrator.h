@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include "core/Export.h"
 #include "db/Location.h"
 
 namespace tessarin::db {
@@ -11,7 +12,7 @@ namespace tessarin::db {
 // A connection of the server's administrator (a superuser) to one PostgreSQL database, for
 // what the account's own login may not do: making the account's roles and database. The
 // component's connections (Connection) refuse a superuser; only this class takes one.
-class ServerAdministrator {
+class TESSARIN_EXPORT ServerAdministrator {
 public:
     explicit ServerAdministrator(const ServerLocation& administrator);
     ~ServerAdministrator();
