@@ -68,8 +68,6 @@ TEST_F(ListPrintTest, TheListPreviewsAcrossAndKeepsThePaperAndOrientationChosen)
             EXPECT_TRUE(WaitUntil([&] { return preview->pageCount() > 0; }));
             first = dialog->printer()->pageLayout().orientation();
             pagesAcross = preview->pageCount();
-            preview->setZoomFactor(1.0);
-            QTest::qWait(100);
             Screenshot(w, QStringLiteral("PrintPreviewDialog-list"));
 
             ClickPreviewAction(w, QStringLiteral("纵向"));
