@@ -6,6 +6,8 @@
 #include <QSpacerItem>
 #include <map>
 
+#include "ScanGate.h"
+
 namespace tessarin::gui {
 
 namespace {
@@ -36,6 +38,7 @@ MsgAnswer ShowMessageBox(const QString& text, MsgButtons buttons, const QString&
     box.setWindowTitle(title);
     box.setText(text);
     box.setIcon(icon);
+    ScanGate::HoldScansFrom(box);  // a scan never answers it
     std::map<QAbstractButton*, MsgAnswer> answers;
     auto add = [&](const QString& caption, QMessageBox::ButtonRole role, MsgAnswer answer) {
         QPushButton* b = box.addButton(caption, role);

@@ -14,6 +14,7 @@
 #include "HelpBrowser.h"
 #include "MessageBox.h"
 #include "PickListDialog.h"
+#include "ScanGate.h"
 #include "common/Form.h"
 
 namespace tessarin::gui {
@@ -57,16 +58,30 @@ QString DocumentsFolder() {
 QtUi::QtUi() = default;
 QtUi::~QtUi() = default;
 
+ScanGate& QtUi::Scans() {
+    if (!scans_) scans_ = std::make_unique<ScanGate>(ScanSettings::Read());
+    return *scans_;
+}
+
+MsgAnswer QtUi::Box(const QString& text, MsgButtons buttons, const QString& title,
+                    QMessageBox::Icon icon) {
+    Scans().HoldWhileScanning();
+    const MsgAnswer answer = ShowMessageBox(text, buttons, title, icon);
+    Scans().BoxClosed();
+    return answer;
+}
+
 MsgAnswer QtUi::MsgBox(const QString& text, MsgButtons buttons, const QString& title) {
-    return ShowMessageBox(text, buttons, title,
-                          buttons == MsgButtons::Ok ? QMessageBox::Warning : QMessageBox::Question);
+    return Box(text, buttons, title,
+               buttons == MsgButtons::Ok ? QMessageBox::Warning : QMessageBox::Question);
 }
 
 void QtUi::Notify(const QString& text, const QString& title) {
-    ShowMessageBox(text, MsgButtons::Ok, title, QMessageBox::Information);
+    Box(text, MsgButtons::Ok, title, QMessageBox::Information);
 }
 
 void QtUi::RunModal(Form& form) {
+    Scans();
     FormView view(form, DialogParent());
     bool ended = false;
     auto previous = std::move(form.OnModalEnd);

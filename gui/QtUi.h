@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMessageBox>
 #include <QPointer>
 #include <map>
 #include <memory>
@@ -12,6 +13,7 @@ namespace tessarin::gui {
 
 class FormView;
 class HelpBrowser;
+class ScanGate;
 
 // The Ui of the desktop: real message boxes, modal form windows drawn by FormView, the
 // pick-list dialog, the save-file dialog, the help viewer and posted keys.
@@ -49,6 +51,11 @@ public:
     HelpBrowser* HelpWindow() const;
 
 private:
+    // Keeps scanned keys out of the boxes; made once the first window or box shows.
+    ScanGate& Scans();
+    MsgAnswer Box(const QString& text, MsgButtons buttons, const QString& title,
+                  QMessageBox::Icon icon);
+    std::unique_ptr<ScanGate> scans_;
     std::map<const Form*, QPointer<FormView>> views_;
     QPointer<HelpBrowser> help_;
     std::unique_ptr<WorkProgress> work_;

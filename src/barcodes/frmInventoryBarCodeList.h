@@ -67,6 +67,7 @@ public:
         QString note;  // kept here only while a reload takes the row away
     };
     std::vector<PendingEntry> parkedRows;
+    QString toldRefusal;  // the last cell refusal shown: row, column, text and message
     barcodes::PickedBarCodes picked;  // pick mode: the marked barcodes in marking order
     std::shared_ptr<clsColumnSet> columnSet;
     // Pick mode only: what the window hands back to the host.

@@ -67,7 +67,17 @@ void frmInventoryBarCodeList::ResumeParkedRow(int row) {
 }
 
 void frmInventoryBarCodeList::AddRow() {
-    if (sgBarCodes.CommitEdit() == 1) return;
+    if (sgBarCodes.CommitEdit() == 1) {
+        // A refused cell of the row being entered: the row keeps what was typed and its
+        // refusal, and waits among the pending rows; the next barcode gets a row of its own.
+        if (!editRight || !IsPendingRow(lastRow) || sgBarCodes.EditRow() != lastRow ||
+            sgBarCodes.RowNote(lastRow).isEmpty())
+            return;
+        const int col = sgBarCodes.EditCol();
+        const QString typed = sgBarCodes.EditText();
+        sgBarCodes.UserCancelEdit();
+        sgBarCodes.SetTextMatrix(lastRow, col, typed);
+    }
     Assert(editRight, QStringLiteral("您没有生成条码的权限."));
     QString failure;
     if (IsPendingRow(lastRow) && !sgBarCodes.RowNote(lastRow).isEmpty()) {
@@ -255,6 +265,7 @@ void frmInventoryBarCodeList::DecodeEditBarCode(int row, RowStateKind state) {
 
 void frmInventoryBarCodeList::OnValidateEdit(QString& text, int& cancel, int row, int col) {
     if (col != Col(kColBarCode) && col != Col(kColInvCode)) return;
+    const QString told = std::exchange(toldRefusal, QString());
     try {
         Assert(editSet != nullptr, QStringLiteral("没有正在录入的条码"));
         const RowStateKind state = RowState(row);
@@ -278,8 +289,14 @@ void frmInventoryBarCodeList::OnValidateEdit(QString& text, int& cancel, int row
         editSet->assignmentId = editAssignment->id;
         if (!editSet->barCode.trimmed().isEmpty()) DecodeEditBarCode(row, state);
     } catch (const std::exception& e) {
+        // The same text refused again in the same cell is told once: its row keeps the message.
+        const QString refusal = QStringLiteral("%1\t%2\t%3\t%4")
+                                    .arg(row)
+                                    .arg(col)
+                                    .arg(text, DescriptionOf(e));
+        if (refusal != told) ShowActionError(e);
+        toldRefusal = refusal;
         if (IsPendingRow(row)) sgBarCodes.SetRowNote(row, DescriptionOf(e));
-        ShowActionError(e);
         cancel = 2;  // the cell stays in edit with the user's text
     }
 }

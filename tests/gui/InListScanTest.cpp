@@ -5,9 +5,12 @@
 // still being entered asks first.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QMessageBox>
 #include <QProcess>
 #include <QTest>
+#include <QTimer>
 
 #include "barcodeserver/RuleManager.h"
 #include "barcodeserver/ServiceRoot.h"
@@ -32,7 +35,7 @@ constexpr int kStateCol = 28;
 
 struct ScannedBarCode {
     QString typed;   // what the scanner sends
-    QString stored;  // the barcode as stored
+    QString stored;  // the barcode as stored; empty for one that is refused
     QString stockCode;
 };
 
@@ -93,8 +96,9 @@ protected:
     }
 
     // One xdotool script for the whole series: blanks as space keys, the rest typed.
-    static QByteArray ScannerScript(const std::vector<ScannedBarCode>& series) {
-        const QByteArray delay = "--delay " + QByteArray::number(kMillisecondsPerKey) + ' ';
+    static QByteArray ScannerScript(const std::vector<ScannedBarCode>& series,
+                                    int millisecondsPerKey = kMillisecondsPerKey) {
+        const QByteArray delay = "--delay " + QByteArray::number(millisecondsPerKey) + ' ';
         QByteArray script;
         for (const ScannedBarCode& b : series) {
             script += "key " + delay + "F5\n";
@@ -204,6 +208,88 @@ TEST_F(InListScanTest, ClosingOnARowStillBeingEnteredAsksAndYesStoresIt) {
         QStringLiteral("SELECT cInvCode FROM InventoryBarCodeSet WHERE cBarCode = ?"), {barCode});
     ASSERT_FALSE(rs->Eof());
     EXPECT_EQ(rs->Value(0).toString(), zeros);
+}
+
+// 200 scans without a pause, 10 of them refused (too short for the rule, a stock code that
+// does not exist, a serial that is not a number): the box of each refusal takes none of the
+// scanned keys; the scans that came while it was open are entered after the user closed it,
+// each into its own row, and the refused ones stay in theirs with their message.
+TEST_F(InListScanTest, ScansThatComeWhileARefusalIsShownWaitForItAndEachGetsItsOwnRow) {
+    constexpr int kRunScans = 200;
+    auto series = Series(kRunScans);
+    std::vector<bool> refused(series.size(), false);
+    for (int i = 7, kind = 0; i < kRunScans; i += 20, ++kind) {
+        ScannedBarCode& b = series[size_t(i)];
+        refused[size_t(i)] = true;
+        const QString serial = QString::number(i).rightJustified(4, u'0');
+        if (kind % 3 == 0) b = {padded + "2024", {}, padded};
+        if (kind % 3 == 1) b = {"00" + serial + zeros, {}, QStringLiteral("NOSUCH")};
+        if (kind % 3 == 2) b = {"0A" + serial + zeros, {}, zeros};
+    }
+    int good = 0;
+    for (const bool r : refused) good += r ? 0 : 1;
+    QStringList shown, states, notes, boxTexts;
+    bool scanning = true;
+    WhenFormShown(QStringLiteral("frmInventoryBarCodeList"), [&](gui::FormView& list) {
+        gui::GridView* grid = list.GridOf(QStringLiteral("sgBarCodes"));
+        ASSERT_NE(grid, nullptr);
+        const int before = grid->Model().Rows();
+        ClickCell(grid, 1, kBarCodeCol);
+
+        // The user looks up once the scanner is done and closes each box with a click.
+        QTimer user;
+        QObject::connect(&user, &QTimer::timeout, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (scanning || !box) return;
+            boxTexts << box->text();
+            QTest::mouseClick(static_cast<QWidget*>(box->buttons().constFirst()), Qt::LeftButton);
+        });
+        user.start(100);
+
+        QProcess scanner;
+        // The boxes open inside this wait: the scanner's end is seen from within them.
+        QObject::connect(&scanner, &QProcess::finished, [&] { scanning = false; });
+        scanner.start(QStringLiteral("xdotool"), {QStringLiteral("-")});
+        ASSERT_TRUE(scanner.waitForStarted()) << "xdotool (scripts/install-deps.sh)";
+        scanner.write(ScannerScript(series, 2));
+        scanner.closeWriteChannel();
+        EXPECT_TRUE(
+            QTest::qWaitFor([&] { return scanner.state() == QProcess::NotRunning; }, 300000));
+        EXPECT_EQ(scanner.exitCode(), 0) << scanner.readAllStandardError().toStdString();
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                return CountStored(session.Connection(), "SCANPAD", "SCANZERO") == good &&
+                       grid->Model().Rows() == before + kRunScans &&
+                       !qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            },
+            60000));
+        user.stop();
+        for (int r = before; r < grid->Model().Rows(); ++r) {
+            shown << grid->Model().TextMatrix(r, kBarCodeCol);
+            states << grid->Model().TextMatrix(r, kStateCol);
+            notes << grid->Model().RowNote(r);
+        }
+        Screenshot(&list, QStringLiteral("frmInventoryBarCodeList-refusals-while-scanning"));
+        AnswerBox(QStringLiteral("否"));  // closing: the refused rows are dropped knowingly
+        QTest::keyClick(grid, Qt::Key_F4, Qt::ControlModifier);
+    });
+    clsTessarin().ShowBarCodeManageWindow(session.Login());
+
+    EXPECT_EQ(CountStored(session.Connection(), "SCANPAD", "SCANZERO"), good);
+    EXPECT_EQ(boxTexts.size(), kRunScans - good) << boxTexts.join(u'\n').toStdString();
+    ASSERT_EQ(shown.size(), kRunScans);
+    for (int i = 0; i < kRunScans; ++i) {
+        const ScannedBarCode& b = series[size_t(i)];
+        EXPECT_EQ(shown[i], b.typed.trimmed()) << i << ": not lost, merged or changed";
+        EXPECT_EQ(states[i], refused[size_t(i)] ? "0" : "1") << i;
+        EXPECT_EQ(notes[i].isEmpty(), !refused[size_t(i)]) << i << notes[i].toStdString();
+        if (refused[size_t(i)]) continue;
+        auto rs = session.Connection().Query(
+            QStringLiteral("SELECT cInvCode FROM InventoryBarCodeSet WHERE cBarCode = ?"),
+            {b.stored});
+        ASSERT_FALSE(rs->Eof()) << "not stored exactly: '" << b.stored.toStdString() << "'";
+        EXPECT_EQ(rs->Value(0).toString(), b.stockCode);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Scanner, InListScanArrival,

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QElapsedTimer>
+#include <QObject>
+#include <QPointer>
+#include <QSet>
+#include <deque>
+#include <memory>
+
+class QEvent;
+class QSettings;
+class QWidget;
+
+namespace tessarin::gui {
+
+// How the desktop tells a scanner from a person: a keyboard-wedge scanner types a barcode in a
+// burst of keys a few milliseconds apart, a person's keys are further apart.
+struct ScanSettings {
+    int keyGapMs = 30;  // keys closer than this belong to one scan
+
+    // Read from the user's settings (group "Scanner", value "Key Gap"); a missing or
+    // unusable value keeps the default.
+    static ScanSettings ReadFrom(QSettings& settings);
+    static ScanSettings Read();
+};
+
+// Keeps scanned keys out of the component's message boxes. While a box is open, the keys of a
+// scan (the characters of a barcode at any time, Enter and the other keys when they come
+// within the key gap of the key before) do not reach it: they are held in order and, once the
+// user has closed the box with a key or a click of their own, go to the window below as if
+// typed then, each scan into its own row. Keys that come while held keys wait join them, so
+// that nothing overtakes. A box opened by a replayed key holds the rest again.
+class ScanGate : public QObject {
+public:
+    explicit ScanGate(ScanSettings settings, QObject* parent = nullptr);
+    ~ScanGate() override;
+
+    // Marks a dialog whose keys the gate keeps scans out of.
+    static void HoldScansFrom(QWidget& dialog);
+    // Before a box opens: while a scan is coming in, its keys are taken up and held first. The
+    // window system would give keys already on their way to the window under the box to a
+    // window that the box blocks, which drops them.
+    void HoldWhileScanning();
+    // A box closed: what it held goes on, after the current event.
+    void BoxClosed();
+    int HeldKeys() const { return int(held_.size()); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    static bool BoxOpen();
+    void Replay();
+
+    ScanSettings settings_;
+    unsigned long long lastKeyAt_ = 0;  // the window system's time of the last key pressed
+    struct HeldKey {
+        std::unique_ptr<QEvent> event;
+        QPointer<QWidget> window;  // where it goes: the window the box stands over
+    };
+    void Hold(QEvent* event);
+    std::deque<HeldKey> held_;
+    QSet<int> heldPresses_;  // keys whose press was held: their release is held too
+    const QEvent* replayed_ = nullptr;
+    bool replaying_ = false;
+    bool capturing_ = false;
+    QElapsedTimer sinceKey_;  // since the last key came in, on this side
+};
+
+}  // namespace tessarin::gui
