@@ -4,17 +4,19 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include "core/ComponentError.h"
+#include "core/FileFailure.h"
 
 namespace tessarin::sheets {
 
 namespace {
 
 [[noreturn]] void CannotWrite(const QString& path, const QString& why) {
-    throw ComponentError(
-        QStringLiteral("Import"),
-        QStringLiteral("不能写入文件“%1”：%2").arg(QDir::toNativeSeparators(path), why));
+    throw ComponentError(QStringLiteral("Import"),
+                         QStringLiteral("不能写入文件“%1”：%2")
+                             .arg(QDir::toNativeSeparators(path), WriteFailureReason(path, why)));
 }
 
 void Check(lxw_error error, const QString& path) {
@@ -34,6 +36,8 @@ QByteArray CellText(const QString& text) {
 ReportWorkbook::ReportWorkbook(const QString& path, const QString& sheetName,
                                const QStringList& captions)
     : path_(path), partPath_(path + QStringLiteral(".part")) {
+    // A folder that is not there is said before libxlsxwriter tries and reports it itself.
+    if (!QFileInfo(QFileInfo(path).absolutePath()).isDir()) CannotWrite(path, QString());
     lxw_workbook_options options{};
     options.constant_memory = LXW_TRUE;
     options.use_zip64 = LXW_TRUE;

@@ -78,6 +78,15 @@ TEST_P(BarCodeCommandsTest, ImportChecksFirstAndStoresTheGoodRowsOrNothing) {
     const AdminRun missing = Admin({"import", "--db", Location(), folder.filePath("无.csv")});
     EXPECT_EQ(missing.exitCode, 1);
     EXPECT_TRUE(missing.err.contains(QStringLiteral("不存在")));
+
+    // A report that cannot be written says why in Chinese, before any work.
+    const QString nowhere = folder.filePath(QStringLiteral("没有的文件夹"));
+    const AdminRun unwritable =
+        Admin({"import", "--db", Location(), csv, "--check", "--report", nowhere + "/报告.xlsx"});
+    EXPECT_EQ(unwritable.exitCode, 1);
+    EXPECT_EQ(LastLine(unwritable.err),
+              QStringLiteral("错误：不能写入文件“%1/报告.xlsx”：文件夹“%1”不存在").arg(nowhere))
+        << unwritable.err.toStdString();
 }
 
 }  // namespace
