@@ -128,7 +128,9 @@ void QtPrintControl::PrintToPdf(const QString& path) {
     printer.setPageLayout(PrintPages::PageLayoutOf(document_));
     printer.setOutputFileName(path);
     Print(printer);
-    if (!QFileInfo::exists(path)) Fail(QStringLiteral("不能写入文件“%1”。").arg(path));
+    if (!QFileInfo::exists(path))
+        Fail(QStringLiteral("不能写入文件“%1”：%2")
+                 .arg(QDir::toNativeSeparators(path), WriteFailureReason(path, QString())));
     LastOutput() = path;
 }
 

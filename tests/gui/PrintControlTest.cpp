@@ -166,6 +166,16 @@ TEST_F(PrintControlTest, AFileThatCannotBeWrittenIsRefusedInChinese) {
                           .arg(QDir::toNativeSeparators(path), QDir::toNativeSeparators(folder)));
         }
     }
+    const QString pdf = QDir(folder).filePath(QStringLiteral("list.pdf"));
+    control.LoadDocument(printer.Data(), false, printer.Style(), false, QString());
+    try {
+        control.PrintToPdf(pdf);
+        ADD_FAILURE() << "printed";
+    } catch (const ComponentError& e) {
+        EXPECT_EQ(e.Description(),
+                  QStringLiteral("不能写入文件“%1”：文件夹“%2”不存在")
+                      .arg(QDir::toNativeSeparators(pdf), QDir::toNativeSeparators(folder)));
+    }
     EXPECT_FALSE(QFileInfo::exists(folder));
 }
 
