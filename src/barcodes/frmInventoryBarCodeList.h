@@ -67,7 +67,7 @@ public:
         QString note;  // kept here only while a reload takes the row away
     };
     std::vector<PendingEntry> parkedRows;
-    QString toldRefusal;  // the last cell refusal shown: row, column, text and message
+    QString toldRefusal;              // the last cell refusal shown: row, column, text and message
     barcodes::PickedBarCodes picked;  // pick mode: the marked barcodes in marking order
     std::shared_ptr<clsColumnSet> columnSet;
     // Pick mode only: what the window hands back to the host.
@@ -133,6 +133,9 @@ private:
     // The stock item of the row being entered.
     void TakeStockItem(const QString& code, const QString& name, const QString& classCode,
                        const QString& className);
+    // The stock item of a code typed or picked for the row being entered, its rule and
+    // assignment, and the barcode read by that rule.
+    void TakeStockCode(int row, const QString& code, RowStateKind state);
     // The barcode of editSet read by the rule of its stock item, once both are known.
     void DecodeEditBarCode(int row, RowStateKind state);
     bool IsPendingRow(int row) const;

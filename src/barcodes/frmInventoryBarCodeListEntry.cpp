@@ -169,6 +169,10 @@ QStringList frmInventoryBarCodeList::RetryPendingRows() {
     for (const int row : rows) {
         ResumeParkedRow(row);
         try {
+            // A stock code that could not be checked then (the server out of reach) is
+            // checked now.
+            const QString code = sgBarCodes.TextMatrix(row, Col(kColInvCode)).trimmed();
+            if (!editRule && !code.isEmpty()) TakeStockCode(row, code, RowStateKind::Unsaved);
             SaveEditRow();
         } catch (const std::exception& e) {
             failed << NoteEditRowFailure(e);
@@ -263,6 +267,27 @@ void frmInventoryBarCodeList::DecodeEditBarCode(int row, RowStateKind state) {
     FillRowFromBarCodeSet(row, *editSet, state);
 }
 
+void frmInventoryBarCodeList::TakeStockCode(int row, const QString& code, RowStateKind state) {
+    // What goes wrong with the stock item is told with the barcode it was typed for; the
+    // rule's refusals of the barcode name their value themselves.
+    try {
+        const InventoryRecord item = LoadInventory(code);
+        TakeStockItem(code, item.name, item.classCode, item.className);
+        FillRowFromBarCodeSet(row, *editSet, state);
+        ormalind::RuleManager& rules = *serviceRoot->GetRuleManager();
+        editAssignment = rules.AssignmentOf(code);
+        Assert(editAssignment != nullptr, QStringLiteral("该存货没有设置相关的条码编码规则"));
+        editRule = rules.LoadRule(editAssignment->ruleId);
+        Assert(editRule != nullptr,
+               QStringLiteral("找不到条码规则'") + editAssignment->ruleId + QStringLiteral("'"));
+    } catch (const std::exception& e) {
+        RaiseError(NamingBarCode(editSet->barCode, DescriptionOf(e)));
+    }
+    editSet->ruleId = editRule->ruleId;
+    editSet->assignmentId = editAssignment->id;
+    if (!editSet->barCode.trimmed().isEmpty()) DecodeEditBarCode(row, state);
+}
+
 void frmInventoryBarCodeList::OnValidateEdit(QString& text, int& cancel, int row, int col) {
     if (col != Col(kColBarCode) && col != Col(kColInvCode)) return;
     const QString told = std::exchange(toldRefusal, QString());
@@ -275,28 +300,15 @@ void frmInventoryBarCodeList::OnValidateEdit(QString& text, int& cancel, int row
             DecodeEditBarCode(row, state);
             return;
         }
-        const QString code = text.trimmed();
-        const InventoryRecord item = LoadInventory(code);
-        TakeStockItem(code, item.name, item.classCode, item.className);
-        FillRowFromBarCodeSet(row, *editSet, state);
-        ormalind::RuleManager& rules = *serviceRoot->GetRuleManager();
-        editAssignment = rules.AssignmentOf(code);
-        Assert(editAssignment != nullptr, QStringLiteral("该存货没有设置相关的条码编码规则"));
-        editRule = rules.LoadRule(editAssignment->ruleId);
-        Assert(editRule != nullptr,
-               QStringLiteral("找不到条码规则'") + editAssignment->ruleId + QStringLiteral("'"));
-        editSet->ruleId = editRule->ruleId;
-        editSet->assignmentId = editAssignment->id;
-        if (!editSet->barCode.trimmed().isEmpty()) DecodeEditBarCode(row, state);
+        TakeStockCode(row, text.trimmed(), state);
     } catch (const std::exception& e) {
+        const QString message = DescriptionOf(e);
         // The same text refused again in the same cell is told once: its row keeps the message.
-        const QString refusal = QStringLiteral("%1\t%2\t%3\t%4")
-                                    .arg(row)
-                                    .arg(col)
-                                    .arg(text, DescriptionOf(e));
-        if (refusal != told) ShowActionError(e);
+        const QString refusal =
+            QStringLiteral("%1\t%2\t%3\t%4").arg(row).arg(col).arg(text, message);
+        if (refusal != told) Ui::Current().MsgBox(message, MsgButtons::Ok, kBoxTitle);
         toldRefusal = refusal;
-        if (IsPendingRow(row)) sgBarCodes.SetRowNote(row, DescriptionOf(e));
+        if (IsPendingRow(row)) sgBarCodes.SetRowNote(row, message);
         cancel = 2;  // the cell stays in edit with the user's text
     }
 }

@@ -16,6 +16,7 @@
 #include "db/Connection.h"
 #include "db/DemoAccount.h"
 #include "entry/clsTessarin.h"
+#include "support/Backends.h"
 #include "support/WindowExpect.h"
 
 namespace tessarin::test {
@@ -286,9 +287,11 @@ TEST_P(InListEntry, StockCodesWithoutARuleOrThatDoNotExistAreRefusedAndStoringTh
         g.UserCancelEdit();
         PressKey(w, keys::F6);
         EXPECT_EQ(Cell(w, row, kColState), "0");
-        EXPECT_EQ(Boxes(), (QStringList{Box(kNoRule), Box(kCannotStore),
-                                        Box("存货'NO'SUCH'不存在或者没有权限."),
-                                        Box("找不到条码规则'GONE'"), Box(kCannotStore)}));
+        // What is wrong with the stock item is told with the barcode it was typed for.
+        EXPECT_EQ(Boxes(),
+                  (QStringList{Box("条形码'12345'：" + kNoRule), Box(kCannotStore),
+                               Box("条形码'12345'：存货'NO'SUCH'不存在或者没有权限."),
+                               Box("条形码'12345'：找不到条码规则'GONE'"), Box(kCannotStore)}));
         // The row never stored goes without a question.
         PressKey(w, keys::Delete);
         EXPECT_EQ(g.Rows(), row);
@@ -555,6 +558,57 @@ TEST_P(InListEntry, RowsWhoseStoreFailedStayThroughAReloadAndCanBeDroppedKnowing
     });
     EXPECT_EQ(BarCodeCount(), 3);
     EXPECT_EQ(StoredField("00003" + zerosItem, "cInvCode"), zerosItem);
+}
+
+// The server goes out of reach for three scans: each of them waits in its own row, named in
+// its message, the scans after go on, and on closing 是 stores the three.
+TEST_P(InListEntry, ScansWhileTheServerIsOutOfReachStayPendingNamedAndAreStoredAfter) {
+    if (!IsPostgreSQL()) GTEST_SKIP() << "an SQLite file has no server to stop";
+    constexpr int kScans = 12;
+    constexpr int kFirstLost = 6;
+    constexpr int kLost = 3;
+    auto code = [&](int i) { return QString::number(i).rightJustified(5, u'0') + zerosItem; };
+    auto outOfReach = [&](bool out) {
+        ServerAdminExecute(QStringLiteral("ALTER DATABASE \"%1\" ALLOW_CONNECTIONS %2")
+                               .arg(ServerDatabase(), out ? "false" : "true"));
+        if (out)
+            ServerAdminExecute(
+                QStringLiteral("SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE "
+                               "datname = '%1'")
+                    .arg(ServerDatabase()));
+    };
+    auto lost = [&](int i) { return i >= kFirstLost && i < kFirstLost + kLost; };
+    bool closed = false;
+    Run([&](frmInventoryBarCodeList& w) {
+        auto& g = w.sgBarCodes;
+        const int first = g.Rows();
+        for (int i = 1; i <= kScans; ++i) {
+            if (i == kFirstLost) outOfReach(true);
+            if (i == kFirstLost + kLost) {
+                PressKey(w, keys::F5);  // the next row starts before the server is back
+                outOfReach(false);
+            }
+            Scan(w, code(i), zerosItem);
+        }
+        ASSERT_EQ(g.Rows(), first + kScans);
+        for (int i = 1; i <= kScans; ++i) {
+            const int row = first + i - 1;
+            EXPECT_EQ(Cell(w, row, kColBarCode), code(i)) << i;
+            EXPECT_EQ(Cell(w, row, kColState), lost(i) ? "0" : "1") << i;
+            EXPECT_EQ(g.RowNote(row).contains(code(i)), lost(i)) << i;
+        }
+        ASSERT_EQ(ui.Boxes().size(), size_t(kLost)) << Boxes().join('\n').toStdString();
+        for (int k = 0; k < kLost; ++k)
+            EXPECT_TRUE(ui.Boxes()[size_t(k)].text.contains(code(kFirstLost + k)))
+                << ui.Boxes()[size_t(k)].text.toStdString();
+        ui.ClearBoxes();
+        ui.Answer(MsgAnswer::Yes);
+        w.DispatchButton(QStringLiteral("tlbExit"));
+        closed = !w.IsShown();
+        EXPECT_EQ(ui.Boxes().size(), 1u) << Boxes().join('\n').toStdString();
+    });
+    EXPECT_TRUE(closed);
+    EXPECT_EQ(BarCodeCount(), kScans);
 }
 
 TESSARIN_INSTANTIATE_BACKENDS(InListEntry);
