@@ -13,13 +13,15 @@ namespace tessarin::ormalind {
 
 namespace {
 
-// The assignment, its rule and the rule's items, one row per item.
+// The assignment, its rule and the rule's items, one row per item, with the version of what
+// is kept on each (its last field).
 const QString& TargetStatement() {
     static const QString sql =
         QStringLiteral(
             "SELECT RuleAssign.assignType, RuleAssign.ruleId, RuleAssign.invId,"
             " RuleAssign.classId, ") +
-        kRuleColumns + QStringLiteral(", ") + kRuleItemColumns +
+        kRuleColumns + QStringLiteral(", ") + kRuleItemColumns + QStringLiteral(", ") +
+        StoreMemory::VersionColumn() + QStringLiteral(" AS refVersion") +
         QStringLiteral(
             " FROM RuleAssign"
             " LEFT JOIN BarCodeRule ON BarCodeRule.ruleId = RuleAssign.ruleId"
@@ -58,16 +60,11 @@ db::FailureHandler RowFailure(const QString& text) {
 
 BarCodeStore::BarCodeStore(const ServiceContext& context)
     : connection_(context.Db()), context_(context), memory_(context.Memory()) {
-    if (memory_.Open(connection_.VersionOfData())) connection_.RelyOnVersionOfData();
+    memory_.Open();
 }
 
 BarCodeStore::~BarCodeStore() {
-    try {
-        memory_.Close(connection_.VersionOfData());
-    } catch (const ComponentError&) {
-        // The transaction has failed: the next store reads everything again.
-        memory_.Close(std::nullopt);
-    }
+    memory_.Close();
 }
 
 BarCodeStore::Target BarCodeStore::TargetOf(const QString& assignmentId) {
@@ -94,6 +91,7 @@ BarCodeStore::Target BarCodeStore::TargetOf(const QString& assignmentId,
 BarCodeStore::Target BarCodeStore::ReadTarget(const QString& id, db::Recordset& rs, int first) {
     if (rs.Eof() || rs.Value(first).isNull())
         Refuse(QStringLiteral("规则分配") + Quoted(id) + QStringLiteral("不存在"));
+    memory_.Noted(rs.Value(rs.FieldCount() - 1));
     Target target;
     target.assignment = NewAssignment(rs.Value(first).toInt());
     target.assignment->id = id;

@@ -14,10 +14,9 @@ namespace tessarin::ormalind {
 
 // The path every new or changed barcode is stored by, within one transaction that the caller
 // holds. Per barcode it runs the counter of its serial group (when it has one) and the write
-// of its row. The assignment with its rule and the stock items and codes named are read once,
-// since they cannot change under the transaction, and still hold for the next store when the
-// connection tells that nothing was written since (StoreMemory). Uniqueness of the text is
-// the table's.
+// of its row. The assignment with its rule and the stock items and codes named are read once
+// and kept for the next stores while they still hold (StoreMemory says how that is known).
+// Uniqueness of the text is the table's.
 class BarCodeStore {
 public:
     using Target = StoreTarget;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QVariant>
 #include <map>
 #include <memory>
 #include <optional>
@@ -8,7 +9,10 @@
 #include "barcodeserver/BarCodeRule.h"
 #include "barcodeserver/RuleAssignment.h"
 #include "barcodeserver/StoredReferences.h"
-#include "db/DataVersion.h"
+
+namespace tessarin::db {
+class Connection;
+}
 
 namespace tessarin::ormalind {
 
@@ -18,35 +22,49 @@ struct StoreTarget {
     std::shared_ptr<BarCodeRule> rule;
 };
 
-// What the stores of one connection read of the stored assignments, rules, stock items and
-// codes. It is kept from one store's transaction to the next only while the connection tells
-// that nothing was written in between; otherwise the next store reads everything again.
+// What the barcode stores of one connection keep between their transactions: the assignments
+// with their rules and the stock items and codes they found. It holds by these rules:
+//  1. Every write to a table it reads (assignments, rules and their items, stock items and
+//     classes, vendors, warehouses, positions, units, list values) moves that table's row of
+//     ReferenceVersion in the writer's own transaction: triggers do it, for every writer.
+//  2. What it keeps carries the version (the sum of those rows) read by the statement that read
+//     it, and by the first such statement when several did: never a later one.
+//  3. A store goes on from what is kept only when the version is still that one at its start,
+//     checked where no write of those tables can commit until the store has:
+//     - SQLite: inside its write transaction, which no other writer can enter until it ends;
+//     - PostgreSQL: by tessarin_confirm_references, which goes out with the store's first
+//       statement and takes the account's reference lock shared, held to the commit; every
+//       write of those tables takes it exclusively first. A version that moved fails the store
+//       as a serialization failure; everything kept is forgotten and the store runs again,
+//       reading afresh.
+//     What the store reads after that is current until it commits too, so no stored row carries
+//     a value that was not current when it committed.
+//  4. What a store read inside a caller's transaction is forgotten when the store ends: the
+//     caller's work may still roll back writes the store saw, and their versions would come
+//     again with other contents.
 class StoreMemory {
 public:
-    StoreMemory(db::Connection& connection, const DataSourceTypes& types)
-        : references(connection, types) {}
+    StoreMemory(db::Connection& connection, const DataSourceTypes& types);
 
-    // At a store's start, inside its transaction: forgets what was read unless `now` is the
-    // version left at the end of the last store. Answers whether it kept it.
-    bool Open(const std::optional<db::DataVersion>& now) {
-        const bool kept = now && now == version_;
-        if (!kept) {
-            targets.clear();
-            references.Forget();
-        }
-        version_.reset();
-        return kept;
-    }
-    // At a store's end, after its own writes and before its commit. What the store read holds
-    // for as long as the version stays `now`: its own writes are barcode rows and serial
-    // counters, which nothing here was read from.
-    void Close(const std::optional<db::DataVersion>& now) { version_ = now; }
+    // At a store's start, inside its transaction, before anything is read.
+    void Open();
+    // The version read with rows that are kept (a null value tells nothing).
+    void Noted(const QVariant& version);
+    // At the store's end, whether it wrote or failed.
+    void Close();
+    void Forget();
+
+    // The expression that reads the version, for the select list of a statement that reads
+    // what is kept.
+    static const QString& VersionColumn();
 
     std::map<QString, StoreTarget> targets;
     StoredReferences references;
 
 private:
-    std::optional<db::DataVersion> version_;
+    db::Connection& connection_;
+    std::optional<qint64> version_;  // of everything kept; none when nothing is
+    bool nested_ = false;            // this store runs inside a caller's transaction
 };
 
 }  // namespace tessarin::ormalind

@@ -16,7 +16,7 @@ void TransactionWithRetry(db::Connection& connection, const std::function<void()
     const QDeadlineTimer patience(kLockPatienceMs);
     for (int attempt = 1;; ++attempt) {
         try {
-            connection.Transaction(work, db::Rerun::WhenStale);
+            connection.Transaction(work);
             return;
         } catch (const ComponentError& e) {
             if (nested) throw;

@@ -3,6 +3,7 @@
 #include "barcodeserver/Refusal.h"
 #include "barcodeserver/Rows.h"
 #include "barcodeserver/SegmentText.h"
+#include "barcodeserver/StoreMemory.h"
 #include "db/Connection.h"
 
 namespace tessarin::ormalind {
@@ -39,8 +40,9 @@ void NormaliseDate(QString& date, const QString& what) {
 
 }  // namespace
 
-StoredReferences::StoredReferences(db::Connection& connection, const DataSourceTypes& types)
-    : connection_(connection), types_(types) {
+StoredReferences::StoredReferences(db::Connection& connection, const DataSourceTypes& types,
+                                   std::function<void(const QVariant&)> noted)
+    : connection_(connection), types_(types), noted_(std::move(noted)) {
     kinds_ = {{{QStringLiteral("供应商"), {}},
                {QStringLiteral("仓库"), {}},
                {QStringLiteral("货位"), {}},
@@ -65,11 +67,11 @@ QString StoredReferences::LookupStatement(const BarCodeData& trimmed) {
     QString text = kStockFields;
     for (int k = 0; k < kKinds; ++k)
         if (!values[k]->isEmpty()) text += k < 4 ? kCodeLookups[k] : kListLookup;
-    return text + kStockSource;
+    return text + QStringLiteral(", ") + StoreMemory::VersionColumn() + kStockSource;
 }
 
 int StoredReferences::LookupFields(const BarCodeData& trimmed) {
-    int fields = kFirstLookup;
+    int fields = kFirstLookup + 1;  // the version last
     for (const QString* value : ValuesOf(trimmed)) fields += value->isEmpty() ? 0 : 1;
     return fields;
 }
@@ -104,6 +106,7 @@ QVariantList StoredReferences::LookupValues(const BarCodeData& trimmed) const {
 
 void StoredReferences::TakeLookup(const db::Recordset& row, int first, const BarCodeData& trimmed) {
     if (row.Eof() || row.Value(first).isNull()) return;  // no such stock item
+    noted_(row.Value(first + LookupFields(trimmed) - 1));
     stock_[trimmed.cInvCode] = {TextOf(row.Value(first + 1)), TextOf(row.Value(first + 2)),
                                 TextOf(row.Value(first + 3)), TextOf(row.Value(first + 4))};
     const auto values = ValuesOf(trimmed);

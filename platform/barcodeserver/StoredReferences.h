@@ -3,6 +3,7 @@
 #include <QSet>
 #include <QString>
 #include <array>
+#include <functional>
 #include <unordered_map>
 
 #include "barcodeserver/BarCodeData.h"
@@ -16,11 +17,14 @@ class Recordset;
 namespace tessarin::ormalind {
 
 // The stock item and codes a barcode names, checked against what is stored: one statement
-// reads the stock item and looks up every code at once. What it found is remembered until
-// Forget, so that each stock item and code is read once.
+// reads the stock item and looks up every code at once, with the version of what it read
+// (StoreMemory). What it found is remembered until Forget, so that each stock item and code is
+// read once.
 class StoredReferences {
 public:
-    StoredReferences(db::Connection& connection, const DataSourceTypes& types);
+    // noted is told the version read with each lookup.
+    StoredReferences(db::Connection& connection, const DataSourceTypes& types,
+                     std::function<void(const QVariant&)> noted);
 
     // Takes the stock item's name, model (cInvStd) and class from Inventory, writes the dates
     // as "yyyy-mm-dd" and trims the codes. Refuses a stock code that names no stock item, a
@@ -57,6 +61,7 @@ private:
 
     db::Connection& connection_;
     const DataSourceTypes& types_;
+    std::function<void(const QVariant&)> noted_;
     std::array<Kind, kKinds> kinds_;
     std::unordered_map<QString, StockNames> stock_;
     std::array<QSet<QString>, kKinds> found_;  // the codes found, per kind

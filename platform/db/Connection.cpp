@@ -96,16 +96,6 @@ void Connection::ExecuteLater(const QString& sql, const QVariantList& params,
         HandingFailure([&] { session_->Execute(sql, params); }, onFailure);
 }
 
-std::optional<DataVersion> Connection::VersionOfData() {
-    if (transactionDepth_ != 1) return std::nullopt;
-    BeforeStatement();
-    return session_->VersionOfData(rerun_ == Rerun::WhenStale);
-}
-
-void Connection::RelyOnVersionOfData() {
-    if (transactionDepth_ == 1) session_->RelyOnVersionOfData();
-}
-
 void Connection::SetLockTimeout(int milliseconds) {
     BeforeStatement();
     session_->SetLockTimeout(milliseconds);
@@ -115,7 +105,7 @@ void Connection::SetHandedInTimeout(int milliseconds) {
     session_->SetHandedInTimeout(milliseconds);
 }
 
-void Connection::Transaction(const std::function<void()>& work, Rerun rerun) {
+void Connection::Transaction(const std::function<void()>& work) {
     if (transactionDepth_ > 0) {
         ++transactionDepth_;
         try {
@@ -130,7 +120,6 @@ void Connection::Transaction(const std::function<void()>& work, Rerun rerun) {
     SettleStreams();
     session_->Begin();
     transactionDepth_ = 1;
-    rerun_ = rerun;
     try {
         work();
     } catch (...) {

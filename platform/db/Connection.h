@@ -11,7 +11,6 @@
 
 #include "core/ComponentError.h"
 #include "core/Export.h"
-#include "db/DataVersion.h"
 #include "db/FailureHandler.h"
 #include "db/Recordset.h"
 
@@ -23,13 +22,9 @@ enum class Backend { SQLite, PostgreSQL };
 // PostgreSQL database). Opening an account never creates it unless asked.
 enum class OpenMode { Existing, CreateIfMissing };
 
-// The source of every database error. A duplicate is ErrorKind::Unique, a lock held too long
-// ErrorKind::Locked, and a transaction that relied on what it had read before while somebody
-// wrote since (Connection::RelyOnVersionOfData) ErrorKind::Stale: the last two may run again.
+// The source of every database error. A duplicate is ErrorKind::Unique; a lock held too long,
+// a deadlock or a serialization failure ErrorKind::Locked: the work may run again.
 inline const QString kDatabaseErrorSource = QStringLiteral("Database");
-
-// Whether the caller runs a transaction's work again when it fails as it may (ErrorKind::Stale).
-enum class Rerun { Never, WhenStale };
 
 class Session;
 
@@ -74,22 +69,10 @@ public:
                       const FailureHandler& onFailure);
     // Runs work in one transaction: commit on return, rollback and rethrow on an exception.
     // A nested call joins the transaction already open.
-    void Transaction(const std::function<void()>& work, Rerun rerun = Rerun::Never);
+    void Transaction(const std::function<void()>& work);
     bool InTransaction() const { return transactionDepth_ > 0; }
-    // How far the account's tables have been written, asked at the start of the outermost
-    // transaction and again at its end. Two answers are equal only when nothing was written in
-    // between, by this connection or any other, other than by the transaction that asked the
-    // first time; they may differ when nothing was. Empty in a nested transaction, whose outer
-    // work may still roll back what it wrote, and outside a transaction: whatever depends on
-    // stored data is then read again.
-    //  - SQLite reads it inside the transaction, which holds the write lock.
-    //  - PostgreSQL answers only in a transaction run with Rerun::WhenStale, at its start with
-    //    what the connection knew so far; the transaction's first round trip confirms it.
-    std::optional<DataVersion> VersionOfData();
-    // The transaction goes on from what was read before it, since VersionOfData answered as it
-    // did then. Where that answer was not confirmed yet, the first round trip that confirms it
-    // fails (ErrorKind::Stale), rolling everything back, when somebody had written since.
-    void RelyOnVersionOfData();
+    // Inside a transaction that joined one already open, whose work may still roll back.
+    bool InNestedTransaction() const { return transactionDepth_ > 1; }
 
     // How long a statement waits for a lock held by another connection before it fails.
     void SetLockTimeout(int milliseconds);
@@ -108,7 +91,6 @@ private:
     QString location_;
     std::unique_ptr<Session> session_;
     int transactionDepth_ = 0;
-    Rerun rerun_ = Rerun::Never;  // of the outermost transaction
     std::set<Recordset*> streams_;
 };
 

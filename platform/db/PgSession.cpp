@@ -229,11 +229,7 @@ void PgSession::Disconnect() {
     prepared_.clear();
     ownPrepared_ = false;
     inTransaction_ = false;
-    later_.reset();
-    // A new connection may reach another server: what the old one showed tells nothing.
-    lastStart_.reset();
-    lastId_.reset();
-    quiet_ = false;
+    later_.clear();
 }
 
 QString PgSession::Clean(QString text) const {
@@ -326,7 +322,7 @@ template <class Work>
 auto PgSession::Retrying(bool mayRepeat, Work work) -> decltype(work()) {
     MakeReady();
     // A write held back goes out with this work: lost with the connection, it is not repeated.
-    const bool outside = (!inTransaction_ || beginPending_) && !later_;
+    const bool outside = (!inTransaction_ || beginPending_) && later_.empty();
     try {
         return work();
     } catch (const ComponentError&) {
@@ -401,31 +397,27 @@ bool PgSession::SendStatement(const QString& sql, const pg::Parameters& values,
 bool PgSession::Send(const QString& sql, const QVariantList& params, const QString& context,
                      bool rowByRow) {
     const Parameters p(params);
-    const std::optional<LaterWrite> later = std::exchange(later_, std::nullopt);
-    const Parameters laterValues(later ? later->params : QVariantList());
     // Prepared before a pipeline opens: preparing waits for its answer. Preparing one may
-    // start the prepared set afresh, so the first is looked up again.
+    // start the prepared set afresh, so the statement is looked up again after the writes.
+    PrepareLater(context);
     QString name = params.isEmpty() ? QString() : PreparedName(sql, context);
-    const QString laterName =
-        !later || later->params.isEmpty() ? QString() : PreparedName(later->sql, context);
-    if (!name.isEmpty() && !prepared_.contains(sql)) name = PreparedName(sql, context);
+    PrepareLater(context);
+    if (!name.isEmpty()) name = PreparedName(sql, context);
+    std::vector<LaterWrite> writes = std::exchange(later_, {});
     const bool begin = QueueBegin(context);
-    const bool pipelined = begin || later;
-    if (later && ((!begin && !PQenterPipelineMode(conn_)) ||
-                  !SendStatement(later->sql, laterValues, laterName)))
-        FailPipeline(context);
+    const bool pipelined = QueueLater(writes, begin, context);
     const bool sent = SendStatement(sql, p, name);
     if (pipelined && (!sent || !PQpipelineSync(conn_))) FailPipeline(context);
     if (!sent) Fail(nullptr, context);
     if (begin) TakeBegin(context);
-    if (later) TakeLater(*later);
+    TakeLater(writes);
     if (rowByRow) PQsetSingleRowMode(conn_);
     return pipelined;
 }
 
 PGresult* PgSession::Run(const QString& sql, const QVariantList& params, const QString& context) {
     Result result;
-    if (beginPending_ || later_) {
+    if (beginPending_ || !later_.empty()) {
         Send(sql, params, context, false);
         result.reset(PQgetResult(conn_));
         EndPipeline();

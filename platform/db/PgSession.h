@@ -5,11 +5,11 @@
 #include <QHash>
 #include <functional>
 #include <optional>
+#include <vector>
 
 #include "db/Connection.h"
 #include "db/Failure.h"
 #include "db/Location.h"
-#include "db/PgSnapshot.h"
 #include "db/Session.h"
 
 namespace tessarin::db {
@@ -24,8 +24,8 @@ struct Parameters;
 // handed in runs alone in a READ ONLY transaction (a savepoint inside a running transaction)
 // that is rolled back afterwards, with a statement timeout. A connection that the server
 // closed is opened again once before the next operation. A transaction's BEGIN goes out with
-// its first statement, in one round trip (libpq's pipeline mode), and a write held back
-// (ExecuteLater) goes out with the statement after it or with the COMMIT (PgTransaction.cpp).
+// its first statement, in one round trip (libpq's pipeline mode), and the writes held back
+// (ExecuteLater) go out with the statement after them or with the COMMIT (PgTransaction.cpp).
 class PgSession final : public Session {
 public:
     explicit PgSession(ServerLocation location);
@@ -43,11 +43,6 @@ public:
     void Begin() override;
     void Commit() override;
     void Rollback() override;
-    // Answered only in a transaction that may run again and before anything of it was sent:
-    // this connection's count of the times it found that somebody else had written, confirmed
-    // with the transaction's first round trip (PgTransaction.cpp).
-    std::optional<DataVersion> VersionOfData(bool mayRunAgain) override;
-    void RelyOnVersionOfData() override { relied_ = watched_; }
     void SetLockTimeout(int milliseconds) override;
     void SetHandedInTimeout(int milliseconds) override { handedInTimeoutMs_ = milliseconds; }
     bool OneStreamAtATime() const override { return true; }
@@ -87,12 +82,6 @@ private:
     void TakeBegin(const QString& context);
     // Prepares what a transaction's pipelines run besides its own statements, unless it is.
     void PrepareTransactionStatements(const QString& context);
-    // Sends the BEGIN still to send on its own and takes its results.
-    void SendBegin(const QString& context);
-    // The snapshot a watched transaction began on and its id: tells whether anybody else wrote
-    // since the last watched transaction began. When somebody did and the transaction relies on
-    // the answer it got, ends the pipeline and raises a failure that may be run again.
-    void TakeStart(const PGresult* start);
     // Reads what is left of the pipeline up to its sync and leaves pipeline mode.
     void EndPipeline();
     // A pipeline that could not be sent whole: the connection starts afresh (the server rolls
@@ -104,16 +93,22 @@ private:
         QVariantList params;
         FailureHandler onFailure;
     };
-    // Runs the write held back on its own (before a statement that cannot take it along).
+    // Prepares the writes held back, before a pipeline opens.
+    void PrepareLater(const QString& context);
+    // Queues the writes in the pipeline, opening it unless the BEGIN did (`begin`). Answers
+    // whether a pipeline is open.
+    bool QueueLater(const std::vector<LaterWrite>& writes, bool begin, const QString& context);
+    // After the writes went out in a pipeline: takes their results in order; the first failure
+    // ends the pipeline and is raised through its handler.
+    void TakeLater(const std::vector<LaterWrite>& writes);
+    // Runs the writes held back on their own (before a statement that cannot take them along,
+    // or when too many are held).
     void SendLater();
-    // After the write held back went out in a pipeline: takes its result; its failure ends the
-    // pipeline and is raised through its handler.
-    void TakeLater(const LaterWrite& write);
     // Sends one statement without waiting for it; name is its prepared name, or empty.
     bool SendStatement(const QString& sql, const pg::Parameters& values, const QString& name);
-    // Sends the write held back and the COMMIT in one round trip (with the BEGIN when it is
-    // still to send and nothing relies on its snapshot).
-    void CommitWith(const LaterWrite& write, const QString& context);
+    // Sends the writes held back and the COMMIT in one round trip (with the BEGIN when it is
+    // still to send).
+    void CommitWithLater(const QString& context);
     // Runs one statement of the project without rows.
     PGresult* Run(const QString& sql, const QVariantList& params, const QString& context);
     QString PreparedName(const QString& sql, const QString& context);
@@ -127,14 +122,7 @@ private:
     bool ownPrepared_ = false;  // PrepareTransactionStatements' statements
     bool inTransaction_ = false;
     bool beginPending_ = false;  // a transaction has begun whose BEGIN is not sent yet
-    std::optional<LaterWrite> later_;
-    // Whether others wrote between this connection's transactions (VersionOfData).
-    bool watched_ = false;  // this transaction's BEGIN takes a snapshot and its id
-    bool relied_ = false;   // the transaction goes on from what was read before it
-    bool quiet_ = false;    // the last watched transaction found that nobody else had written
-    qint64 found_ = 0;      // how often somebody else was found to have written
-    std::optional<pg::Snapshot> lastStart_;  // the last watched transaction's snapshot
-    std::optional<quint64> lastId_;          // and its id
+    std::vector<LaterWrite> later_;
     int lockTimeoutMs_ = 20000;
     int handedInTimeoutMs_ = 30000;
 };

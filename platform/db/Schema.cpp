@@ -81,8 +81,11 @@ void Migrate(Connection& connection) {
         for (const Migration& m : Migrations()) {
             if (m.part != part || recorded.count(m.version)) continue;
             connection.Transaction([&] {
-                if (!m.serverOnly || connection.GetBackend() == Backend::PostgreSQL)
+                const bool server = connection.GetBackend() == Backend::PostgreSQL;
+                if (!m.serverOnly || server)
                     for (const QString& statement : m.statements) connection.Execute(statement);
+                for (const QString& statement : server ? m.postgresStatements : m.sqliteStatements)
+                    connection.Execute(statement);
                 connection.Execute(
                     QStringLiteral("INSERT INTO %1 (iVersion, cName, dApplied) VALUES (?, ?, ?)")
                         .arg(VersionTable(part)),

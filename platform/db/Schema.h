@@ -22,6 +22,9 @@ struct Migration {
     QString name;
     QStringList statements;   // one statement each, without a closing ';'
     bool serverOnly = false;  // runs on PostgreSQL only (roles and rights); elsewhere recorded
+    // Run after them on one backend only (triggers and functions, which the two write apart).
+    QStringList sqliteStatements = {};
+    QStringList postgresStatements = {};
 };
 
 // Every migration in order.

@@ -7,7 +7,6 @@
 #include <memory>
 #include <optional>
 
-#include "db/DataVersion.h"
 #include "db/FailureHandler.h"
 #include "db/RowSource.h"
 
@@ -34,11 +33,6 @@ public:
     virtual void Begin() = 0;
     virtual void Commit() = 0;
     virtual void Rollback() = 0;
-
-    // See Connection::VersionOfData; mayRunAgain tells that the transaction may be run again.
-    virtual std::optional<DataVersion> VersionOfData(bool mayRunAgain) = 0;
-    // See Connection::RelyOnVersionOfData; nothing to do where the answer is exact.
-    virtual void RelyOnVersionOfData() {}
 
     virtual void SetLockTimeout(int milliseconds) = 0;
     virtual void SetHandedInTimeout(int milliseconds) = 0;

@@ -491,17 +491,6 @@ void SqliteSession::Rollback() {
         ExecuteIn(QStringLiteral("ROLLBACK"), {}, QStringLiteral("回滚事务失败"));
 }
 
-std::optional<DataVersion> SqliteSession::VersionOfData(bool /*exact: never to be run again*/) {
-    // The account file's data_version moves with the commits of other connections only, the
-    // count of changes with this connection's own writes.
-    Kept* kept = nullptr;
-    const QString context = QStringLiteral("查询数据失败");
-    sqlite3_stmt* statement = Prepared(QStringLiteral("PRAGMA main.data_version"), kept, context);
-    SqliteRows rows(*this, statement, kept, false);
-    if (sqlite3_step(statement) != SQLITE_ROW) Fail(sqlite3_extended_errcode(db_), context);
-    return DataVersion{sqlite3_column_int64(statement, 0), sqlite3_total_changes64(db_)};
-}
-
 void SqliteSession::SetLockTimeout(int milliseconds) {
     sqlite3_busy_timeout(db_, milliseconds);
 }

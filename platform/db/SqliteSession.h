@@ -26,7 +26,6 @@ public:
     void Begin() override;
     void Commit() override;
     void Rollback() override;
-    std::optional<DataVersion> VersionOfData(bool mayRunAgain) override;
     void SetLockTimeout(int milliseconds) override;
     void SetHandedInTimeout(int milliseconds) override { handedInTimeoutMs_ = milliseconds; }
     bool OneStreamAtATime() const override { return false; }

@@ -3,6 +3,84 @@
 
 namespace tessarin::db::migrations {
 
+namespace {
+
+// The tables whose rows a barcode store keeps between its transactions (ormalind::StoreMemory):
+// every write to one of them moves its row of ReferenceVersion in the writer's transaction.
+const QStringList kReferenceTables = {
+    QStringLiteral("RuleAssign"),      QStringLiteral("BarCodeRule"),
+    QStringLiteral("BarCodeRuleItem"), QStringLiteral("Inventory"),
+    QStringLiteral("InventoryClass"),  QStringLiteral("Vendor"),
+    QStringLiteral("Warehouse"),       QStringLiteral("Position"),
+    QStringLiteral("ComputationUnit"), QStringLiteral("UserDefine")};
+
+QStringList ReferenceVersionTable() {
+    QStringList rows;
+    for (const QString& table : kReferenceTables) rows << QStringLiteral("('%1', 0)").arg(table);
+    return {QStringLiteral("CREATE TABLE ReferenceVersion (cTable TEXT NOT NULL PRIMARY KEY,"
+                           " iVersion BIGINT NOT NULL)"),
+            QStringLiteral("INSERT INTO ReferenceVersion (cTable, iVersion) VALUES ") +
+                rows.join(QStringLiteral(", "))};
+}
+
+// SQLite has one writer at a time: a row trigger per table and kind of write moves the version.
+QStringList SqliteReferenceTriggers() {
+    QStringList statements;
+    for (const QString& table : kReferenceTables)
+        for (const QString& event :
+             {QStringLiteral("INSERT"), QStringLiteral("UPDATE"), QStringLiteral("DELETE")})
+            statements << QStringLiteral(
+                              "CREATE TRIGGER tr_%1_%2_version AFTER %2 ON %1 BEGIN"
+                              " UPDATE ReferenceVersion SET iVersion = iVersion + 1"
+                              " WHERE cTable = '%1'; END")
+                              .arg(table, event);
+    return statements;
+}
+
+// On PostgreSQL a write to a watched table first takes the account's reference lock
+// exclusively and moves the version; a store begins by taking the same lock shared, held to its
+// commit, and confirms there the version of what it kept (none: it only takes the lock), so
+// that no write of the tables commits while it runs. A version that moved fails the store as a
+// serialization failure: it runs again and reads afresh. The lock is an advisory lock of this
+// database.
+QStringList PostgresReferenceTriggers() {
+    QStringList statements = {
+        QStringLiteral(R"sql(CREATE FUNCTION tessarin_reference_written() RETURNS trigger
+LANGUAGE plpgsql AS $$
+BEGIN
+    PERFORM pg_advisory_xact_lock(7400291);
+    UPDATE ReferenceVersion SET iVersion = iVersion + 1 WHERE cTable = TG_ARGV[0];
+    RETURN NULL;
+END
+$$)sql"),
+        QStringLiteral(
+            R"sql(CREATE FUNCTION tessarin_confirm_references(expected BIGINT) RETURNS BIGINT
+LANGUAGE plpgsql VOLATILE AS $$
+DECLARE
+    stored BIGINT;
+BEGIN
+    PERFORM pg_advisory_xact_lock_shared(7400291);
+    -- A statement of a volatile function reads what was committed when it starts: after the lock.
+    SELECT CAST(sum(iVersion) AS BIGINT) INTO stored FROM ReferenceVersion;
+    IF expected IS NOT NULL AND stored IS DISTINCT FROM expected THEN
+        RAISE EXCEPTION USING ERRCODE = 'serialization_failure',
+            MESSAGE = '存货、规则或档案已经被其他用户修改，需要重新读取';
+    END IF;
+    RETURN stored;
+END
+$$)sql")};
+    for (const QString& table : kReferenceTables)
+        statements
+            << QStringLiteral(
+                   "CREATE TRIGGER tr_%1_version BEFORE INSERT OR UPDATE OR DELETE OR TRUNCATE"
+                   " ON %1 FOR EACH STATEMENT EXECUTE FUNCTION"
+                   " tessarin_reference_written('%1')")
+                   .arg(table);
+    return statements;
+}
+
+}  // namespace
+
 // The account's tables: barcode rules and their assignment, the host's lookups and the stored
 // barcodes. Dates are 'yyyy-mm-dd' text; flags are INTEGER 0/1.
 const std::vector<Migration>& Account() {
@@ -235,6 +313,10 @@ GROUP BY w.cRuleId, w.cGroup)sql"),
         // read exactly those tables.
         {SchemaPart::Account, 7, QStringLiteral("handed_in_readers"), ReaderGrantStatements(),
          true},
+        // What a barcode store keeps of rules, assignments, stock items and codes is checked
+        // against a version per table that every write to it moves.
+        {SchemaPart::Account, 8, QStringLiteral("reference_versions"), ReferenceVersionTable(),
+         false, SqliteReferenceTriggers(), PostgresReferenceTriggers()},
     };
     return list;
 }

@@ -1,0 +1,52 @@
+#include "barcodeserver/StoreMemory.h"
+
+#include "db/Connection.h"
+
+namespace tessarin::ormalind {
+
+StoreMemory::StoreMemory(db::Connection& connection, const DataSourceTypes& types)
+    : references(connection, types, [this](const QVariant& version) { Noted(version); }),
+      connection_(connection) {}
+
+const QString& StoreMemory::VersionColumn() {
+    static const QString sql =
+        QStringLiteral("(SELECT CAST(sum(iVersion) AS BIGINT) FROM ReferenceVersion)");
+    return sql;
+}
+
+void StoreMemory::Open() {
+    nested_ = connection_.InNestedTransaction();
+    const bool server = connection_.GetBackend() == db::Backend::PostgreSQL;
+    const QString confirm = QStringLiteral("SELECT tessarin_confirm_references(?)");
+    if (server && !nested_) {
+        // Goes out with the store's first statement; a version that moved fails the store.
+        connection_.ExecuteLater(confirm, {version_ ? QVariant(*version_) : QVariant()},
+                                 [this](const ComponentError&) { Forget(); });
+        return;
+    }
+    // On SQLite, which holds the file's write lock, and inside a caller's transaction, whose
+    // work may have written the tables itself, what is kept is compared here and read again
+    // when it differs.
+    const QVariant now =
+        server ? connection_.Query(confirm, {QVariant()})->Value(0)
+               : connection_.Query(QStringLiteral("SELECT ") + VersionColumn())->Value(0);
+    if (version_ && now.toLongLong() != *version_) Forget();
+    Noted(now);
+}
+
+void StoreMemory::Noted(const QVariant& version) {
+    if (!version_ && !version.isNull()) version_ = version.toLongLong();
+}
+
+void StoreMemory::Close() {
+    if (nested_) Forget();
+    nested_ = false;
+}
+
+void StoreMemory::Forget() {
+    targets.clear();
+    references.Forget();
+    version_.reset();
+}
+
+}  // namespace tessarin::ormalind
