@@ -45,7 +45,9 @@ protected:
             auto rs = Db().Query("SELECT current_setting(?) AS v", {name});
             values << QString(name) + '=' + rs->Field("v").toString();
         }
-        auto locks = Db().Query("SELECT count(*) AS n FROM pg_locks WHERE locktype = 'advisory'");
+        auto locks = Db().Query(
+            "SELECT count(*) AS n FROM pg_locks WHERE locktype = 'advisory' AND pid = "
+            "pg_backend_pid()");
         values << "advisory=" + locks->Field("n").toString();
         return values;
     }
