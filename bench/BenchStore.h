@@ -13,6 +13,7 @@
 #include "BenchAccount.h"
 #include "barcodeserver/BarCodeRows.h"
 #include "barcodeserver/ServiceRoot.h"
+#include "db/Location.h"
 
 namespace tessarin::bench {
 
@@ -49,6 +50,25 @@ inline StoreTarget FindTarget(db::Connection& connection, ormalind::ServiceRoot&
     target.data.cVenCode = QStringLiteral("0001");
     return target;
 }
+
+// What a store benchmark stores under, on an account's connection: a server root, the stock
+// item under DM01 and the row of a stored barcode for the plain loops. Valid() is false when
+// the account has no such stock item.
+struct StoreSetup {
+    ormalind::ServiceRoot root;
+    StoreTarget target;
+    QVariantList model;
+
+    explicit StoreSetup(db::Connection& connection);
+    bool Valid(benchmark::State& state) const {
+        if (!target.assignment) state.SkipWithError("no stock item under rule DM01");
+        return target.assignment != nullptr;
+    }
+};
+
+// A second connection to an SQLite account file for a plain loop, set as the account's own:
+// its journal mode is the file's, foreign keys are checked, the system file is attached.
+inline sqlite3* OpenPlainSqlite(const QString& file);
 
 // The production date of store n: spread over 900 days, so stores land all over the table.
 inline QDate MadeDate(qint64 n) {
@@ -170,5 +190,24 @@ struct PlainValues {
     int Count() const { return int(values.size()); }
     const char* const* Data() const { return values.data(); }
 };
+
+inline StoreSetup::StoreSetup(db::Connection& connection) {
+    root.Init(kWorkDate, connection);
+    target = FindTarget(connection, root);
+    if (target.assignment) model = ModelRow(root, connection);
+}
+
+inline sqlite3* OpenPlainSqlite(const QString& file) {
+    sqlite3* plain = nullptr;
+    sqlite3_open(file.toUtf8().constData(), &plain);
+    sqlite3_busy_timeout(plain, 20000);
+    sqlite3_exec(plain, "PRAGMA foreign_keys = ON", nullptr, nullptr, nullptr);
+    const QByteArray attach = (QStringLiteral("ATTACH DATABASE '") +
+                               db::SystemFileOf(file).replace(u'\'', QStringLiteral("''")) +
+                               QStringLiteral("' AS HalvicSystem"))
+                                  .toUtf8();
+    sqlite3_exec(plain, attach.constData(), nullptr, nullptr, nullptr);
+    return plain;
+}
 
 }  // namespace tessarin::bench

@@ -12,7 +12,6 @@
 
 #include "BenchStore.h"
 #include "core/ComponentError.h"
-#include "db/Location.h"
 
 namespace tessarin::bench {
 namespace {
@@ -63,18 +62,11 @@ std::vector<QVariantList> PlainRows(const QVariantList& model, const QString& st
 
 void BM_BatchStore_SQLite(benchmark::State& state) {
     BenchAccount account(20000);
-    ormalind::ServiceRoot root;
-    root.Init(kWorkDate, *account.connection);
-    const StoreTarget target = FindTarget(*account.connection, root);
-    if (!target.assignment) {
-        state.SkipWithError("no stock item under rule DM01");
-        return;
-    }
-    const QVariantList model = ModelRow(root, *account.connection);
-    sqlite3* plain = nullptr;
-    sqlite3_open(account.file.toUtf8().constData(), &plain);
-    sqlite3_busy_timeout(plain, 20000);
-    sqlite3_exec(plain, "PRAGMA foreign_keys = ON", nullptr, nullptr, nullptr);
+    StoreSetup setup(*account.connection);
+    if (!setup.Valid(state)) return;
+    const StoreTarget& target = setup.target;
+    const QVariantList& model = setup.model;
+    sqlite3* plain = OpenPlainSqlite(account.file);
     const QByteArray counterSql =
         CounterStatement(QStringLiteral("'PLAIN'"), QStringLiteral("?"), QStringLiteral("?"))
             .toUtf8();
@@ -111,7 +103,7 @@ void BM_BatchStore_SQLite(benchmark::State& state) {
         sqlite3_exec(plain, "COMMIT", nullptr, nullptr, nullptr);
     };
     try {
-        Compare(state, ProjectBatch(root, target), plainBatch, kBatch, kBatchRounds);
+        Compare(state, ProjectBatch(setup.root, target), plainBatch, kBatch, kBatchRounds);
     } catch (const ComponentError& e) {
         state.SkipWithError(e.Description().toStdString().c_str());
     }
@@ -128,14 +120,10 @@ void BM_BatchStore_PostgreSQL(benchmark::State& state) {
         return;
     }
     try {
-        ormalind::ServiceRoot root;
-        root.Init(kWorkDate, *account.connection);
-        const StoreTarget target = FindTarget(*account.connection, root);
-        if (!target.assignment) {
-            state.SkipWithError("no stock item under rule DM01");
-            return;
-        }
-        const QVariantList model = ModelRow(root, *account.connection);
+        StoreSetup setup(*account.connection);
+        if (!setup.Valid(state)) return;
+        const StoreTarget& target = setup.target;
+        const QVariantList& model = setup.model;
         PGconn* plain = PQconnectdb(account.ConnInfo().constData());
         PQclear(PQprepare(plain, "counter",
                           CounterStatement(QStringLiteral("'PLAIN'"), QStringLiteral("$1"),
@@ -182,7 +170,7 @@ void BM_BatchStore_PostgreSQL(benchmark::State& state) {
             PQexitPipelineMode(plain);
             check(PQexec(plain, "COMMIT"));
         };
-        Compare(state, ProjectBatch(root, target), plainBatch, kBatch, kBatchRounds);
+        Compare(state, ProjectBatch(setup.root, target), plainBatch, kBatch, kBatchRounds);
         PQfinish(plain);
     } catch (const ComponentError& e) {
         state.SkipWithError(e.Description().toStdString().c_str());

@@ -9,7 +9,6 @@
 
 #include "BenchStore.h"
 #include "core/ComponentError.h"
-#include "db/Location.h"
 
 namespace tessarin::bench {
 namespace {
@@ -43,24 +42,11 @@ QString TextSetting(sqlite3* db, const char* pragma) {
 
 void BM_StoreOneBarcodePerTransaction_SQLite(benchmark::State& state) {
     BenchAccount account(100000);
-    ormalind::ServiceRoot root;
-    root.Init(kWorkDate, *account.connection);
-    StoreTarget target = FindTarget(*account.connection, root);
-    if (!target.assignment) {
-        state.SkipWithError("no stock item under rule DM01");
-        return;
-    }
-    const QVariantList model = ModelRow(root, *account.connection);
-    // A write-ahead log is the file's own mode, so a second connection runs in it too.
-    sqlite3* plain = nullptr;
-    sqlite3_open(account.file.toUtf8().constData(), &plain);
-    sqlite3_busy_timeout(plain, 20000);
-    sqlite3_exec(plain, "PRAGMA foreign_keys = ON", nullptr, nullptr, nullptr);
-    const QByteArray attach = (QStringLiteral("ATTACH DATABASE '") +
-                               db::SystemFileOf(account.file).replace(u'\'', QStringLiteral("''")) +
-                               QStringLiteral("' AS HalvicSystem"))
-                                  .toUtf8();
-    sqlite3_exec(plain, attach.constData(), nullptr, nullptr, nullptr);
+    StoreSetup setup(*account.connection);
+    if (!setup.Valid(state)) return;
+    StoreTarget& target = setup.target;
+    const QVariantList& model = setup.model;
+    sqlite3* plain = OpenPlainSqlite(account.file);
     try {
         sqlite3_stmt* begin = Prepare(plain, QStringLiteral("BEGIN IMMEDIATE"));
         sqlite3_stmt* counter = Prepare(
@@ -91,7 +77,7 @@ void BM_StoreOneBarcodePerTransaction_SQLite(benchmark::State& state) {
             Step(plain, commit);
             sqlite3_reset(commit);
         };
-        Compare(state, EachOf(StoreBarcodes(root, target)), EachOf(plainStore));
+        Compare(state, EachOf(StoreBarcodes(setup.root, target)), EachOf(plainStore));
         for (sqlite3_stmt* s : {begin, counter, insert, commit}) sqlite3_finalize(s);
     } catch (const ComponentError& e) {
         state.SkipWithError(e.Description().toStdString().c_str());

@@ -118,14 +118,10 @@ void BM_ServerStore(benchmark::State& state) {
     const int writers = int(state.range(0));
     try {
         ServerAccount account(20000);
-        ormalind::ServiceRoot root;
-        root.Init(kWorkDate, *account.connection);
-        const StoreTarget like = FindTarget(*account.connection, root);
-        if (!like.assignment) {
-            state.SkipWithError("no stock item under rule DM01");
-            return;
-        }
-        const QVariantList model = ModelRow(root, *account.connection);
+        StoreSetup setup(*account.connection);
+        if (!setup.Valid(state)) return;
+        const StoreTarget& like = setup.target;
+        const QVariantList& model = setup.model;
         std::vector<std::unique_ptr<ProjectWriter>> projects;
         std::vector<std::unique_ptr<PlainWriter>> plains;
         std::vector<std::function<void(qint64)>> projectWork, plainWork;
