@@ -270,8 +270,8 @@ void PgSession::RefuseSuperuser() {
     owner.reset();
     Disconnect();
     const QString refused =
-        QStringLiteral("'%1'是数据库服务器'%2'的超级用户，不能用它连接账套数据库'%3'：")
-            .arg(location_.user, location_.ServerName(), location_.database);
+        QStringLiteral("'%1'是数据库服务器'%2'的超级用户，账套不能用超级用户连接：")
+            .arg(location_.user, location_.ServerName());
     throw ComponentError(
         kDatabaseErrorSource,
         ownerUsable ? refused + QStringLiteral("请用账套数据库的所有者'%1'登录").arg(ownerName)

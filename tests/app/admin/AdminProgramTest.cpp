@@ -44,7 +44,8 @@ TEST(AdminProgram, CreateDemoMakesTheAccountsOwnRoleAndASuperuserIsRefused) {
     const QString account = ServerUrl(name, name, "Eigenes-Wort-5");
     const AdminRun superuser = Admin({"create-demo", "--db", ServerUrl(name), "--barcodes", "5"});
     EXPECT_EQ(superuser.exitCode, 1);
-    EXPECT_TRUE(superuser.err.contains("的超级用户，不能用它连接账套数据库"))
+    EXPECT_TRUE(superuser.err.contains(
+        "的超级用户，账套不能用超级用户连接：请用账套自己的登录角色（不是超级用户）登录"))
         << superuser.err.toStdString();
 
     const AdminRun demo = Admin(

@@ -305,9 +305,10 @@ TEST_P(HandedInStatementTest, ASuperuserLoginIsRefusedNamingTheAccountsRole) {
         db::Connection::Open(ServerUrl(ServerDatabase()));
         FAIL() << "a superuser was let in";
     } catch (const ComponentError& e) {
-        EXPECT_EQ(e.Description(), "'postgres'是数据库服务器'" + ServerSocketDir() +
-                                       "'的超级用户，不能用它连接账套数据库'" + ServerDatabase() +
-                                       "'：请用账套数据库的所有者'" + ServerDatabase() + "'登录");
+        EXPECT_EQ(e.Description(),
+                  "'postgres'是数据库服务器'" + ServerSocketDir() +
+                      "'的超级用户，账套不能用超级用户连接：请用账套数据库的所有者'" +
+                      ServerDatabase() + "'登录");
     }
 }
 
