@@ -14,15 +14,19 @@ constexpr qint64 kLockPatienceMs = 5 * 60 * 1000;
 void TransactionWithRetry(db::Connection& connection, const std::function<void()>& work) {
     const bool nested = connection.InTransaction();
     const QDeadlineTimer patience(kLockPatienceMs);
-    for (int attempt = 1;; ++attempt) {
+    // Each kind counts its own failures: waiting for a lock does not use up the runs that a
+    // stale read may take.
+    int duplicates = 0;
+    int staleReads = 0;
+    for (;;) {
         try {
             connection.Transaction(work);
             return;
         } catch (const ComponentError& e) {
             if (nested) throw;
-            const bool again = (e.Kind() == ErrorKind::Unique && attempt < kUniqueAttempts) ||
+            const bool again = (e.Kind() == ErrorKind::Unique && ++duplicates < kUniqueAttempts) ||
                                (e.Kind() == ErrorKind::Locked && !patience.hasExpired()) ||
-                               (e.Kind() == ErrorKind::Stale && attempt < kStaleAttempts);
+                               (e.Kind() == ErrorKind::Stale && ++staleReads < kStaleAttempts);
             if (!again) throw;
         }
     }
