@@ -5,6 +5,7 @@
 #include <QRegularExpression>
 #include <map>
 #include <optional>
+#include <unordered_map>
 
 #include "barcodeserver/BarCodeRows.h"
 #include "barcodeserver/BarCodeStore.h"
@@ -65,10 +66,10 @@ QString DateOfCell(const SheetCell& cell) {
     if (cell.number) {
         bool ok = false;
         const double serial = cell.text.toDouble(&ok);
-        return ok ? kSpreadsheetDayZero.addDays(qint64(serial)).toString(Qt::ISODate) : QString();
+        return ok ? IsoDateText(kSpreadsheetDayZero.addDays(qint64(serial))) : QString();
     }
     const QDate date = ParseDate(cell.text.trimmed());
-    return date.isValid() ? date.toString(Qt::ISODate) : QString();
+    return date.isValid() ? IsoDateText(date) : QString();
 }
 
 bool SamePrice(const QString& a, const QString& b) {
@@ -202,6 +203,16 @@ private:
             row.fileReason = QStringLiteral("条形码'%1'与第%2行重复").arg(text).arg(*earlier);
     }
 
+    // The date a cell holds, remembered for the next cells of the same text: a file's rows
+    // mostly share a few dates.
+    QString DateText(const SheetCell& cell) {
+        constexpr std::size_t kMostRemembered = 4096;
+        const QString key = (cell.number ? QStringLiteral("#") : QString()) + cell.text;
+        if (const auto known = dates_.find(key); known != dates_.end()) return known->second;
+        if (dates_.size() >= kMostRemembered) dates_.clear();
+        return dates_[key] = DateOfCell(cell);
+    }
+
     const StockRule& StockRuleOf(const QString& code) {
         if (const auto known = stockRules_.find(code); known != stockRules_.end())
             return known->second;
@@ -218,7 +229,7 @@ private:
             const QString text = CellText(row.cells, c);
             if (text.isEmpty()) continue;
             if (column.field == ImportField::CreateDate) {
-                row.set.createDate = DateOfCell(row.cells[c]);
+                row.set.createDate = DateText(row.cells[c]);
                 if (row.set.createDate.isEmpty())
                     Refuse(column.caption + Quoted(text) + QStringLiteral("不是正确的日期值"));
                 continue;
@@ -234,7 +245,7 @@ private:
             const int code = column.typeCode;
             QString value = text;
             if (code == SourceCode::MadeDate || code == SourceCode::ExpiryDate) {
-                value = DateOfCell(row.cells[c]);
+                value = DateText(row.cells[c]);
                 if (value.isEmpty())
                     Refuse(column.caption + Quoted(text) + QStringLiteral("不是正确的日期值"));
             } else if (code == SourceCode::ShelfLife) {
@@ -248,6 +259,8 @@ private:
             }
             // The value must give the barcode's own segment (a date of a month-only segment
             // may name any day of that month).
+            // A value equal to the one the segments gave agrees with them.
+            if (data.ValueOf(code).trimmed() == value) continue;
             BarCodeData given = data;
             given.SetValueOf(code, value);
             for (std::size_t i = 0; i < rule.Items.size(); ++i) {
@@ -290,25 +303,41 @@ private:
 
     // The barcodes of the chunk stored already, by text.
     std::map<QString, std::shared_ptr<BarCodeSet>> StoredOf(const std::vector<FileRow>& chunk) {
-        QVariantList texts;
-        QStringList marks;
+        QStringList texts;
         for (const FileRow& row : chunk)
-            if (row.reason.isEmpty()) {
-                texts << row.set.barCode;
-                marks << QStringLiteral("?");
-            }
+            if (row.reason.isEmpty()) texts << row.set.barCode;
         std::map<QString, std::shared_ptr<BarCodeSet>> stored;
         if (texts.isEmpty()) return stored;
-        auto rs = context_.Db().Query(QStringLiteral("SELECT ") + kBarCodeColumns +
-                                          QStringLiteral(" FROM InventoryBarCodeSet WHERE "
-                                                         "cBarCode IN (") +
-                                          marks.join(u',') + u')',
-                                      texts);
-        for (; !rs->Eof(); rs->MoveNext()) {
+        for (auto rs = context_.Db().Query(StoredStatement(texts.size()), StoredValues(texts));
+             !rs->Eof(); rs->MoveNext()) {
             auto set = BarCodeSetFromRow(*rs);
             stored[set->barCode] = set;
         }
         return stored;
+    }
+
+    // The stored barcodes of a list of texts in one statement. On PostgreSQL the texts are one
+    // array, so that the statement's plan, made once, does not depend on their number (a plan
+    // made for a list of values while the table was small would read the whole table later).
+    bool OnServer() const { return context_.Db().GetBackend() == db::Backend::PostgreSQL; }
+    QString StoredStatement(qsizetype count) const {
+        const QString select = QStringLiteral("SELECT ") + kBarCodeColumns +
+                               QStringLiteral(" FROM InventoryBarCodeSet WHERE cBarCode ");
+        if (OnServer()) return select + QStringLiteral("= ANY (CAST(? AS text[]))");
+        QStringList marks;
+        for (qsizetype i = 0; i < count; ++i) marks << QStringLiteral("?");
+        return select + QStringLiteral("IN (") + marks.join(u',') + u')';
+    }
+    QVariantList StoredValues(const QStringList& texts) const {
+        if (!OnServer()) return QVariantList(texts.begin(), texts.end());
+        // An array literal: each text quoted, its quotes and backslashes escaped.
+        QStringList quoted;
+        for (QString text : texts)
+            quoted << u'"' +
+                          text.replace(u'\\', QStringLiteral("\\\\"))
+                              .replace(u'"', QStringLiteral("\\\"")) +
+                          u'"';
+        return {u'{' + quoted.join(u',') + u'}'};
     }
 
     void CheckChunk(std::vector<FileRow>& chunk) {
@@ -339,11 +368,20 @@ private:
                              QStringLiteral("与文件中的不同");
         }
         if (!store_) return;
-        for (FileRow& row : chunk) {
-            if (!row.reason.isEmpty() || row.present) continue;
-            store.SetSerial(*row.rule, *row.parts, false);
-            store.Insert(*row.rule, row.set);
+        // Each serial group's counter is raised once to the highest serial the chunk gives it,
+        // in the order of the groups, so that two imports never wait for each other crosswise.
+        std::map<std::pair<QString, QString>, std::pair<const BarCodeRule*, qint64>> highest;
+        for (const FileRow& row : chunk) {
+            if (!row.reason.isEmpty() || row.present || !HasSerial(*row.rule)) continue;
+            const auto serial = SerialNumber(*row.rule, *row.parts);
+            if (!serial) continue;
+            auto& group = highest[{row.rule->ruleId, SerialGroup(*row.rule, *row.parts)}];
+            group = {row.rule.get(), std::max(group.second, *serial)};
         }
+        for (const auto& [key, group] : highest)
+            RecordSerials(context_.Db(), *group.first, key.second, group.second);
+        for (const FileRow& row : chunk)
+            if (row.reason.isEmpty() && !row.present) store.Insert(*row.rule, row.set);
     }
 
     void Count(const std::vector<FileRow>& chunk) {
@@ -386,6 +424,7 @@ private:
     std::size_t stockColumn_ = 0;
     ImportSeen seen_;
     std::map<QString, StockRule> stockRules_;
+    std::unordered_map<QString, QString> dates_;
     std::unique_ptr<sheets::ReportWorkbook> report_;
     ImportSummary summary_;
 };

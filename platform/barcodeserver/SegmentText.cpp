@@ -20,7 +20,7 @@ bool IsDigits(QStringView text) {
 // A date in a date format of rule items (yyyymmdd, yymmdd, yyyymm, yymm), cut from its ISO
 // text.
 QString DateDigits(QDate date, const QString& format) {
-    const QString iso = date.toString(Qt::ISODate);  // yyyy-MM-dd
+    const QString iso = IsoDateText(date);
     QString digits = format.startsWith(u"yyyy") ? iso.first(4) : iso.sliced(2, 2);
     digits += iso.sliced(5, 2);
     if (format.endsWith(u"dd")) digits += iso.sliced(8, 2);
@@ -156,6 +156,20 @@ QDate ParseDate(const QString& text) {
     return {};
 }
 
+QString IsoDateText(QDate date) {
+    int year = 0, month = 0, day = 0;
+    date.getDate(&year, &month, &day);
+    if (!date.isValid() || year < 1 || year > 9999) return date.toString(Qt::ISODate);
+    QString text(10, u'-');
+    const auto put = [&text](int at, int value, int width) {
+        for (int i = width - 1; i >= 0; --i, value /= 10) text[at + i] = QChar(u'0' + value % 10);
+    };
+    put(0, year, 4);
+    put(5, month, 2);
+    put(8, day, 2);
+    return text;
+}
+
 QString AlignedText(const RuleItem& item, const QString& text) {
     if (text.size() > item.length)
         Refuse(ItemLabel(item) + QStringLiteral("的值") + Quoted(text) +
@@ -254,7 +268,7 @@ void DecodeSegment(const RuleItem& item, const QString& segment, const QString& 
         case SourceCode::ExpiryDate:
             data.SetValueOf(code, value.isEmpty()
                                       ? QString()
-                                      : DecodeDate(item, segment, barCode).toString(Qt::ISODate));
+                                      : IsoDateText(DecodeDate(item, segment, barCode)));
             return;
         case SourceCode::ShelfLife: {
             if (value.isEmpty()) {

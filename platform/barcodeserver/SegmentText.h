@@ -22,6 +22,9 @@ bool IsShelfLifeUnit(const QString& unit);
 
 // "yyyy-mm-dd", "yyyy/m/d", "yyyymmdd" and the like; an invalid date when it does not parse.
 QDate ParseDate(const QString& text);
+// A date as it is stored, "yyyy-mm-dd" (empty for none); as QDate::toString(Qt::ISODate) writes
+// it, at a fraction of its cost.
+QString IsoDateText(QDate date);
 
 // The text right-aligned in the item with leading blanks; refused when longer than the item.
 QString AlignedText(const RuleItem& item, const QString& text);

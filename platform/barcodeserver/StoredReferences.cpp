@@ -35,7 +35,7 @@ void NormaliseDate(QString& date, const QString& what) {
     const QDate parsed = ParseDate(date);
     if (!parsed.isValid()) Refuse(what + Quoted(date) + QStringLiteral("不是正确的日期值"));
     if (date.size() == 10 && date[4] == u'-' && date[7] == u'-') return;  // written as stored
-    date = parsed.toString(Qt::ISODate);
+    date = IsoDateText(parsed);
 }
 
 }  // namespace

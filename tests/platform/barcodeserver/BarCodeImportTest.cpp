@@ -249,6 +249,19 @@ TEST_P(BarCodeImportTest, ImportingTheSameFileAgainAddsNothingAndACancelKeepsThe
     EXPECT_EQ(created->barCode, Ean13(QStringLiteral("069%1").arg(kRows + 1, 9, 10, QChar(u'0'))));
 }
 
+TEST_P(BarCodeImportTest, BarcodesWithQuotesBackslashesAndCommasAreFoundAgainWhenImportedTwice) {
+    const QString path =
+        WriteFile(QStringLiteral("marks.csv"),
+                  QByteArray("条形码,存货编码\n\"B001\"\"\\,1001\",B001\n\"B001{},'001\",B001\n"));
+    EXPECT_EQ(ImportFile(path).good, 2);
+    const ImportSummary again = ImportFile(path);
+    EXPECT_EQ(again.present, 2);
+    EXPECT_EQ(again.good, 0);
+    EXPECT_EQ(
+        Stored(QStringLiteral("cBarCode, cBatch")),
+        (QStringList{QStringLiteral("B001\"\\,1001|\"\\,1"), QStringLiteral("B001{},'001|{},'")}));
+}
+
 TEST_P(BarCodeImportTest, AFileWithoutTheBarcodeOrStockColumnIsRefusedWhole) {
     const QString path =
         WriteFile(QStringLiteral("nocolumn.csv"), QByteArray("条码,存货编码\nB001LOT1001,B001\n"));

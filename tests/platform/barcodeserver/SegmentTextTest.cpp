@@ -334,5 +334,12 @@ TEST(OrmalindData, NamedFieldsAndValueOfAreOneView) {
     EXPECT_EQ(d.ValueOf(10), QStringLiteral("90"));
 }
 
+TEST(OrmalindDates, AStoredDateIsWrittenAsQtWritesItsIsoText) {
+    for (QDate d(1, 1, 1); d.year() < 10000; d = d.addDays(d.year() < 1900 ? 2999 : 13))
+        ASSERT_EQ(IsoDateText(d), d.toString(Qt::ISODate));
+    EXPECT_EQ(IsoDateText(QDate(2024, 2, 29)), QStringLiteral("2024-02-29"));
+    EXPECT_EQ(IsoDateText(QDate()), QString());
+}
+
 }  // namespace
 }  // namespace tessarin::ormalind
