@@ -299,6 +299,18 @@ TEST_P(HandedInStatementTest, ItCanSignalNoOtherSessionNorChangeItsRoleBack) {
     EXPECT_EQ(Db().Query("SELECT current_user AS u")->Field("u").toString(), ServerDatabase());
 }
 
+TEST_P(HandedInStatementTest, ItReadsNoStatementOfAnotherSession) {
+    if (!IsPostgreSQL()) GTEST_SKIP() << "SQLite has no server";
+    auto other = OpenSecondConnection();
+    EXPECT_EQ(CountRows(*other, "SELECT 'geheim-7' AS x"), 1);
+    QStringList seen;
+    for (auto rs = Db().QueryHandedIn("SELECT query FROM pg_stat_activity", {}); !rs->Eof();
+         rs->MoveNext())
+        seen << rs->Value(0).toString();
+    EXPECT_FALSE(seen.isEmpty());
+    EXPECT_FALSE(seen.join('\n').contains("geheim")) << seen.join('\n').toStdString();
+}
+
 TEST_P(HandedInStatementTest, ASuperuserLoginIsRefusedNamingTheAccountsRole) {
     if (!IsPostgreSQL()) GTEST_SKIP() << "SQLite has no logins";
     try {
