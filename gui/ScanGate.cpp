@@ -62,7 +62,7 @@ void ScanGate::BoxClosed() {
     if (!held_.empty()) QTimer::singleShot(0, this, [this] { Replay(); });
 }
 
-bool ScanGate::eventFilter(QObject*, QEvent* event) {
+bool ScanGate::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
     if ((type != QEvent::KeyPress && type != QEvent::KeyRelease) || event == replayed_)
         return false;
@@ -75,6 +75,12 @@ bool ScanGate::eventFilter(QObject*, QEvent* event) {
     }
     // The window system's clock: what the keys' own times say, however late they are handled.
     const unsigned long long at = key->timestamp();
+    // A key comes by twice, to its window and then to the widget with the focus; it comes to
+    // the widget only when its window let it pass, and is not a further key then.
+    if (watched->isWidgetType() && at != 0 && at == passedAt_ && key->key() == passedKey_) {
+        passedAt_ = 0;
+        return false;
+    }
     const bool withinGap = at != 0 && lastKeyAt_ != 0 && at >= lastKeyAt_ &&
                            at - lastKeyAt_ < unsigned(settings_.keyGapMs);
     if (at != 0) lastKeyAt_ = at;
@@ -86,7 +92,13 @@ bool ScanGate::eventFilter(QObject*, QEvent* event) {
     }
     const bool hold = !held_.empty() || (BoxOpen() && (withinGap || IsCharacter(*key)));
     // A key of the person while a box is open is the box's, held keys or not.
-    if (!hold || (BoxOpen() && !withinGap && !IsCharacter(*key))) return false;
+    if (!hold || (BoxOpen() && !withinGap && !IsCharacter(*key))) {
+        if (!watched->isWidgetType()) {
+            passedAt_ = at;
+            passedKey_ = key->key();
+        }
+        return false;
+    }
     Hold(event);
     heldPresses_.insert(key->key());
     return true;

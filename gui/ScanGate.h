@@ -54,6 +54,8 @@ private:
 
     ScanSettings settings_;
     unsigned long long lastKeyAt_ = 0;  // the window system's time of the last key pressed
+    unsigned long long passedAt_ = 0;   // of the last key its window let pass, and which key
+    int passedKey_ = 0;
     struct HeldKey {
         std::unique_ptr<QEvent> event;
         QPointer<QWidget> window;  // where it goes: the window the box stands over
