@@ -70,9 +70,15 @@ struct StoreSetup {
 // its journal mode is the file's, foreign keys are checked, the system file is attached.
 inline sqlite3* OpenPlainSqlite(const QString& file);
 
-// The production date of store n: spread over 900 days, so stores land all over the table.
-inline QDate MadeDate(qint64 n) {
-    return QDate(2020, 1, 1).addDays(n % 900);
+// Which serial groups the stores of a writer fall in: one of its own (as a clerk stores the
+// barcodes of one item and day), or a new one with each store (dates spread over 900 days).
+enum class Groups { OnePerWriter, NewEachStore };
+
+// The production date of store n of writer w: each writer's dates lie 1,000 days after the
+// writer's before it, so that writers never share a serial group.
+inline QDate MadeDate(qint64 n, int writer = 0, Groups groups = Groups::NewEachStore) {
+    const QDate first = QDate(2020, 1, 1).addDays(1000 * writer);
+    return groups == Groups::OnePerWriter ? first : first.addDays(n % 900);
 }
 
 // Where the plain loops number their rows from, so that they never meet the project's.
@@ -83,9 +89,9 @@ inline constexpr qint64 kPlainRows = 50000000;
 // without its serial, which the loop takes from its counter row (group: the date) and writes
 // as the rule DM01 does, five digits.
 inline QVariantList PlainRow(const QVariantList& model, const QString& stock, qint64 n,
-                             int writer = 0) {
+                             int writer = 0, Groups groups = Groups::NewEachStore) {
     QVariantList row = model;
-    const QDate made = MadeDate(n).addDays(1000 * writer);
+    const QDate made = MadeDate(n, writer, groups);
     row[0] = stock + made.toString(QStringLiteral("yyyyMMdd")) + QStringLiteral("P%1").arg(writer);
     row[8] = made.toString(Qt::ISODate);
     return row;
@@ -127,12 +133,12 @@ inline void Compare(benchmark::State& state, const Round& project, const Round& 
     state.counters["project_vs_plain"] = Median(projects) / Median(plains);
 }
 
-// Item n stored as the entry window stores it, by writer w (whose dates lie 1,000 days after
-// the writer's before it, so that each writer has serial groups of its own).
+// Item n stored as the entry window stores it, by writer w.
 inline std::function<void(qint64)> StoreBarcodes(ormalind::ServiceRoot& root, StoreTarget& target,
-                                                 int writer = 0) {
-    return [&root, &target, writer](qint64 n) {
-        target.data.dMDate = MadeDate(n).addDays(1000 * writer).toString(Qt::ISODate);
+                                                 int writer = 0,
+                                                 Groups groups = Groups::NewEachStore) {
+    return [&root, &target, writer, groups](qint64 n) {
+        target.data.dMDate = MadeDate(n, writer, groups).toString(Qt::ISODate);
         auto barCodes = root.GetBarCodeSetManager();
         const auto parts = barCodes->ComposeParts(target.data, *target.rule, nullptr);
         benchmark::DoNotOptimize(barCodes->CreateBarCode(target.data, *parts, *target.assignment));

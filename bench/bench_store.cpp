@@ -41,6 +41,7 @@ QString TextSetting(sqlite3* db, const char* pragma) {
 }
 
 void BM_StoreOneBarcodePerTransaction_SQLite(benchmark::State& state) {
+    const Groups groups = state.range(0) ? Groups::NewEachStore : Groups::OnePerWriter;
     BenchAccount account(100000);
     StoreSetup setup(*account.connection);
     if (!setup.Valid(state)) return;
@@ -58,7 +59,7 @@ void BM_StoreOneBarcodePerTransaction_SQLite(benchmark::State& state) {
             sqlite3_bind_text(s, i, text.constData(), int(text.size()), SQLITE_TRANSIENT);
         };
         const auto plainStore = [&](qint64 n) {
-            QVariantList row = PlainRow(model, target.data.cInvCode, n);
+            QVariantList row = PlainRow(model, target.data.cInvCode, n, 0, groups);
             Step(plain, begin);
             sqlite3_reset(begin);
             bindText(counter, 1, row[8].toString().toUtf8());
@@ -77,7 +78,7 @@ void BM_StoreOneBarcodePerTransaction_SQLite(benchmark::State& state) {
             Step(plain, commit);
             sqlite3_reset(commit);
         };
-        Compare(state, EachOf(StoreBarcodes(setup.root, target)), EachOf(plainStore));
+        Compare(state, EachOf(StoreBarcodes(setup.root, target, 0, groups)), EachOf(plainStore));
         for (sqlite3_stmt* s : {begin, counter, insert, commit}) sqlite3_finalize(s);
     } catch (const ComponentError& e) {
         state.SkipWithError(e.Description().toStdString().c_str());
@@ -87,7 +88,12 @@ void BM_StoreOneBarcodePerTransaction_SQLite(benchmark::State& state) {
                        .toStdString());
     sqlite3_close(plain);
 }
-BENCHMARK(BM_StoreOneBarcodePerTransaction_SQLite)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_StoreOneBarcodePerTransaction_SQLite)
+    ->ArgName("new_group_each_store")
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
 
 }  // namespace
 }  // namespace tessarin::bench

@@ -4,7 +4,8 @@
 // row of the barcode's group and inserts the same row with the counter's value in its text,
 // committed with the same flush (the server of scripts/run-bench.sh flushes every commit).
 // Rounds of both alternate. One writer against one plain loop, and eight writers on eight
-// connections, each in serial groups of its own, against eight plain loops.
+// connections, each in a serial group of its own, against eight plain loops; one writer also
+// with each store in a new serial group (whose counter nobody has moved here before).
 // Needs a server: TESSARIN_PG_SOCKET_DIR names the unix socket folder of one where the user
 // postgres may log in (scripts/run-bench.sh starts one).
 #include <benchmark/benchmark.h>
@@ -50,11 +51,13 @@ struct ServerAccount {
 // One plain writer: its own connection and its one statement, prepared once.
 class PlainWriter {
 public:
-    PlainWriter(const ServerAccount& account, QVariantList model, QString stock, int writer)
+    PlainWriter(const ServerAccount& account, QVariantList model, QString stock, int writer,
+                Groups groups)
         : conn_(PQconnectdb(account.ConnInfo().constData())),
           model_(std::move(model)),
           stock_(std::move(stock)),
-          writer_(writer) {
+          writer_(writer),
+          groups_(groups) {
         PQclear(PQprepare(conn_, "plain", PlainServerStatement().toUtf8().constData(), 0, nullptr));
     }
     ~PlainWriter() { PQfinish(conn_); }
@@ -62,7 +65,7 @@ public:
     PlainWriter& operator=(const PlainWriter&) = delete;
 
     void Store(qint64 n) const {
-        QVariantList row = PlainRow(model_, stock_, n, writer_);
+        QVariantList row = PlainRow(model_, stock_, n, writer_, groups_);
         row << QStringLiteral("PLAIN%1").arg(writer_) << row[8];
         const PlainValues values(row);
         PGresult* inserted =
@@ -77,6 +80,7 @@ private:
     QVariantList model_;
     QString stock_;
     int writer_;
+    Groups groups_;
 };
 
 // One writer of the project: its own connection and server root.
@@ -116,6 +120,7 @@ void BM_ServerStore(benchmark::State& state) {
         return;
     }
     const int writers = int(state.range(0));
+    const Groups groups = state.range(1) ? Groups::NewEachStore : Groups::OnePerWriter;
     try {
         ServerAccount account(20000);
         StoreSetup setup(*account.connection);
@@ -127,8 +132,9 @@ void BM_ServerStore(benchmark::State& state) {
         std::vector<std::function<void(qint64)>> projectWork, plainWork;
         for (int w = 0; w < writers; ++w) {
             projects.push_back(std::make_unique<ProjectWriter>(account));
-            plains.push_back(std::make_unique<PlainWriter>(account, model, like.data.cInvCode, w));
-            projectWork.push_back(StoreBarcodes(projects[w]->root, projects[w]->target, w));
+            plains.push_back(
+                std::make_unique<PlainWriter>(account, model, like.data.cInvCode, w, groups));
+            projectWork.push_back(StoreBarcodes(projects[w]->root, projects[w]->target, w, groups));
             plainWork.push_back([plain = plains[w].get()](qint64 n) { plain->Store(n); });
         }
         if (writers == 1)
@@ -140,9 +146,10 @@ void BM_ServerStore(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ServerStore)
-    ->ArgName("writers")
-    ->Arg(1)
-    ->Arg(kWriters)
+    ->ArgNames({"writers", "new_group_each_store"})
+    ->Args({1, 0})
+    ->Args({1, 1})
+    ->Args({kWriters, 0})
     ->Iterations(1)
     ->Unit(benchmark::kSecond)
     ->UseRealTime();

@@ -49,8 +49,9 @@ constexpr int kFirstItemField = 9;
 
 // What the failed write of a barcode row raises: a text stored already is told by its own
 // message, any other failure as it is.
-db::FailureHandler RowFailure(const QString& text) {
-    return [text](const ComponentError& e) {
+db::FailureHandler RowFailure(const QString& text, StoreMemory& memory) {
+    return [text, &memory](const ComponentError& e) {
+        memory.ForgetSerials();  // the serials this transaction took are given back
         if (e.Kind() == ErrorKind::Unique)
             Refuse(QStringLiteral("条形码") + Quoted(text) + QStringLiteral("已经存在"));
     };
@@ -64,6 +65,8 @@ BarCodeStore::BarCodeStore(const ServiceContext& context)
 }
 
 BarCodeStore::~BarCodeStore() {
+    // A store that failed took no serial: its counters roll back with it.
+    if (std::uncaught_exceptions() > exceptions_) memory_.ForgetSerials();
     memory_.Close();
 }
 
@@ -115,19 +118,34 @@ void BarCodeStore::SetSerial(const BarCodeRule& rule, BarCodeParts& parts, bool 
         RecordSerial(connection_, rule, parts);
         return;
     }
-    AllocateSerial(connection_, rule, parts);
+    const QString group = SerialGroup(rule, parts);
+    const std::optional<qint64> expected = memory_.ExpectedSerial(rule.ruleId, group);
+    if (expected && SerialFits(rule, *expected)) {
+        // Goes out with the row; another serial fails the store, which runs again asking.
+        SetSerialNumber(rule, parts, *expected);
+        connection_.ExecuteLater(
+            QStringLiteral("SELECT tessarin_take_serial(?, ?, ?)"), {rule.ruleId, group, *expected},
+            // The store has ended when a failure comes with its commit.
+            [&memory = memory_, rule = rule.ruleId, group](const ComponentError&) {
+                memory.SerialMissed(rule, group);
+            });
+    } else {
+        const qint64 taken = TakeSerials(connection_, rule, group, 1);
+        SetSerialNumber(rule, parts, taken);
+        memory_.SerialTaken(rule.ruleId, group, taken);
+    }
     FillCheckDigits(rule, parts);
 }
 
 void BarCodeStore::Insert(const BarCodeRule& rule, const BarCodeSet& set) {
     CheckStoredText(rule, set.barCode);
-    InsertBarCodeRow(connection_, set, RowFailure(set.barCode));
+    InsertBarCodeRow(connection_, set, RowFailure(set.barCode, memory_));
 }
 
 void BarCodeStore::Update(const BarCodeRule& rule, const QString& oldText, const BarCodeSet& set) {
     CheckStoredText(rule, set.barCode);
     db::HandingFailure([&] { UpdateBarCodeRow(connection_, oldText, set); },
-                       RowFailure(set.barCode));
+                       RowFailure(set.barCode, memory_));
 }
 
 }  // namespace tessarin::ormalind

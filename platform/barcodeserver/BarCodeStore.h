@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <exception>
 #include <memory>
 
 #include "barcodeserver/BarCodeParts.h"
@@ -49,6 +50,7 @@ private:
     db::Connection& connection_;
     const ServiceContext& context_;
     StoreMemory& memory_;
+    int exceptions_ = std::uncaught_exceptions();  // on the way when the store began
 };
 
 }  // namespace tessarin::ormalind

@@ -67,9 +67,13 @@ qint64 TakeSerials(db::Connection& connection, const BarCodeRule& rule, const QS
                        " RETURNING iLast"),
         {rule.ruleId, group, count});
     const qint64 last = counter->Value(0).toLongLong();
-    if (QString::number(last).size() > SerialLength(rule))
+    if (!SerialFits(rule, last))
         Refuse(QStringLiteral("规则") + Quoted(rule.ruleId) + QStringLiteral("的流水号已经用完"));
     return last - count + 1;
+}
+
+bool SerialFits(const BarCodeRule& rule, qint64 serial) {
+    return QString::number(serial).size() <= SerialLength(rule);
 }
 
 void SetSerialNumber(const BarCodeRule& rule, BarCodeParts& parts, qint64 serial) {
@@ -82,10 +86,6 @@ void SetSerialNumber(const BarCodeRule& rule, BarCodeParts& parts, qint64 serial
         parts.Items[i].value = digits.mid(offset, item.length);
         offset += item.length;
     }
-}
-
-void AllocateSerial(db::Connection& connection, const BarCodeRule& rule, BarCodeParts& parts) {
-    SetSerialNumber(rule, parts, TakeSerials(connection, rule, SerialGroup(rule, parts), 1));
 }
 
 std::optional<qint64> SerialNumber(const BarCodeRule& rule, const BarCodeParts& parts) {

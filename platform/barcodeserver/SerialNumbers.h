@@ -25,13 +25,12 @@ bool SameOtherSegments(const BarCodeRule& rule, const BarCodeParts& a, const Bar
 bool SameSerial(const BarCodeRule& rule, const BarCodeParts& a, const BarCodeParts& b);
 // The group's key: the segments other than the serial and check-digit ones, joined.
 QString SerialGroup(const BarCodeRule& rule, const BarCodeParts& parts);
-// Sets the serial segments to the group's next number, zero-padded; refused when the serial
-// numbers are used up. The caller holds the transaction (and recomputes check digits).
-void AllocateSerial(db::Connection& connection, const BarCodeRule& rule, BarCodeParts& parts);
 // Moves the group's counter by `count` serials and answers the first of them; refused when
 // the serial numbers are used up.
 qint64 TakeSerials(db::Connection& connection, const BarCodeRule& rule, const QString& group,
                    qint64 count);
+// Whether the number fits the rule's serial segments.
+bool SerialFits(const BarCodeRule& rule, qint64 serial);
 // Writes the number into the serial segments, zero-padded.
 void SetSerialNumber(const BarCodeRule& rule, BarCodeParts& parts, qint64 serial);
 // The serial segments read as a number above 0, if they are one.

@@ -47,6 +47,31 @@ void StoreMemory::Forget() {
     targets.clear();
     references.Forget();
     version_.reset();
+    serials_.clear();
+}
+
+namespace {
+QString SerialKey(const QString& rule, const QString& group) {
+    return rule + u'\x1f' + group;
+}
+}  // namespace
+
+std::optional<qint64> StoreMemory::ExpectedSerial(const QString& rule, const QString& group) {
+    if (nested_ || connection_.GetBackend() != db::Backend::PostgreSQL) return std::nullopt;
+    const auto found = serials_.find(SerialKey(rule, group));
+    if (found == serials_.end()) return std::nullopt;
+    return ++found->second;
+}
+
+void StoreMemory::SerialTaken(const QString& rule, const QString& group, qint64 serial) {
+    const QString key = SerialKey(rule, group);
+    if (!nested_ && !moved_.count(key)) serials_[key] = serial;
+}
+
+void StoreMemory::SerialMissed(const QString& rule, const QString& group) {
+    const QString key = SerialKey(rule, group);
+    serials_.erase(key);
+    moved_.insert(key);
 }
 
 }  // namespace tessarin::ormalind

@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 
 #include "barcodeserver/BarCodeRule.h"
 #include "barcodeserver/RuleAssignment.h"
@@ -42,6 +43,10 @@ struct StoreTarget {
 //  4. What a store read inside a caller's transaction is forgotten when the store ends: the
 //     caller's work may still roll back writes the store saw, and their versions would come
 //     again with other contents.
+//  5. On PostgreSQL it also keeps the serial each group's counter gave this connection last, so
+//     that the next store of the group can send the serial it expects with its row instead of
+//     asking first (tessarin_take_serial fails the store when the counter gives another). A
+//     group found moved by others is asked from then on.
 class StoreMemory {
 public:
     StoreMemory(db::Connection& connection, const DataSourceTypes& types);
@@ -54,6 +59,15 @@ public:
     void Close();
     void Forget();
 
+    // The serial the group's counter is expected to give next, if one is; counted as taken.
+    std::optional<qint64> ExpectedSerial(const QString& rule, const QString& group);
+    // The group's counter gave `serial`.
+    void SerialTaken(const QString& rule, const QString& group, qint64 serial);
+    // The group's counter gave another serial than expected: it is asked from now on.
+    void SerialMissed(const QString& rule, const QString& group);
+    // A store failed after its serials were taken: none is expected until asked again.
+    void ForgetSerials() { serials_.clear(); }
+
     // The expression that reads the version, for the select list of a statement that reads
     // what is kept.
     static const QString& VersionColumn();
@@ -63,8 +77,10 @@ public:
 
 private:
     db::Connection& connection_;
-    std::optional<qint64> version_;  // of everything kept; none when nothing is
-    bool nested_ = false;            // this store runs inside a caller's transaction
+    std::optional<qint64> version_;      // of everything kept; none when nothing is
+    bool nested_ = false;                // this store runs inside a caller's transaction
+    std::map<QString, qint64> serials_;  // rule and group -> the last serial given here
+    std::set<QString> moved_;            // groups whose counters others move too
 };
 
 }  // namespace tessarin::ormalind

@@ -317,6 +317,30 @@ GROUP BY w.cRuleId, w.cGroup)sql"),
         // against a version per table that every write to it moves.
         {SchemaPart::Account, 8, QStringLiteral("reference_versions"), ReferenceVersionTable(),
          false, SqliteReferenceTriggers(), PostgresReferenceTriggers()},
+        // On PostgreSQL a store may send the serial it expects its group's counter to give
+        // with its row, in the same round trip; another serial fails it, to run again.
+        {SchemaPart::Account,
+         9,
+         QStringLiteral("expected_serials"),
+         {},
+         false,
+         {},
+         {QStringLiteral(
+             R"sql(CREATE FUNCTION tessarin_take_serial(rule TEXT, serialGroup TEXT, expected BIGINT)
+RETURNS BIGINT LANGUAGE plpgsql VOLATILE AS $$
+DECLARE
+    taken BIGINT;
+BEGIN
+    INSERT INTO BarCodeSerial (cRuleId, cGroup, iLast) VALUES (rule, serialGroup, 1)
+        ON CONFLICT (cRuleId, cGroup) DO UPDATE SET iLast = BarCodeSerial.iLast + 1
+        RETURNING iLast INTO taken;
+    IF taken <> expected THEN
+        RAISE EXCEPTION USING ERRCODE = 'serialization_failure',
+            MESSAGE = '流水号已经被其他用户使用，需要重新读取';
+    END IF;
+    RETURN taken;
+END
+$$)sql")}},
     };
     return list;
 }

@@ -165,6 +165,30 @@ TEST_P(OrmalindBarCodes, AStoreRunAgainAfterAnotherConnectionWroteKeepsItsSerial
               3);
 }
 
+// The next serial of a group that a connection expects is checked by the group's counter: when
+// another connection took it meanwhile, the store takes the one after, without a gap.
+TEST_P(OrmalindBarCodes, AStoreExpectingASerialThatAnotherConnectionTookTakesTheNext) {
+    const QString day = QStringLiteral("2024-06-01");
+    EXPECT_EQ(Create(*dated_, Dated(QStringLiteral("A001"), day))->barCode,
+              QStringLiteral("A00120240601001"));
+    EXPECT_EQ(Create(*dated_, Dated(QStringLiteral("A001"), day))->barCode,
+              QStringLiteral("A00120240601002"));
+    auto other = OpenSecondConnection();
+    ServiceRoot otherRoot;
+    otherRoot.Init(kWorkDate, *other);
+    const auto rule = otherRoot.GetRuleManager()->LoadRule(QStringLiteral("RD"));
+    const BarCodeData data = Dated(QStringLiteral("A001"), day);
+    EXPECT_EQ(otherRoot.GetBarCodeSetManager()
+                  ->CreateBarCode(data, *BarCodes().ComposeParts(data, *rule), *dated_)
+                  ->barCode,
+              QStringLiteral("A00120240601003"));
+    otherRoot.Terminate();
+    EXPECT_EQ(Create(*dated_, Dated(QStringLiteral("A001"), day))->barCode,
+              QStringLiteral("A00120240601004"));
+    EXPECT_EQ(Create(*dated_, Dated(QStringLiteral("A001"), day))->barCode,
+              QStringLiteral("A00120240601005"));
+}
+
 TEST_P(OrmalindBarCodes, ModifyRetireReuseAndDeleteRespectUse) {
     const auto set = Create(*vendor_, Vendor(QStringLiteral("B7")));
     const auto rule = Rules().LoadRule(QStringLiteral("RV"));
