@@ -33,26 +33,12 @@ constexpr int kBatch = 250;  // images per reader run
 constexpr double kModulePixels = 4;
 constexpr double kBarPixels = 120;
 
-struct Shape {
-    int code;
-    int length;
-    const char* related;
-    const char* ai;
-};
-
 std::shared_ptr<BarCodeRule> RuleOf(const char* id, const char* type,
-                                    const std::vector<Shape>& shapes) {
+                                    const std::vector<ormalind::RuleItemShape>& shapes) {
     auto rule = std::make_shared<BarCodeRule>();
     rule->ruleId = QString::fromLatin1(id);
     rule->barCodeType = QString::fromLatin1(type);
-    for (const Shape& s : shapes) {
-        auto item = rule->NewItem(s.code);
-        item->length = s.length;
-        item->relatedValue = QString::fromLatin1(s.related);
-        item->applicationId = QString::fromLatin1(s.ai);
-    }
-    rule->RenumberItems();
-    rule->length = rule->itemsLength();
+    rule->AddItems(shapes);
     ormalind::CheckRuleSymbology(*rule);
     for (const auto& item : rule->Items) ormalind::CheckItemSymbology(*item, rule->barCodeType);
     return rule;
@@ -61,20 +47,23 @@ std::shared_ptr<BarCodeRule> RuleOf(const char* id, const char* type,
 std::vector<std::shared_ptr<BarCodeRule>> Rules() {
     return {
         RuleOf("GS128", "GS1-128",
-               {{13, 14, "", "01"}, {9, 6, "yymmdd", "17"}, {5, 10, "", "10"}, {23, 6, "", "21"}}),
+               {{13, 14, {}, QStringLiteral("01")},
+                {9, 6, QStringLiteral("yymmdd"), QStringLiteral("17")},
+                {5, 10, {}, QStringLiteral("10")},
+                {23, 6, {}, QStringLiteral("21")}}),
         RuleOf("GSDM", "GS1 DataMatrix",
-               {{13, 14, "", "01"},
-                {8, 6, "yymmdd", "11"},
-                {9, 6, "yymmdd", "17"},
-                {5, 20, "", "10"},
-                {12, 20, "", "21"},
-                {14, 30, "", "240"}}),
+               {{13, 14, {}, QStringLiteral("01")},
+                {8, 6, QStringLiteral("yymmdd"), QStringLiteral("11")},
+                {9, 6, QStringLiteral("yymmdd"), QStringLiteral("17")},
+                {5, 20, {}, QStringLiteral("10")},
+                {12, 20, {}, QStringLiteral("21")},
+                {14, 30, {}, QStringLiteral("240")}}),
         RuleOf("GSQR", "GS1 QR",
-               {{13, 14, "", "01"},
-                {9, 6, "yymmdd", "17"},
-                {5, 12, "", "10"},
-                {23, 8, "", "21"},
-                {12, 40, "", "91"}}),
+               {{13, 14, {}, QStringLiteral("01")},
+                {9, 6, QStringLiteral("yymmdd"), QStringLiteral("17")},
+                {5, 12, {}, QStringLiteral("10")},
+                {23, 8, {}, QStringLiteral("21")},
+                {12, 40, {}, QStringLiteral("91")}}),
     };
 }
 

@@ -8,6 +8,7 @@
 #include <QStandardPaths>
 
 #include "barcodeserver/DemoBarcodes.h"
+#include "barcodeserver/DemoGs1Barcodes.h"
 #include "core/ComponentError.h"
 #include "db/Connection.h"
 #include "db/DemoAccount.h"
@@ -33,6 +34,7 @@ void FillDemoAccount(db::Connection& connection) {
         progress.setValue(int(done));
         QApplication::processEvents();
     });
+    ormalind::CreateDemoGs1Barcodes(connection);
 }
 }  // namespace
 

@@ -79,6 +79,17 @@ void BarCodeRule::RenumberItems() {
     }
 }
 
+void BarCodeRule::AddItems(const std::vector<RuleItemShape>& shapes) {
+    for (const RuleItemShape& shape : shapes) {
+        auto item = NewItem(shape.sourceType);
+        item->length = shape.length;
+        item->relatedValue = shape.relatedValue;
+        item->applicationId = shape.applicationId;
+    }
+    RenumberItems();
+    length = itemsLength();
+}
+
 std::shared_ptr<BarCodeRule> BarCodeRule::Clone() const {
     auto copy = std::make_shared<BarCodeRule>(sourceTypes_);
     CopyTo(*copy);

@@ -10,6 +10,15 @@
 
 namespace tessarin::ormalind {
 
+// One item of a rule as code writes rules down: type code, length, related value and, in a GS1
+// rule, the application identifier.
+struct RuleItemShape {
+    int sourceType = 24;
+    int length = 0;
+    QString relatedValue;
+    QString applicationId;
+};
+
 // A barcode rule: a fixed-length code made of ordered segments (Items).
 class BarCodeRule {
 public:
@@ -37,6 +46,8 @@ public:
     std::shared_ptr<BarCodeParts> SplitBarCode(const QString& text) const;
     // Numbers the items 1, 2, ... and sets each start after the previous item.
     void RenumberItems();
+    // Appends items of the shapes, numbered, and makes the total length the items' length.
+    void AddItems(const std::vector<RuleItemShape>& shapes);
 
     const DataSourceTypes& SourceTypes() const;
     void SetSourceTypes(std::shared_ptr<const DataSourceTypes> sourceTypes);

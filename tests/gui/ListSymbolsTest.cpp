@@ -20,7 +20,6 @@
 namespace tessarin::test {
 namespace {
 
-constexpr int kBarCodeCol = 1;
 // The demo account's first barcodes take every rule that stock items are assigned, so the
 // list shows every symbology on a few pages.
 constexpr int kBarcodes = 72;
@@ -51,27 +50,9 @@ QStringList Sorted(QStringList texts) {
 TEST_F(ListSymbolsTest, ThePrintedListAndItsLabelSheetScanBackAsTheListsBarcodes) {
     ASSERT_EQ(StoredSymbologies(session.Connection()),
               (QStringList{"Code 128", "EAN-13", "自定义条码"}));
-    QStringList shown;
-    QString printed;
     const QString labels = session.OutputFolder() + QStringLiteral("/labels.pdf");
-    WhenFormShown(QStringLiteral("frmInventoryBarCodeList"), [&](gui::FormView& list) {
-        gui::GridView* grid = list.GridOf(QStringLiteral("sgBarCodes"));
-        ASSERT_NE(grid, nullptr);
-        for (int r = grid->Model().FixedRows(); r < grid->Model().Rows(); ++r)
-            shown << grid->Model().TextMatrix(r, kBarCodeCol);
-        WhenShown(QStringLiteral("PrintPreviewDialog"), [&](QWidget* w) {
-            Screenshot(w, QStringLiteral("PrintPreviewDialog-symbols"));
-            static_cast<QDialog*>(w)->reject();
-        });
-        QWidget* preview = VisibleButton(&list, "tlbPreview");
-        ASSERT_NE(preview, nullptr);
-        QTest::mouseClick(preview, Qt::LeftButton);
-        QTest::keyClick(grid, Qt::Key_P, Qt::ControlModifier);  // 打印, headless into a PDF
-        printed = gui::QtPrintControl::LastOutputFile();
-        ExportThroughOutputButton(&list, labels);
-        QTest::keyClick(grid, Qt::Key_F4, Qt::ControlModifier);
-    });
-    clsTessarin().ShowBarCodeManageWindow(session.Login());
+    const auto [shown, printed] =
+        PrintListPreviewAndLabels(session, QStringLiteral("PrintPreviewDialog-symbols"), labels);
 
     ASSERT_GT(shown.size(), 50);
     KeepBeside(printed, QStringLiteral("frmInventoryBarCodeList-symbols.pdf"));

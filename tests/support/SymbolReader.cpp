@@ -8,10 +8,7 @@
 
 namespace tessarin::test {
 
-namespace {
-
-// Runs a program to its end; its standard output, or a failure.
-QByteArray Run(const QString& program, const QStringList& args, bool nothingFoundIsFine = false) {
+QByteArray ProgramOutput(const QString& program, const QStringList& args, bool nothingFoundIsFine) {
     QProcess process;
     process.start(program, args);
     if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit) {
@@ -26,28 +23,29 @@ QByteArray Run(const QString& program, const QStringList& args, bool nothingFoun
     return process.readAllStandardOutput();
 }
 
-}  // namespace
-
-QStringList DecodedSymbols(const QString& pdfPath) {
-    QTemporaryDir pages;
-    Run(QStringLiteral("pdftoppm"),
-        {QStringLiteral("-r"), QStringLiteral("300"), QStringLiteral("-aa"), QStringLiteral("no"),
-         QStringLiteral("-aaVector"), QStringLiteral("no"), QStringLiteral("-png"), pdfPath,
-         pages.filePath("page")});
+QStringList RenderedPages(const QString& pdfPath, const QTemporaryDir& pages) {
+    ProgramOutput(QStringLiteral("pdftoppm"),
+                  {QStringLiteral("-r"), QStringLiteral("300"), QStringLiteral("-aa"),
+                   QStringLiteral("no"), QStringLiteral("-aaVector"), QStringLiteral("no"),
+                   QStringLiteral("-png"), pdfPath, pages.filePath("page")});
     QStringList images;
     for (const QString& name : QDir(pages.path()).entryList({"page*.png"}, QDir::Files, QDir::Name))
         images << pages.filePath(name);
-    if (images.isEmpty()) {
-        ADD_FAILURE() << "no page rendered from " << pdfPath.toStdString();
-        return {};
-    }
+    if (images.isEmpty()) ADD_FAILURE() << "no page rendered from " << pdfPath.toStdString();
+    return images;
+}
+
+QStringList DecodedSymbols(const QString& pdfPath) {
+    QTemporaryDir pages;
+    const QStringList images = RenderedPages(pdfPath, pages);
+    if (images.isEmpty()) return {};
     // Raw texts, one per line; a text holding a line break would not survive, and no stored
     // barcode holds one.
-    const QByteArray out = Run(QStringLiteral("zbarimg"),
-                               QStringList{QStringLiteral("-q"), QStringLiteral("--raw"),
-                                           QStringLiteral("-Supca.enable")} +
-                                   images,
-                               true);
+    const QByteArray out = ProgramOutput(QStringLiteral("zbarimg"),
+                                         QStringList{QStringLiteral("-q"), QStringLiteral("--raw"),
+                                                     QStringLiteral("-Supca.enable")} +
+                                             images,
+                                         true);
     QStringList texts = QString::fromUtf8(out).split(u'\n');
     if (!texts.isEmpty() && texts.back().isEmpty()) texts.removeLast();
     return texts;

@@ -4,6 +4,10 @@
 #include "RefusalOf.h"
 #include "barcodeserver/CheckDigit.h"
 #include "barcodeserver/DemoBarcodes.h"
+#include "barcodeserver/DemoGs1Barcodes.h"
+#include "barcodeserver/Gs1ElementString.h"
+#include "barcodeserver/Gs1ScanParser.h"
+#include "barcodeserver/RuleManager.h"
 #include "barcodeserver/ServiceRoot.h"
 #include "db/Connection.h"
 #include "db/DemoAccount.h"
@@ -86,6 +90,34 @@ TEST_P(OrmalindDemo, BarcodesAreComposedByTheRulesOfTheirItems) {
     EXPECT_GT(eanBarcodes, 1000);
     EXPECT_EQ(RefusalOf([&] { CreateDemoBarcodes(Db(), 10, {}); }),
               QStringLiteral("演示条码规则已经存在"));
+}
+
+TEST_P(OrmalindDemo, Gs1BarcodesOfTheDemoAreValidElementStringsThatScanBack) {
+    ASSERT_FALSE(HasFatalFailure());
+    db::CreateDemoReferenceData(Db());
+    CreateDemoBarcodes(Db(), 40, {});
+    CreateDemoGs1Barcodes(Db());
+    ServiceRoot root;
+    root.Init(QDate(2024, 6, 15), Db());
+    int read = 0;
+    for (const char* id : {"DM06", "DM07"}) {
+        const auto rule = root.GetRuleManager()->LoadRule(QString::fromLatin1(id));
+        ASSERT_NE(rule, nullptr);
+        for (auto rs = Db().Query(
+                 QStringLiteral("SELECT cBarCode FROM InventoryBarCodeSet WHERE cRuleId = ?"),
+                 {rule->ruleId});
+             !rs->Eof(); rs->MoveNext(), ++read) {
+            const QString stored = rs->Value(0).toString();
+            const auto elements = Gs1Elements(*rule, stored);
+            EXPECT_EQ(RefusalOf([&] { CheckGs1Elements(elements); }), u"<none>") << id;
+            EXPECT_EQ(StoredTextOfScan(*rule, QStringLiteral("]d2") + Gs1ElementString(elements)),
+                      stored);
+        }
+    }
+    EXPECT_EQ(read, 24);
+    EXPECT_EQ(tessarin::test::CountRows(Db(), "SELECT * FROM InventoryBarCodeSet"), 64);
+    root.Terminate();
+    EXPECT_EQ(RefusalOf([&] { CreateDemoGs1Barcodes(Db()); }), u"GS1演示条码规则已经存在");
 }
 
 }  // namespace

@@ -12,13 +12,7 @@ namespace {
 
 const QString kGs = QString(kGs1Separator);
 
-// An item shape with its application identifier.
-struct Gs1Shape {
-    int code;
-    int length;
-    QString related;
-    QString ai;
-};
+using Gs1Shape = RuleItemShape;
 
 // GTIN from free item 2, expiry date, batch and serial: the shape of a GS1-128 label.
 std::vector<Gs1Shape> GtinExpiryBatchSerial() {
@@ -34,14 +28,7 @@ std::shared_ptr<BarCodeRule> RuleOf(const std::vector<Gs1Shape>& shapes,
     rule->ruleId = QStringLiteral("G1");
     rule->ruleName = QStringLiteral("GS1规则");
     rule->barCodeType = type;
-    for (const Gs1Shape& shape : shapes) {
-        auto item = rule->NewItem(shape.code);
-        item->length = shape.length;
-        item->relatedValue = shape.related;
-        item->applicationId = shape.ai;
-    }
-    rule->RenumberItems();
-    rule->length = rule->itemsLength();
+    rule->AddItems(shapes);
     return rule;
 }
 

@@ -73,23 +73,10 @@ void EntryTest::CreateGs1Rule() {
     rule->ruleId = kRuleGs1;
     rule->ruleName = QStringLiteral("GS1追溯码");
     rule->barCodeType = QStringLiteral("GS1-128");
-    const struct {
-        int code;
-        int length;
-        const char* related;
-        const char* ai;
-    } specs[] = {{11, 14, "06901234567892", "01"},
-                 {9, 6, "yymmdd", "17"},
-                 {5, 10, "", "10"},
-                 {23, 6, "", "21"}};
-    for (const auto& s : specs) {
-        auto ruleItem = rule->NewItem(s.code);
-        ruleItem->length = s.length;
-        ruleItem->relatedValue = QString::fromLatin1(s.related);
-        ruleItem->applicationId = QString::fromLatin1(s.ai);
-    }
-    rule->RenumberItems();
-    rule->length = rule->itemsLength();
+    rule->AddItems({{11, 14, QStringLiteral("06901234567892"), QStringLiteral("01")},
+                    {9, 6, QStringLiteral("yymmdd"), QStringLiteral("17")},
+                    {5, 10, {}, QStringLiteral("10")},
+                    {23, 6, {}, QStringLiteral("21")}});
     rules.CreateRule(*rule);
 }
 

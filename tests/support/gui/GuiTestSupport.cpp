@@ -23,6 +23,7 @@
 #include "db/Connection.h"
 #include "db/DemoAccount.h"
 #include "db/Schema.h"
+#include "entry/clsTessarin.h"
 #include "gui/FormView.h"
 #include "gui/GridView.h"
 #include "gui/QtPrintControl.h"
@@ -250,6 +251,31 @@ DemoSession::~DemoSession() {
     gui::QtPrintControl::SetOutputFolder(QString());
     login_.reset();
     connection_.reset();
+}
+
+ListOutputs PrintListPreviewAndLabels(DemoSession& session, const QString& previewShot,
+                                      const QString& labelsPath) {
+    constexpr int kBarCodeCol = 1;
+    ListOutputs outputs;
+    WhenFormShown(QStringLiteral("frmInventoryBarCodeList"), [&](gui::FormView& list) {
+        gui::GridView* grid = list.GridOf(QStringLiteral("sgBarCodes"));
+        ASSERT_NE(grid, nullptr);
+        for (int r = grid->Model().FixedRows(); r < grid->Model().Rows(); ++r)
+            outputs.shown << grid->Model().TextMatrix(r, kBarCodeCol);
+        WhenShown(QStringLiteral("PrintPreviewDialog"), [&](QWidget* w) {
+            Screenshot(w, previewShot);
+            static_cast<QDialog*>(w)->reject();
+        });
+        QWidget* preview = VisibleButton(&list, "tlbPreview");
+        ASSERT_NE(preview, nullptr);
+        QTest::mouseClick(preview, Qt::LeftButton);
+        QTest::keyClick(grid, Qt::Key_P, Qt::ControlModifier);  // 打印, headless into a PDF
+        outputs.printed = gui::QtPrintControl::LastOutputFile();
+        ExportThroughOutputButton(&list, labelsPath);
+        QTest::keyClick(grid, Qt::Key_F4, Qt::ControlModifier);
+    });
+    clsTessarin().ShowBarCodeManageWindow(session.Login());
+    return outputs;
 }
 
 }  // namespace tessarin::test

@@ -88,4 +88,15 @@ private:
     std::unique_ptr<host::StandInLogin> login_;
 };
 
+// The barcode list of the session's account opened through the entry class as a user does:
+// the barcode texts its rows show, the preview opened, kept as the screenshot previewShot and
+// closed, the PDF that 打印 writes headless, and the label sheet exported through 输出 into
+// labelsPath; then the list is closed.
+struct ListOutputs {
+    QStringList shown;
+    QString printed;
+};
+ListOutputs PrintListPreviewAndLabels(DemoSession& session, const QString& previewShot,
+                                      const QString& labelsPath);
+
 }  // namespace tessarin::test
