@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/Export.h"
+
 namespace tessarin::db {
 class Connection;
 }
@@ -10,6 +12,6 @@ namespace tessarin::ormalind {
 // devices with a few stock items, a GS1-128 rule (GTIN, expiry date, batch, serial) and a GS1
 // DataMatrix rule (GTIN, production and expiry date, batch, serial) assigned to them, and a few
 // barcodes of each item. Refused when the GS1 demo rules already exist.
-void CreateDemoGs1Barcodes(db::Connection& connection);
+TESSARIN_EXPORT void CreateDemoGs1Barcodes(db::Connection& connection);
 
 }  // namespace tessarin::ormalind
