@@ -109,7 +109,7 @@ std::vector<std::shared_ptr<BarCodeSet>> BatchStore::Store(
                 store.CompleteValues(*set->Data);
                 set->ruleId = rule.ruleId;
                 set->assignmentId = p.target.assignment->id;
-                set->createDate = context_->WorkDateText();
+                set->createDate = b.createDate.isEmpty() ? context_->WorkDateText() : b.createDate;
                 set->abandoned = b.abandoned;
                 store.Insert(rule, *set);
                 stored.push_back(std::move(set));

@@ -23,6 +23,7 @@ struct BatchBarCode {
     BarCodeData values;
     std::optional<BarCodeParts> parts;
     bool abandoned = false;  // stored retired ("封存")
+    QString createDate;      // "yyyy-mm-dd"; blank: the work date
 };
 
 // Stores many new barcodes at once (bulk generation, import, the demo account): one call, one

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "barcodeserver/BarCodeRows.h"
-#include "barcodeserver/BarCodeStore.h"
+#include "barcodeserver/BatchStore.h"
 #include "barcodeserver/Composition.h"
 #include "barcodeserver/Refusal.h"
 #include "barcodeserver/Rows.h"
@@ -264,46 +264,45 @@ void CreateDemoBarcodes(db::Connection& connection, int barcodeCount,
     });
 
     std::unordered_map<QString, qint64> serials;  // rule and serial group -> serials taken
+    std::unordered_map<QString, std::shared_ptr<BarCodeRule>> rules;  // by rule id
+    BatchStore store(context);
     const qint64 total = barcodeCount;
     qint64 done = 0;
     while (done < total) {
-        connection.Transaction([&] {
-            BarCodeStore store(*context);
-            const qint64 end = std::min(total, done + kBatch);
-            for (; done < end; ++done) {
-                const Stock& stock = lookups.stock[done % lookups.stock.size()];
-                const BarCodeStore::Target target = store.TargetOf(stock.assignmentId);
-                const BarCodeRule& rule = *target.rule;
-                const qint64 capacity = SerialCapacity(rule);
-                BarCodeSet set;
-                std::shared_ptr<BarCodeParts> parts;
-                // A group whose serial numbers are used up moves to an earlier day.
-                for (int shift = 0;; ++shift) {
-                    const QDate made =
-                        kDemoToday.addDays(-((done * 7919 + shift * 31) % kDaysSpread) - 3);
-                    *set.Data = DemoData(lookups, stock, done, made);
-                    parts = ComposeParts(*set.Data, rule, nullptr);
-                    qint64& taken = serials[rule.ruleId + u'|' + SerialGroup(rule, *parts)];
-                    if (HasSerial(rule) && taken + 1 >= capacity) continue;
-                    ++taken;
-                    set.createDate = made.addDays(2).toString(Qt::ISODate);
-                    break;
-                }
-                store.SetSerial(rule, *parts, true);
-                store.CompleteValues(*set.Data);
-                set.barCode = parts->Text();
-                set.ruleId = rule.ruleId;
-                set.assignmentId = target.assignment->id;
-                set.abandoned = done % 17 == 3;
-                store.Insert(rule, set);
-                if (done % 23 == 5)
-                    connection.Execute(
-                        QStringLiteral("INSERT INTO BarCodeUsage (cBarCode, cVouchType,"
-                                       " cVouchCode, dDate) VALUES (?, '01', ?, ?)"),
-                        {set.barCode, QStringLiteral("RK%1").arg(done, 8, 10, QChar(u'0')),
-                         set.createDate});
+        const qint64 end = std::min(total, done + kBatch);
+        std::vector<BatchBarCode> batch;
+        std::vector<std::pair<size_t, QString>> used;  // place in the batch, voucher code
+        for (qint64 n = done; n < end; ++n) {
+            const Stock& stock = lookups.stock[n % lookups.stock.size()];
+            auto& rule = rules[stock.ruleId];
+            if (!rule) rule = manager.LoadRule(stock.ruleId);
+            const qint64 capacity = SerialCapacity(*rule);
+            BatchBarCode b;
+            b.assignmentId = stock.assignmentId;
+            // A group whose serial numbers are used up moves to an earlier day.
+            for (int shift = 0;; ++shift) {
+                const QDate made = kDemoToday.addDays(-((n * 7919 + shift * 31) % kDaysSpread) - 3);
+                b.values = DemoData(lookups, stock, n, made);
+                const auto parts = ComposeParts(b.values, *rule, nullptr);
+                qint64& taken = serials[rule->ruleId + u'|' + SerialGroup(*rule, *parts)];
+                if (HasSerial(*rule) && taken + 1 >= capacity) continue;
+                ++taken;
+                b.createDate = made.addDays(2).toString(Qt::ISODate);
+                break;
             }
+            b.abandoned = n % 17 == 3;
+            if (n % 23 == 5)
+                used.emplace_back(batch.size(), QStringLiteral("RK%1").arg(n, 8, 10, QChar(u'0')));
+            batch.push_back(std::move(b));
+        }
+        connection.Transaction([&] {
+            const auto stored = store.Store(batch);
+            for (const auto& [place, voucher] : used)
+                connection.Execute(QStringLiteral("INSERT INTO BarCodeUsage (cBarCode, cVouchType,"
+                                                  " cVouchCode, dDate) VALUES (?, '01', ?, ?)"),
+                                   {stored[place]->barCode, voucher, stored[place]->createDate});
         });
+        done = end;
         if (progress) progress(done, total);
     }
 }
