@@ -1,5 +1,6 @@
 #include "gui/printing/PrintedSymbols.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QSettings>
 #include <algorithm>
@@ -14,6 +15,7 @@ constexpr int kSmallestModuleDots = 2;  // ... and at least this many
 constexpr int kBarHeight = 80;          // 8 mm of bars
 constexpr int kBandGap = 10;            // between the symbol and the text below it
 constexpr int kSidePadding = 20;        // inside the cell, each side
+constexpr int kReadableLine = 30;       // the "(01)…(17)…" line under a GS1 symbol
 constexpr double kTenthsPerDot = 254.0 / kSharpDpi;
 
 int SmallestModuleTenths() {
@@ -60,7 +62,8 @@ int PrintedSymbols::BandHeight(int row) const {
     const RowSymbol& s = rows_[std::size_t(row)];
     if (s.modules == 0) return 0;
     const int height = s.moduleRows > 0 ? s.moduleRows * SmallestModuleTenths() : kBarHeight;
-    return std::max(height, kBarHeight) + 2 * kBandGap;
+    const int readable = HumanReadableOf(s.data, s.symbology) != s.data ? kReadableLine : 0;
+    return std::max(height, kBarHeight) + 2 * kBandGap + readable;
 }
 
 void PrintedSymbols::Paint(QPainter& painter, int row, const QRectF& band, double dpi) const {
@@ -70,7 +73,26 @@ void PrintedSymbols::Paint(QPainter& painter, int row, const QRectF& band, doubl
     if (!symbol) return;
     const double gap = kBandGap / 254.0 * dpi;
     const double side = kSidePadding / 254.0 * dpi;
-    const QRectF room = band.adjusted(side, gap, -side, -gap);
+    QRectF room = band.adjusted(side, gap, -side, -gap);
+    // A GS1 symbol has its identifiers and values written out under it.
+    const QString readable = HumanReadableOf(s.data, s.symbology);
+    if (readable != s.data) {
+        const double line = kReadableLine / 254.0 * dpi;
+        room.setBottom(room.bottom() - line);
+        painter.save();
+        QFont font = painter.font();
+        // As large as the line allows, smaller where the cell is narrower than the text.
+        for (int pixels = std::max(1, int(line * 0.75)); pixels >= 1; --pixels) {
+            font.setPixelSize(pixels);
+            if (QFontMetricsF(font, painter.device()).horizontalAdvance(readable) <=
+                band.width() - 2 * side)
+                break;
+        }
+        painter.setFont(font);
+        painter.drawText(QRectF(band.left(), room.bottom(), band.width(), line),
+                         Qt::AlignHCenter | Qt::AlignVCenter | Qt::TextDontClip, readable);
+        painter.restore();
+    }
     // Whole dots of a 300 dpi device, in this device's pixels.
     const double pixelsPerDot = dpi / kSharpDpi;
     const auto module =
