@@ -61,10 +61,11 @@ public:
     std::unique_ptr<Recordset> QueryHandedIn(const QString& sql, const QStringList& tables);
     // One statement that writes; answers the rows affected.
     int Execute(const QString& sql, const QVariantList& params = {});
-    // A write of the outermost transaction whose count nobody needs. On PostgreSQL it goes out
-    // with the next statement or with the commit, a round trip less; otherwise, and outside a
-    // transaction or nested in one, it runs at once. Its failure, wherever it comes to light,
-    // is handed to onFailure first, which may raise an error of its own instead.
+    // A statement of the outermost transaction whose result nobody needs: a write, or a check
+    // that fails when it must. On PostgreSQL it goes out with the next statement or with the
+    // commit, a round trip less (any number held back go out together, in order); otherwise,
+    // and outside a transaction or nested in one, it runs at once. Its failure, wherever it
+    // comes to light, is handed to onFailure first, which may raise an error of its own instead.
     void ExecuteLater(const QString& sql, const QVariantList& params,
                       const FailureHandler& onFailure);
     // Runs work in one transaction: commit on return, rollback and rethrow on an exception.
