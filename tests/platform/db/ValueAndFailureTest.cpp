@@ -219,6 +219,36 @@ TEST_P(ValueAndFailureTest, AWriteHeldBackForTheCommitFailsWithItsOwnMessage) {
     EXPECT_EQ(NameOf("010004"), "弹簧");
 }
 
+// Many writes held back go out in their order, far more than go out at once; the first that
+// fails is told through its own handler, none after it runs, and nothing of them stays.
+TEST_P(ValueAndFailureTest, ManyWritesHeldBackGoOutInOrderAndTheFirstFailureIsItsOwn) {
+    const auto hold = [&](int n, const QString& code, std::vector<int>* told) {
+        Db().ExecuteLater(
+            "INSERT INTO Inventory (iid, cInvCode, cInvName, bBarCode) VALUES (?, ?, ?, 1)",
+            {++lastIid_, code, QStringLiteral("件%1").arg(n)},
+            [told, n](const ComponentError&) { told->push_back(n); });
+    };
+    std::vector<int> told;
+    Db().Transaction([&] {
+        for (int n = 0; n < 1200; ++n) hold(n, QStringLiteral("H%1").arg(n), &told);
+    });
+    EXPECT_EQ(CountRows(Db(), "SELECT 1 FROM Inventory WHERE cInvCode LIKE 'H%'"), 1200);
+    EXPECT_EQ(NameOf("H1199"), "件1199");
+    EXPECT_EQ(told, std::vector<int>());
+    EXPECT_NE(
+        FailureOf([&] {
+            Db().Transaction([&] {
+                for (int n = 0; n < 700; ++n)
+                    hold(n,
+                         n == 600 || n == 650 ? QStringLiteral("H1") : QStringLiteral("J%1").arg(n),
+                         &told);
+            });
+        }),
+        "<none>");
+    EXPECT_EQ(told, std::vector<int>{600});
+    EXPECT_EQ(CountRows(Db(), "SELECT 1 FROM Inventory WHERE cInvCode LIKE 'J%'"), 0);
+}
+
 TESSARIN_INSTANTIATE_BACKENDS(ValueAndFailureTest);
 
 }  // namespace
