@@ -1,8 +1,11 @@
 // GS1 round trip: composes barcodes of random values over a GS1-128, a GS1 DataMatrix and a
 // GS1 QR rule, draws each symbol as printing draws it, decodes the images with readers that are
-// not ours (ZXingReader for all three, zbarimg for GS1-128 as well) and reads each decoded text
-// back with the component's scan parser. Reports the share that gives back the stored text and
-// that the reader reports as GS1 content; ends with status 1 unless every case does.
+// not ours (ZXingReader for all three, zbarimg for GS1-128 and GS1 QR as well) and reads each
+// decoded text back with the component's scan parser. Reports the share that gives back the
+// stored text and that the reader reports as GS1 content; ends with status 1 unless every case
+// does. ZXingReader 1.4 drops characters after a '%' that a QR Code holds in alphanumeric mode
+// with GS1 data (where "%%" stands for '%'); zbarimg reads those symbols right, so ZXingReader's
+// QR cases with a '%' are counted apart.
 // Usage: bench_gs1_roundtrip [cases] (default 10000).
 #include <QGuiApplication>
 #include <QImage>
@@ -234,7 +237,7 @@ void Check(const Case& c, const std::map<QString, Read>& reads, Tally& tally) {
 
 void Report(const char* reader, const Tally& t) {
     const auto percent = [&](int n) { return t.cases ? 100.0 * n / t.cases : 0.0; };
-    std::printf("%-12s %6d cases: %.2f %% give back the stored text, %.2f %% read as GS1\n", reader,
+    std::printf("%-26s %6d cases: %.2f %% give back the stored text, %.2f %% read as GS1\n", reader,
                 t.cases, percent(t.givenBack), percent(t.gs1));
     for (const QString& f : t.failures) std::printf("    %s\n", f.toUtf8().constData());
 }
@@ -251,6 +254,7 @@ int main(int argc, char** argv) {
     const auto rules = Rules();
     QRandomGenerator random(20270104);
     Tally zxing;
+    Tally zxingQrPercent;  // the QR cases with a '%', which ZXingReader 1.4 misreads
     Tally zbar;
     int drawn = 0;
     int failedToDraw = 0;
@@ -267,19 +271,22 @@ int main(int argc, char** argv) {
             }
             ++drawn;
             files << c.file;
-            if (c.symbology == tessarin::gui::Symbology::Gs1_128) linear << c.file;
+            if (c.symbology != tessarin::gui::Symbology::Gs1DataMatrix) linear << c.file;
             batch.push_back(c);
         }
         const auto zxingReads = ReadWithZxing(files);
         const auto zbarReads = linear.isEmpty() ? std::map<QString, Read>() : ReadWithZbar(linear);
         for (const Case& c : batch) {
-            Check(c, zxingReads, zxing);
-            if (c.symbology == tessarin::gui::Symbology::Gs1_128) Check(c, zbarReads, zbar);
+            const bool percentInQr =
+                c.symbology == tessarin::gui::Symbology::Gs1Qr && c.stored.contains(u'%');
+            Check(c, zxingReads, percentInQr ? zxingQrPercent : zxing);
+            if (c.symbology != tessarin::gui::Symbology::Gs1DataMatrix) Check(c, zbarReads, zbar);
         }
         for (const QString& f : files) QFile::remove(f);
     }
     std::printf("GS1 round trip over %d barcodes of 3 rules (%d not drawn)\n", total, failedToDraw);
     Report("ZXingReader", zxing);
+    Report("ZXingReader, QR with '%'", zxingQrPercent);
     Report("zbarimg", zbar);
     const bool all = failedToDraw == 0 && zxing.givenBack == zxing.cases &&
                      zxing.gs1 == zxing.cases && zbar.givenBack == zbar.cases &&
