@@ -5,6 +5,7 @@
 #include "barcodeserver/Gs1ElementString.h"
 #include "barcodeserver/Gs1ScanParser.h"
 #include "db/Connection.h"
+#include "db/Schema.h"
 #include "support/QtPrinters.h"
 
 namespace tessarin::ormalind::test {
@@ -301,6 +302,36 @@ TEST_P(OrmalindGs1Rules, StoredBarcodesAreCheckedAndTheirScansReadBack) {
     EXPECT_EQ(RefusalOf([&] { Create(*assignment, data); }),
               u"第3项'批号'的值'批号一'含有GS1-128条码不能表示的字符'批'");
     EXPECT_EQ(tessarin::test::CountRows(Db(), "SELECT 1 FROM InventoryBarCodeSet"), 1);
+}
+
+TEST_P(OrmalindGs1Rules, AnAccountFromBeforeIdentifiersMigratesWithItsRulesAndBarcodesAsTheyWere) {
+    auto rule = MakeRule(QStringLiteral("R1"), DatedSerialItems(), QStringLiteral("Code 128"));
+    Rules().CreateRule(*rule);
+    const auto assignment = Assign(QStringLiteral("R1"), 1, QStringLiteral("A001"));
+    BarCodeData data;
+    data.cInvCode = QStringLiteral("A001");
+    data.dMDate = QStringLiteral("2024-06-01");
+    const QString stored = Create(*assignment, data)->barCode;
+    root_.Terminate();
+    // The account as it was: no identifier column, no GS1 types.
+    Db().Execute(QStringLiteral("ALTER TABLE BarCodeRuleItem DROP COLUMN applicationId"));
+    Db().Execute(QStringLiteral("DELETE FROM BarCodeType WHERE cTypeName LIKE 'GS1%'"));
+    Db().Execute(
+        QStringLiteral("DELETE FROM SchemaVersion WHERE cName = 'gs1_application_identifiers'"));
+    db::Migrate(Db());
+    root_.Init(kWorkDate, Db());
+    const auto migrated = Rules().LoadRule(QStringLiteral("R1"));
+    ASSERT_NE(migrated, nullptr);
+    EXPECT_EQ(migrated->ruleText(), rule->ruleText());
+    for (const auto& item : migrated->Items) EXPECT_TRUE(item->applicationId.isEmpty());
+    BarCodeData read;
+    read.cInvCode = QStringLiteral("A001");
+    BarCodes().DecodeBarCode(stored, *migrated, read);
+    EXPECT_EQ(read.dMDate, u"2024-06-01");
+    QStringList types;
+    for (const auto& type : Rules().GetBarCodeTypes()) types << type.TypeName;
+    EXPECT_TRUE(types.contains(u"GS1-128") && types.contains(u"GS1 DataMatrix") &&
+                types.contains(u"GS1 QR"));
 }
 
 }  // namespace
