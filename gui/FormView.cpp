@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <algorithm>
 
 #include "Fonts.h"
 #include "GridView.h"
@@ -139,26 +140,43 @@ GridView* FormView::GridOf(const QString& controlName) const {
 }
 
 void FormView::Act(const std::function<void()>& action) {
+    const std::vector<OwnerCell> before = OwnerCells();
     RunUserAction(action);
     Refresh();
-    RefreshOwners();
+    RefreshOwners(before);
 }
 
-void FormView::RefreshOwners() {
-    // A dialog's action may change its owner's controls (the find dialog moves the list's
-    // current cell): the windows behind it redraw too, and the dialog moves off the owner's
-    // current cell where the screen has room.
+// The current cell and selection of every grid of the windows behind this one (the windows'
+// own grids, not those of the dialogs they hold).
+std::vector<FormView::OwnerCell> FormView::OwnerCells() const {
+    std::vector<OwnerCell> cells;
     for (QWidget* w = parentWidget(); w != nullptr; w = w->parentWidget()) {
         auto* owner = qobject_cast<FormView*>(w);
         if (owner == nullptr) continue;
-        owner->Refresh();
         for (GridView* grid : owner->findChildren<GridView*>()) {
-            const controls::Grid& model = grid->Model();
-            if (model.Row() < model.FixedRows()) continue;
-            const QRect cell = grid->CellRect(model.Row(), model.Col());
-            if (cell.isEmpty()) continue;
-            MoveOffCell(QRect(grid->viewport()->mapToGlobal(cell.topLeft()), cell.size()));
+            if (grid->window() != owner) continue;
+            const controls::Grid& m = grid->Model();
+            cells.push_back({grid, {m.Row(), m.Col(), m.RowSel(), m.ColSel()}});
         }
+    }
+    return cells;
+}
+
+void FormView::RefreshOwners(const std::vector<OwnerCell>& before) {
+    // A dialog's action may change its owner's controls (the find dialog moves the list's
+    // current cell): the windows behind it redraw too, and the dialog moves off a current
+    // cell that the action moved, where the screen has room.
+    for (QWidget* w = parentWidget(); w != nullptr; w = w->parentWidget())
+        if (auto* owner = qobject_cast<FormView*>(w)) owner->Refresh();
+    for (const OwnerCell& now : OwnerCells()) {
+        const auto was = std::find_if(before.begin(), before.end(),
+                                      [&](const OwnerCell& b) { return b.grid == now.grid; });
+        if (was != before.end() && was->cell == now.cell) continue;
+        const controls::Grid& model = now.grid->Model();
+        if (model.Row() < model.FixedRows()) continue;
+        const QRect cell = now.grid->CellRect(model.Row(), model.Col());
+        if (cell.isEmpty()) continue;
+        MoveOffCell(QRect(now.grid->viewport()->mapToGlobal(cell.topLeft()), cell.size()));
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <array>
 #include <map>
 #include <memory>
 #include <vector>
@@ -47,8 +48,14 @@ protected:
     void reject() override {}  // Escape goes to the form and its Cancel button
 
 private:
+    // A grid of a window behind this one and its current cell and selection corner.
+    struct OwnerCell {
+        GridView* grid;
+        std::array<int, 4> cell;
+    };
     void Act(const std::function<void()>& action);
-    void RefreshOwners();
+    std::vector<OwnerCell> OwnerCells() const;
+    void RefreshOwners(const std::vector<OwnerCell>& before);
     // Moves the window off a rectangle of the screen (global coordinates) where there is room.
     void MoveOffCell(const QRect& cell);
     void Build();

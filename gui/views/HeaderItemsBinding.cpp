@@ -69,12 +69,8 @@ private:
                 context_.run([&] { items_.UserType(i, t); });
             });
             new FocusWatch(
-                w.edit,
-                [this, i] {
-                    if (context_.redrawing() || items_.Focused() == i) return;
-                    context_.run([&] { items_.UserFocus(i); });
-                },
-                [this, i] { Leave(i); });
+                w.edit, [this, i] { Enter(i); },
+                [this, i] { LeaveFor(i, QApplication::focusWidget()); });
             w.button = new QToolButton(widget_);
             w.button->setObjectName(QStringLiteral("%1_%2_button").arg(items_.Name).arg(i));
             w.button->setFocusPolicy(Qt::NoFocus);
@@ -83,18 +79,37 @@ private:
         }
     }
 
-    // The focus left item i for a widget outside the control: the item is left (Validate).
-    void Leave(int i) {
-        if (context_.redrawing() || items_.Focused() != i) return;
-        if (widget_->isAncestorOf(QApplication::focusWidget())) return;  // another item takes it
-        bool left = true;
-        context_.run([&] { left = items_.UserLeave(i); });
-        if (!left) {
-            QPointer<QLineEdit> edit(widgets_[i].edit);
-            QTimer::singleShot(0, edit, [edit] {
-                if (edit) edit->setFocus();
-            });
+    // The focus came into item i. While another item still has it in the model, that item
+    // is left first (LeaveFor); otherwise item i takes it.
+    void Enter(int i) {
+        if (context_.redrawing() || items_.Focused() == i) return;
+        if (items_.Focused() >= 0) {
+            LeaveFor(items_.Focused(), widgets_[i].edit);
+            return;
         }
+        context_.run([&] { items_.UserFocus(i); });
+    }
+
+    // The focus went from item i to the target. Only a move inside the window leaves the
+    // item: a box opening, a pick list or the window closing takes the focus for a while and
+    // leaves nothing. The focus comes back to the item while it is checked, so that a box of
+    // its refusal gives the focus back to the item and to nothing else; once the item is left
+    // the focus goes on to the target.
+    void LeaveFor(int i, QWidget* target) {
+        if (context_.redrawing() || items_.Focused() != i || leaving_) return;
+        if (!target || target->window() != widget_->window()) return;
+        leaving_ = true;
+        QPointer<QLineEdit> edit(widgets_[i].edit);
+        QPointer<QWidget> next(target);
+        QTimer::singleShot(0, widget_, [this, i, edit, next] {
+            leaving_ = false;
+            if (!edit || items_.Focused() != i) return;
+            edit->setFocus(Qt::OtherFocusReason);
+            bool left = true;
+            context_.run([&] { left = items_.UserLeave(i); });
+            if (left && next && next->isVisible() && next->isEnabled())
+                next->setFocus(Qt::OtherFocusReason);
+        });
     }
 
     void Press(int i) {
@@ -155,6 +170,7 @@ private:
     BindingContext context_;
     QWidget* widget_;
     std::vector<ItemWidgets> widgets_;
+    bool leaving_ = false;  // an item is being left: its check is on its way
 };
 }  // namespace
 

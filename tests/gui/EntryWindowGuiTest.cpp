@@ -3,6 +3,8 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTest>
 
 #include "barcodes/frmInventoryBarCode.h"
@@ -16,6 +18,7 @@
 #include "gui/QtPrintControl.h"
 #include "gui/QtUi.h"
 #include "host/StandInLogin.h"
+#include "support/QtPrinters.h"
 #include "support/gui/GuiTestSupport.h"
 
 namespace tessarin::test {
@@ -155,6 +158,86 @@ TEST_F(EntryWindowGui, GeneratesABarcodeWithKeysAndTheMouse) {
         EXPECT_TRUE(printed.contains(expected))
             << expected.toStdString() << " in " << printed.toStdString();
 }
+
+// A stock code that names no item, left with a key: the refusal shows once, the focus comes
+// back to the box with the text still there, and the user can still close the window or type
+// a code that is right and go on.
+struct Leaving {
+    const char* key;     // the key that leaves the box
+    bool typeRightCode;  // then: correct the code and go on; else close the window
+};
+
+void PrintTo(const Leaving& l, std::ostream* os) {
+    *os << l.key << (l.typeRightCode ? " then the right code" : " then close");
+}
+
+class EntryWindowStockCode : public EntryWindowGui,
+                             public ::testing::WithParamInterface<Leaving> {};
+
+TEST_P(EntryWindowStockCode, AWrongCodeIsRefusedOnceAndNeverTrapsTheUser) {
+    constexpr int kMostBoxes = 4;  // beyond these the user is trapped: the test lets go
+    const QString refusal = QStringLiteral("存货'888888'不存在或者没有权限.");
+    frmInventoryBarCode window;
+    BoxWatch boxes([&](QWidget* box) {
+        if (boxes.Texts().size() < kMostBoxes) {
+            // As the user answers: 确定 with Enter, the closing question with a click on 否.
+            for (QAbstractButton* b : qobject_cast<QMessageBox*>(box)->buttons())
+                if (b->text() == QStringLiteral("否")) return ClickOnScreen(b);
+            return PressOnScreen({QStringLiteral("Return")});
+        }
+        window.headItems.Validate = nullptr;
+        qobject_cast<QDialog*>(box)->done(0);
+    });
+    bool closed = false;
+    QString shownName;
+    WhenFormShown(QStringLiteral("frmInventoryBarCode"), [&](gui::FormView& view) {
+        auto* code =
+            qobject_cast<QLineEdit*>(view.findChild<QWidget*>(QStringLiteral("headItems_0")));
+        auto* name =
+            qobject_cast<QLineEdit*>(view.findChild<QWidget*>(QStringLiteral("headItems_1")));
+        ASSERT_NE(code, nullptr);
+        ClickOnScreen(code);
+        ASSERT_TRUE(WaitUntil([&] { return code->hasFocus(); }));
+        TypeOnScreen(QStringLiteral("888888"));
+        PressOnScreen({QString::fromLatin1(GetParam().key)});
+        ASSERT_TRUE(WaitUntil([&] { return !boxes.Texts().isEmpty(); }));
+        // The keys that follow the answer reach the stock code box, not a further refusal.
+        PressOnScreen({QStringLiteral("End"), QStringLiteral("BackSpace")});
+        EXPECT_TRUE(WaitUntil([&] { return code->text() == QStringLiteral("88888"); }))
+            << code->text().toStdString();
+        EXPECT_EQ(view.focusWidget(), code);
+        if (GetParam().typeRightCode) {
+            PressOnScreen({QStringLiteral("ctrl+a")});
+            TypeOnScreen(stockCode);
+            PressOnScreen({QStringLiteral("Tab")});
+            EXPECT_TRUE(WaitUntil([&] { return !name->text().isEmpty(); }));
+            shownName = name->text();
+        }
+        PressOnScreen({QStringLiteral("ctrl+F4")});
+        closed = WaitUntil([&] { return !view.isVisible(); });
+        if (!closed) {
+            window.headItems.Validate = nullptr;
+            view.Model().Unload();
+        }
+    });
+    window.InitForm(session.Login(), EditMode::New);
+    window.ShowModal();
+    window.ExitForm();
+
+    EXPECT_TRUE(closed) << "the window could not be closed";
+    ASSERT_FALSE(boxes.Texts().isEmpty());
+    EXPECT_EQ(boxes.Texts().first(), refusal);
+    EXPECT_EQ(boxes.Texts().count(refusal), 1) << ::testing::PrintToString(boxes.Texts());
+    if (GetParam().typeRightCode) EXPECT_FALSE(shownName.isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, EntryWindowStockCode,
+                         ::testing::Values(Leaving{"Tab", false}, Leaving{"Return", false},
+                                           Leaving{"Tab", true}),
+                         [](const auto& info) {
+                             return std::string(info.param.key) +
+                                    (info.param.typeRightCode ? "ThenRightCode" : "ThenClose");
+                         });
 
 }  // namespace
 }  // namespace tessarin::test

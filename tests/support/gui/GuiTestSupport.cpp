@@ -38,8 +38,11 @@ constexpr int kGuardMs = 15000;
 
 // Polls for the window; gives up after the guard so that a missing window fails the test
 // instead of hanging it.
+// A poll belongs to the test that started it and ends with it: a window it waits for that was
+// never shown must not be answered in a later test.
 void Poll(const QString& name, std::shared_ptr<std::function<void(QWidget*)>> script, int waited,
-          QPointer<QWidget> before) {
+          QPointer<QWidget> before, const ::testing::TestInfo* test) {
+    if (::testing::UnitTest::GetInstance()->current_test_info() != test) return;
     QWidget* modal = QApplication::activeModalWidget();
     if (modal && modal != before && modal->objectName() == name && modal->isVisible()) {
         (*script)(modal);
@@ -51,7 +54,7 @@ void Poll(const QString& name, std::shared_ptr<std::function<void(QWidget*)>> sc
             QTimer::singleShot(0, dialog, [dialog] { dialog->done(0); });
         return;
     }
-    QTimer::singleShot(kPollMs, [=] { Poll(name, script, waited + kPollMs, before); });
+    QTimer::singleShot(kPollMs, [=] { Poll(name, script, waited + kPollMs, before, test); });
 }
 }  // namespace
 
@@ -69,7 +72,8 @@ void WhenShown(const QString& name, std::function<void(QWidget*)> script) {
     auto shared = std::make_shared<std::function<void(QWidget*)>>(std::move(script));
     QPointer<QWidget> before = QApplication::activeModalWidget();
     if (before && before->objectName() == name) before = nullptr;
-    QTimer::singleShot(0, [=] { Poll(name, shared, 0, before); });
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    QTimer::singleShot(0, [=] { Poll(name, shared, 0, before, test); });
 }
 
 void WhenFormShown(const QString& formName, std::function<void(gui::FormView&)> script) {
@@ -148,6 +152,46 @@ void ClickCell(QWidget* widget, int row, int col) {
     const QRect rect = view->CellRect(row, col);
     ASSERT_TRUE(rect.isValid()) << "cell " << row << "," << col;
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, rect.center());
+}
+
+void PressOnScreen(const QStringList& keys) {
+    QProcess::execute(
+        QStringLiteral("xdotool"),
+        QStringList{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("40")} + keys);
+    QApplication::processEvents();
+}
+
+void TypeOnScreen(const QString& text) {
+    QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("--delay"),
+                                                  QStringLiteral("40"), text});
+    QApplication::processEvents();
+}
+
+BoxWatch::BoxWatch(std::function<void(QWidget*)> answer) : answer_(std::move(answer)) {
+    qApp->installEventFilter(this);
+}
+
+BoxWatch::~BoxWatch() {
+    qApp->removeEventFilter(this);
+}
+
+bool BoxWatch::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Show)
+        if (auto* box = qobject_cast<QMessageBox*>(watched)) {
+            texts_ << box->text();
+            if (answer_)
+                QTimer::singleShot(0, box, [this, box] {
+                    // Keys from outside go to the active window: the box must be it.
+                    QPointer<QMessageBox> shown(box);
+                    WaitUntil([&] { return !shown || shown->isActiveWindow(); });
+                    QPointer<QWidget> owner = shown ? shown->parentWidget() : nullptr;
+                    if (shown && shown->isVisible()) answer_(shown);
+                    // As a window manager does: the window the box belonged to is active again.
+                    WaitUntil([&] { return !shown || !shown->isVisible(); });
+                    if (owner) owner->window()->activateWindow();
+                });
+        }
+    return QObject::eventFilter(watched, event);
 }
 
 bool WaitUntil(const std::function<bool()>& condition) {

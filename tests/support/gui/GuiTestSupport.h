@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QObject>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -42,6 +43,26 @@ void ChooseInCombo(QWidget* combo, const QString& entry);
 void ClickOnScreen(QWidget* widget);
 // Clicks the middle of a cell of a grid view (grid coordinates).
 void ClickCell(QWidget* gridView, int row, int col);
+// Presses keys through the X server (xdotool key names: "Tab", "Return", "ctrl+F4"), and
+// types a text the same way: they reach whichever window has the focus, as a keyboard's do.
+void PressOnScreen(const QStringList& keys);
+void TypeOnScreen(const QString& text);
+
+// Records the text of every message box shown while it lives, and runs the answer (when
+// given) inside each box once it is shown.
+class BoxWatch : public QObject {
+public:
+    explicit BoxWatch(std::function<void(QWidget* box)> answer = {});
+    ~BoxWatch() override;
+    const QStringList& Texts() const { return texts_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    std::function<void(QWidget*)> answer_;
+    QStringList texts_;
+};
 
 // Waits until the condition holds or the guard of a few seconds runs out; answers the
 // condition.
