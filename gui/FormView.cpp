@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QToolBar>
 #include <algorithm>
 
 #include "Fonts.h"
@@ -26,6 +27,8 @@ using namespace controls;
 
 namespace {
 using twips::ToPixels;
+
+constexpr int kScreenMargin = 16;  // pixels kept free on each side of a widened window
 
 const QEvent::Type kHostKeyEvent = QEvent::Type(QEvent::registerEventType());
 
@@ -56,6 +59,7 @@ FormView::FormView(Form& form, QWidget* parent) : QDialog(parent), form_(form) {
     Build();
     ApplyFormSize();
     Refresh();
+    FitToolbar();
     qApp->installEventFilter(this);
     connect(qApp, &QApplication::focusChanged, this,
             [this](QWidget*, QWidget* now) { FocusChanged(now); });
@@ -125,8 +129,9 @@ void FormView::ShowActiveControl() {
     ControlBinding* binding = BindingOf(form_.ActiveControl);
     if (!binding) return;
     QWidget* widget = binding->Widget();
+    // As a tab to it does: a text field given the focus has its text selected.
     if (widget->isVisible() && widget->isEnabled() && !widget->isAncestorOf(focusWidget()))
-        widget->setFocus(Qt::OtherFocusReason);
+        widget->setFocus(Qt::TabFocusReason);
 }
 
 QWidget* FormView::WidgetOf(const QString& controlName) const {
@@ -198,6 +203,27 @@ void FormView::MoveOffCell(const QRect& cell) {
             move(place);
             return;
         }
+    }
+}
+
+// Every button of the toolbar shows: the window opens wide enough for it where the screen has
+// room; on a screen too narrow the buttons show their pictures only (their captions become
+// tooltips).
+void FormView::FitToolbar() {
+    for (auto& binding : bindings_) {
+        auto* bar = qobject_cast<QToolBar*>(binding->Widget());
+        if (!bar || !IsToolbar(binding->Model()) || bar->isHidden()) continue;
+        const QScreen* screen = this->screen();
+        const int room = screen ? screen->availableGeometry().width() - 2 * kScreenMargin : 0;
+        const int wanted = bar->sizeHint().width();
+        if (wanted <= width()) continue;
+        const int widened = room > 0 ? std::min(wanted, room) : wanted;
+        if (widened > width()) {
+            const int twipsWide = twips::FromPixels(widened) + Form::kFrameWidthTwips;
+            RunUserAction([&] { form_.UserResize(twipsWide, form_.Height); });
+            Refresh();
+        }
+        if (bar->sizeHint().width() > width()) bar->setToolButtonStyle(Qt::ToolButtonIconOnly);
     }
 }
 
@@ -287,6 +313,7 @@ void FormView::resizeEvent(QResizeEvent* event) {
 
 void FormView::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
+    shownActive_ = nullptr;  // the control the form made active gets the focus now it shows
     Refresh();
 }
 

@@ -61,6 +61,7 @@ private:
     void Build();
     void Apply(ControlBinding& binding);
     void ApplyFormSize();
+    void FitToolbar();
     bool ScrollBarsChanged();
     ControlBinding* BindingOf(const controls::Control* control) const;
     // The binding whose widget is or holds the widget, innermost first; none outside.

@@ -78,6 +78,8 @@ void frmLocator::InitForm(Form* parent, std::shared_ptr<clsLocator> locator,
     locator_ = std::move(locator);
     columnSet = std::move(columns);
     searchActive = false;
+    // Every opening starts in 查找内容, its text ready to be typed over.
+    SetFocus(cmbValue);
     // A dialog kept from an earlier opening must not offer "下一个" for the ended search.
     if (IsLoaded()) UpdateButtons();
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QTest>
 #include <QToolButton>
@@ -130,6 +131,35 @@ TEST_F(ListFindWindowTest, ColumnsHiddenAndShownAgainThroughTheChooser) {
     EXPECT_GT(widthBefore, 0);
     EXPECT_EQ(widthHidden, 0);
     EXPECT_EQ(widthAgain, widthBefore);
+}
+
+// Ctrl+F3 from the keyboard opens the dialog in 查找内容: typed text goes there at once, and on
+// the next opening the text kept from the last one is selected, so typing replaces it.
+TEST_F(ListFindWindowTest, OpensInTheTextToFindWithItsTextSelected) {
+    QString first, selectedAgain, second;
+    WhenFormShown(QStringLiteral("frmInventoryBarCodeList"), [&](gui::FormView& list) {
+        auto typeInto = [&](QString& typed, QString* selected) {
+            WhenFormShown(QStringLiteral("frmLocator"), [&, selected](gui::FormView& dialog) {
+                auto* value = qobject_cast<QComboBox*>(dialog.WidgetOf(QStringLiteral("cmbValue")));
+                ASSERT_NE(value, nullptr);
+                if (selected) *selected = value->lineEdit()->selectedText();
+                TypeOnScreen(QStringLiteral("0100"));
+                PressOnScreen({QStringLiteral("Tab")});  // on to the next field: the text stays
+                WaitUntil([&] { return !value->hasFocus(); });
+                typed = value->currentText();
+                if (!selected) Screenshot(&dialog, QStringLiteral("frmLocator-opened"));
+                PressOnScreen({QStringLiteral("Escape")});  // 取消
+            });
+            PressOnScreen({QStringLiteral("ctrl+F3")});
+        };
+        typeInto(first, nullptr);
+        typeInto(second, &selectedAgain);
+        PressOnScreen({QStringLiteral("ctrl+F4")});
+    });
+    clsTessarin().ShowBarCodeManageWindow(session.Login());
+    EXPECT_EQ(first, QStringLiteral("0100"));
+    EXPECT_EQ(selectedAgain, QStringLiteral("0100"));
+    EXPECT_EQ(second, QStringLiteral("0100"));
 }
 
 }  // namespace
