@@ -116,6 +116,7 @@ void BarCodeStore::SetSerial(const BarCodeRule& rule, BarCodeParts& parts, bool 
     if (!HasSerial(rule)) return;
     if (!allocate) {
         RecordSerial(connection_, rule, parts);
+        memory_.ForgetSerial(rule.ruleId, SerialGroup(rule, parts));
         return;
     }
     const QString group = SerialGroup(rule, parts);

@@ -88,10 +88,15 @@ std::vector<std::shared_ptr<BarCodeSet>> BatchStore::Store(
             });
         for (auto& [key, use] : groups) {
             // Serials given first, so that none allocated meets one of them.
-            if (use.highestGiven > 0)
+            if (use.highestGiven > 0) {
                 RecordSerials(connection, *use.rule, use.group, use.highestGiven);
-            if (use.allocated > 0)
+                context_->Memory().ForgetSerial(use.rule->ruleId, use.group);
+            }
+            if (use.allocated > 0) {
                 use.next = TakeSerials(connection, *use.rule, use.group, use.allocated);
+                context_->Memory().SerialTaken(use.rule->ruleId, use.group,
+                                               use.next + use.allocated - 1);
+            }
         }
         for (size_t i = 0; i < barcodes.size(); ++i) {
             ForBarCode(i, [&] {

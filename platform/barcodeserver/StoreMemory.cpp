@@ -68,6 +68,10 @@ void StoreMemory::SerialTaken(const QString& rule, const QString& group, qint64 
     if (!nested_ && !moved_.count(key)) serials_[key] = serial;
 }
 
+void StoreMemory::ForgetSerial(const QString& rule, const QString& group) {
+    serials_.erase(SerialKey(rule, group));
+}
+
 void StoreMemory::SerialMissed(const QString& rule, const QString& group) {
     const QString key = SerialKey(rule, group);
     serials_.erase(key);

@@ -67,6 +67,8 @@ public:
     void SerialMissed(const QString& rule, const QString& group);
     // A store failed after its serials were taken: none is expected until asked again.
     void ForgetSerials() { serials_.clear(); }
+    // The group's counter was raised to a serial given: it is asked next time.
+    void ForgetSerial(const QString& rule, const QString& group);
 
     // The expression that reads the version, for the select list of a statement that reads
     // what is kept.
