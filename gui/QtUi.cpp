@@ -6,6 +6,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QInputDialog>
+#include <QProgressDialog>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QUrl>
@@ -173,6 +174,35 @@ void QtUi::ShowWork(const QString& text, qint64 done) {
     if (!work_) work_ = std::make_unique<WorkProgress>(text, 0, 0);
     work_->SetLabel(QStringLiteral("%1已读 %2 条").arg(text).arg(done));
     work_->Set(0);
+}
+
+bool QtUi::LockWait(qint64 waitedMs) {
+    if (!lockWait_) {
+        QWidget* parent = DialogParent();
+        lockWait_ = std::make_unique<QProgressDialog>(parent);
+        lockWait_->setObjectName(QStringLiteral("LockWait"));
+        lockWait_->setWindowTitle(kBoxTitle);
+        lockWait_->setCancelButtonText(QStringLiteral("取消等待"));
+        lockWait_->setRange(0, 0);
+        lockWait_->setAutoClose(false);
+        lockWait_->setAutoReset(false);
+        lockWait_->setMinimumDuration(0);
+        // Not modal: keys already on their way to the window below must not be dropped; the
+        // gate holds them and keeps clicks from it.
+        lockWait_->setWindowModality(Qt::NonModal);
+        Scans().BeginWait(*lockWait_);
+        lockWait_->show();
+    }
+    lockWait_->setLabelText(
+        QStringLiteral("其他用户正在保存，正在等待……已等待 %1 秒").arg(waitedMs / 1000));
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    return !lockWait_->wasCanceled();
+}
+
+void QtUi::EndLockWait() {
+    if (!lockWait_) return;
+    lockWait_.reset();
+    Scans().EndWait();
 }
 
 void QtUi::EndWork() {

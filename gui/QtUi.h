@@ -9,6 +9,8 @@
 #include "common/Ui.h"
 #include "core/Export.h"
 
+class QProgressDialog;
+
 namespace tessarin::gui {
 
 class FormView;
@@ -41,6 +43,10 @@ public:
     void PostKey(Form& form, int keyCode, int shift) override;
     void ShowWork(const QString& text, qint64 done) override;
     void EndWork() override;
+    // A store waiting for a lock: a dialog "LockWait" tells how long, its button gives up;
+    // the window below keeps painting and takes no input meanwhile.
+    bool LockWait(qint64 waitedMs) override;
+    void EndLockWait() override;
     // A progress dialog with a cancel button.
     bool ShowProgress(const QString& text, qint64 done, qint64 total) override;
 
@@ -56,6 +62,7 @@ private:
     MsgAnswer Box(const QString& text, MsgButtons buttons, const QString& title,
                   QMessageBox::Icon icon);
     std::unique_ptr<ScanGate> scans_;
+    std::unique_ptr<QProgressDialog> lockWait_;
     std::map<const Form*, QPointer<FormView>> views_;
     QPointer<HelpBrowser> help_;
     std::unique_ptr<WorkProgress> work_;

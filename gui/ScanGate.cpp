@@ -5,17 +5,32 @@
 #include <QSettings>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 
 namespace tessarin::gui {
 
 namespace {
 const char* const kHoldsScans = "tessarinHoldsScans";
 
-// A key that a box has no use for: a character of a barcode.
-bool IsCharacter(const QKeyEvent& key) {
-    if (key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
-    const QString text = key.text();
-    return !text.isEmpty() && text.at(0).isPrint() && text.at(0) != u' ';
+// A key that a dialog answers to: its buttons' keys and the moves between them. Any other
+// key (a character of a barcode, F5 that starts a row) is for the window below.
+bool AnswersDialog(const QKeyEvent& key) {
+    if (key.modifiers() & Qt::AltModifier) return true;  // a button's mnemonic
+    switch (key.key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+        case Qt::Key_Escape:
+        case Qt::Key_Space:
+        case Qt::Key_Tab:
+        case Qt::Key_Backtab:
+        case Qt::Key_Left:
+        case Qt::Key_Right:
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+            return true;
+        default:
+            return false;
+    }
 }
 }  // namespace
 
@@ -62,41 +77,51 @@ void ScanGate::BoxClosed() {
     if (!held_.empty()) QTimer::singleShot(0, this, [this] { Replay(); });
 }
 
+bool ScanGate::IsWaitDialog(QObject* watched) const {
+    if (!waitDialog_) return false;
+    if (auto* widget = qobject_cast<QWidget*>(watched)) return widget->window() == waitDialog_;
+    return watched == waitDialog_->windowHandle();
+}
+
 bool ScanGate::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
+    if (waitDialog_ && !IsWaitDialog(watched) &&
+        (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease ||
+         type == QEvent::MouseButtonDblClick || type == QEvent::Wheel))
+        return true;  // while a store waits, the window below takes no clicks
     if ((type != QEvent::KeyPress && type != QEvent::KeyRelease) || event == replayed_)
         return false;
     auto* key = static_cast<QKeyEvent*>(event);
+    // A key goes to its window first and then to the widget: it is judged once.
+    const Judged seen{event, key->timestamp(), key->key(), int(type)};
+    if (seen == passed_) return false;
     if (type == QEvent::KeyRelease) {
-        if (key->isAutoRepeat() || !heldPresses_.contains(key->key())) return false;
+        if (key->isAutoRepeat() || !heldPresses_.contains(key->key())) {
+            passed_ = seen;
+            return false;
+        }
         heldPresses_.remove(key->key());
         Hold(event);
         return true;
     }
     // The window system's clock: what the keys' own times say, however late they are handled.
     const unsigned long long at = key->timestamp();
-    // A key comes by twice, to its window and then to the widget with the focus; it comes to
-    // the widget only when its window let it pass, and is not a further key then.
-    if (watched->isWidgetType() && at != 0 && at == passedAt_ && key->key() == passedKey_) {
-        passedAt_ = 0;
-        return false;
-    }
     const bool withinGap = at != 0 && lastKeyAt_ != 0 && at >= lastKeyAt_ &&
                            at - lastKeyAt_ < unsigned(settings_.keyGapMs);
     if (at != 0) lastKeyAt_ = at;
     sinceKey_.start();
-    if (capturing_) {
-        Hold(event);
-        heldPresses_.insert(key->key());
-        return true;
-    }
-    const bool hold = !held_.empty() || (BoxOpen() && (withinGap || IsCharacter(*key)));
-    // A key of the person while a box is open is the box's, held keys or not.
-    if (!hold || (BoxOpen() && !withinGap && !IsCharacter(*key))) {
-        if (!watched->isWidgetType()) {
-            passedAt_ = at;
-            passedKey_ = key->key();
-        }
+    const bool persons = !withinGap && AnswersDialog(*key);
+    bool hold = false;
+    if (waitDialog_)
+        hold = !(persons && IsWaitDialog(watched));  // the person may answer the wait
+    else if (capturing_)
+        hold = true;
+    else if (BoxOpen())
+        hold = !persons;  // a key of the person is the box's, held keys or not
+    else
+        hold = !held_.empty();  // nothing overtakes what waits
+    if (!hold) {
+        passed_ = seen;
         return false;
     }
     Hold(event);
@@ -108,18 +133,36 @@ void ScanGate::Hold(QEvent* event) {
     QWidget* window = nullptr;
     if (!held_.empty()) {
         window = held_.back().window;
-    } else if (QWidget* modal = QApplication::activeModalWidget();
-               modal && modal->property(kHoldsScans).toBool()) {
-        window = modal->parentWidget() ? modal->parentWidget()->window() : nullptr;
+    } else if (QWidget* under =
+                   waitDialog_ ? waitDialog_.data() : QApplication::activeModalWidget();
+               under && (under == waitDialog_ || under->property(kHoldsScans).toBool())) {
+        window = under->parentWidget() ? under->parentWidget()->window() : nullptr;
     }
     if (!window) window = QApplication::activeWindow();
     held_.push_back({std::unique_ptr<QEvent>(event->clone()), window});
 }
 
+void ScanGate::BeginWait(QWidget& dialog) {
+    waitDialog_ = &dialog;
+}
+
+void ScanGate::EndWait() {
+    waitDialog_ = nullptr;
+    BoxClosed();
+}
+
 void ScanGate::Replay() {
     if (replaying_) return;  // the replay further up goes on once its box is closed
     replaying_ = true;
-    while (!held_.empty() && !BoxOpen()) {
+    while (!held_.empty()) {
+        // Keys go on only into their own window, when nothing stands over it and no box,
+        // wait or scan coming in holds them: else they are tried again a moment later.
+        QWidget* window = held_.front().window;
+        QWidget* modal = QApplication::activeModalWidget();
+        if (BoxOpen() || waitDialog_ || capturing_ || (window && modal && modal != window)) {
+            QTimer::singleShot(50, this, [this] { Replay(); });
+            break;
+        }
         HeldKey key = std::move(held_.front());
         held_.pop_front();
         // The widget of that window that had the focus, whether or not the window manager

@@ -25,9 +25,9 @@ struct ScanSettings {
 };
 
 // Keeps scanned keys out of the component's message boxes. While a box is open, the keys of a
-// scan (the characters of a barcode at any time, Enter and the other keys when they come
-// within the key gap of the key before) do not reach it: they are held in order and, once the
-// user has closed the box with a key or a click of their own, go to the window below as if
+// scan (any key that a box does not answer to, and the keys it answers to, Enter above all,
+// when they come within the key gap of the key before) do not reach it: they are held in order and,
+// once the user has closed the box with a key or a click of their own, go to the window below as if
 // typed then, each scan into its own row. Keys that come while held keys wait join them, so
 // that nothing overtakes. A box opened by a replayed key holds the rest again.
 class ScanGate : public QObject {
@@ -43,6 +43,10 @@ public:
     void HoldWhileScanning();
     // A box closed: what it held goes on, after the current event.
     void BoxClosed();
+    // While a store waits for a lock behind the dialog: every key is held but the person's
+    // answer to the dialog, and the windows below take no clicks.
+    void BeginWait(QWidget& dialog);
+    void EndWait();
     int HeldKeys() const { return int(held_.size()); }
 
 protected:
@@ -50,12 +54,11 @@ protected:
 
 private:
     static bool BoxOpen();
+    bool IsWaitDialog(QObject* watched) const;
     void Replay();
 
     ScanSettings settings_;
     unsigned long long lastKeyAt_ = 0;  // the window system's time of the last key pressed
-    unsigned long long passedAt_ = 0;   // of the last key its window let pass, and which key
-    int passedKey_ = 0;
     struct HeldKey {
         std::unique_ptr<QEvent> event;
         QPointer<QWidget> window;  // where it goes: the window the box stands over
@@ -66,6 +69,16 @@ private:
     const QEvent* replayed_ = nullptr;
     bool replaying_ = false;
     bool capturing_ = false;
+    QPointer<QWidget> waitDialog_;
+    // The last key let through: seen again on its way from its window to the widget.
+    struct Judged {
+        const QEvent* event = nullptr;
+        unsigned long long at = 0;
+        int key = 0;
+        int type = 0;
+        bool operator==(const Judged&) const = default;
+    };
+    Judged passed_;
     QElapsedTimer sinceKey_;  // since the last key came in, on this side
 };
 

@@ -161,7 +161,7 @@ std::shared_ptr<BarCodeSet> BarCodeSetManager::CreateBarCode(const BarCodeData& 
                                                              const BarCodeParts& parts,
                                                              const RuleAssignment& assignment) {
     std::shared_ptr<BarCodeSet> stored;
-    TransactionWithRetry(Db(), [&] {
+    TransactionWithRetry(*context_, [&] {
         BarCodeStore store(*context_);
         const auto& target = store.TargetOf(assignment.id, data);
         auto composed = ComposeParts(data, *target.rule, &parts);
@@ -175,7 +175,7 @@ std::shared_ptr<BarCodeSet> BarCodeSetManager::CreateFromParts(const BarCodePart
                                                                const BarCodeData& data,
                                                                const RuleAssignment& assignment) {
     std::shared_ptr<BarCodeSet> stored;
-    TransactionWithRetry(Db(), [&] {
+    TransactionWithRetry(*context_, [&] {
         BarCodeStore store(*context_);
         const auto& target = store.TargetOf(assignment.id, data);
         const BarCodeRule& rule = *target.rule;
@@ -194,7 +194,7 @@ std::shared_ptr<BarCodeSet> BarCodeSetManager::ModifyBarCode(const QString& oldT
                                                              const BarCodeParts& parts,
                                                              const RuleAssignment& assignment) {
     std::shared_ptr<BarCodeSet> result;
-    TransactionWithRetry(Db(), [&] {
+    TransactionWithRetry(*context_, [&] {
         const auto old = Load(oldText);
         if (!old) Refuse(BarCodeLabel(oldText.trimmed()) + QStringLiteral("不存在"));
         if (IsStoredTextUsed(old->barCode))

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "barcodeserver/DataSourceTypes.h"
+#include "barcodeserver/StoreRetry.h"
 
 namespace tessarin::db {
 class Connection;
@@ -29,6 +30,9 @@ public:
     const QString& WorkDateText() const { return workDateText_; }
     // What the barcode stores on this connection have read (see BarCodeStore).
     StoreMemory& Memory() const;
+    // Who waits with this context's stores when another writer holds the lock; none unless set.
+    const LockWait& Wait() const { return wait_; }
+    void SetWait(LockWait wait) { wait_ = std::move(wait); }
     void End();
 
 private:
@@ -37,6 +41,7 @@ private:
     QDate workDate_;
     QString workDateText_;
     mutable std::unique_ptr<StoreMemory> memory_;
+    LockWait wait_;
 };
 
 [[noreturn]] void RefuseNotInitialised();

@@ -48,4 +48,9 @@ std::shared_ptr<const DataSourceTypes> ServiceRoot::GetDataSourceTypes() const {
     return Context().Types();
 }
 
+void ServiceRoot::SetLockWait(LockWait wait) {
+    if (!context_) RefuseNotInitialised();
+    context_->SetWait(std::move(wait));
+}
+
 }  // namespace tessarin::ormalind

@@ -38,6 +38,8 @@ public:
     std::shared_ptr<BatchStore> GetBatchStore() const;
     // What the library's own workers (imports) share with the managers.
     const ServiceContext& Context() const;
+    // Who waits with the stores of this root while another writer holds the lock.
+    void SetLockWait(LockWait wait);
 
 private:
     std::shared_ptr<ServiceContext> context_;

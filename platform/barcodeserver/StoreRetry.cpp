@@ -1,6 +1,10 @@
 #include "barcodeserver/StoreRetry.h"
 
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
+
+#include "barcodeserver/ServiceContext.h"
+#include "core/ComponentError.h"
 
 namespace tessarin::ormalind {
 
@@ -9,11 +13,16 @@ constexpr int kUniqueAttempts = 50;
 // A store that went on from what it read before reads afresh when it runs again.
 constexpr int kStaleAttempts = 3;
 constexpr qint64 kLockPatienceMs = 5 * 60 * 1000;
-}  // namespace
+// With someone waiting: the steps of the wait, and how long it may last.
+constexpr int kLockStepMs = 100;
+constexpr qint64 kWatchedPatienceMs = 2 * 60 * 1000;
 
-void TransactionWithRetry(db::Connection& connection, const std::function<void()>& work) {
+void Retrying(db::Connection& connection, const std::function<void()>& work, qint64 patienceMs,
+              const std::function<void(qint64 waitedMs)>& afterLockStep) {
     const bool nested = connection.InTransaction();
-    const QDeadlineTimer patience(kLockPatienceMs);
+    const QDeadlineTimer patience(patienceMs);
+    QElapsedTimer waited;
+    waited.start();
     // Each kind counts its own failures: waiting for a lock does not use up the runs that a
     // stale read may take.
     int duplicates = 0;
@@ -28,8 +37,44 @@ void TransactionWithRetry(db::Connection& connection, const std::function<void()
                                (e.Kind() == ErrorKind::Locked && !patience.hasExpired()) ||
                                (e.Kind() == ErrorKind::Stale && ++staleReads < kStaleAttempts);
             if (!again) throw;
+            if (e.Kind() == ErrorKind::Locked && afterLockStep) afterLockStep(waited.elapsed());
         }
     }
+}
+}  // namespace
+
+void TransactionWithRetry(db::Connection& connection, const std::function<void()>& work) {
+    Retrying(connection, work, kLockPatienceMs, {});
+}
+
+void TransactionWithRetry(const ServiceContext& context, const std::function<void()>& work) {
+    const LockWait& watch = context.Wait();
+    db::Connection& connection = context.Db();
+    if (!watch.waiting || connection.InTransaction()) {
+        TransactionWithRetry(connection, work);
+        return;
+    }
+    // The connection's own wait blocks: it waits in short steps instead, and whoever waits
+    // with the store hears of it between them.
+    const int timeout = connection.LockTimeout();
+    bool told = false;
+    auto restore = [&] {
+        if (told && watch.ended) watch.ended();
+        connection.SetLockTimeout(timeout);
+    };
+    connection.SetLockTimeout(kLockStepMs);
+    try {
+        Retrying(connection, work, kWatchedPatienceMs, [&](qint64 waitedMs) {
+            told = true;
+            if (!watch.waiting(waitedMs))
+                throw ComponentError(QStringLiteral("Error"),
+                                     QStringLiteral("保存已取消：其他用户正在保存，等待被取消"));
+        });
+    } catch (...) {
+        restore();
+        throw;
+    }
+    restore();
 }
 
 }  // namespace tessarin::ormalind

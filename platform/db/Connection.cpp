@@ -99,6 +99,7 @@ void Connection::ExecuteLater(const QString& sql, const QVariantList& params,
 void Connection::SetLockTimeout(int milliseconds) {
     BeforeStatement();
     session_->SetLockTimeout(milliseconds);
+    lockTimeoutMs_ = milliseconds;
 }
 
 void Connection::SetHandedInTimeout(int milliseconds) {

@@ -77,11 +77,14 @@ public:
 
     // How long a statement waits for a lock held by another connection before it fails.
     void SetLockTimeout(int milliseconds);
+    int LockTimeout() const { return lockTimeoutMs_; }
+    static constexpr int kDefaultLockTimeoutMs = 20000;
     // How long a statement handed in may run before it is cancelled (30 s unless set).
     void SetHandedInTimeout(int milliseconds);
 
 private:
     friend class Recordset;
+    int lockTimeoutMs_ = kDefaultLockTimeoutMs;
     Connection(Backend backend, QString location, std::unique_ptr<Session> session);
     // Lets every streaming recordset keep its remaining rows before another statement runs.
     void SettleStreams();

@@ -67,6 +67,11 @@ public:
     // the work has lasted a second.
     virtual void ShowWork(const QString& text, qint64 done) {}
     virtual void EndWork() {}
+
+    // A store waits for another user's lock: told now and then with how long it has waited;
+    // answers false once the user gives up waiting. EndLockWait when the wait is over.
+    virtual bool LockWait(qint64 waitedMs) { return true; }
+    virtual void EndLockWait() {}
     // Long work of `total` steps (0: not known) that the user may stop: told as steps are done,
     // it answers false once the user asked to stop. EndWork when it is over.
     virtual bool ShowProgress(const QString& text, qint64 done, qint64 total) {

@@ -58,6 +58,9 @@ void FramedForm::InitFormCommon(LoginSession& loginSession) {
 std::unique_ptr<ormalind::ServiceRoot> FramedForm::OpenServiceRoot(LoginSession& loginSession) {
     auto root = std::make_unique<ormalind::ServiceRoot>();
     root->Init(loginSession.AccountInfo().LoginDate(), loginSession.Connection());
+    // A store that waits for another user's lock shows it, and the user may give up.
+    root->SetLockWait({[](qint64 waitedMs) { return Ui::Current().LockWait(waitedMs); },
+                       [] { Ui::Current().EndLockWait(); }});
     return root;
 }
 

@@ -9,6 +9,8 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QProcess>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
@@ -290,6 +292,97 @@ TEST_F(InListScanTest, ScansThatComeWhileARefusalIsShownWaitForItAndEachGetsItsO
         ASSERT_FALSE(rs->Eof()) << "not stored exactly: '" << b.stored.toStdString() << "'";
         EXPECT_EQ(rs->Value(0).toString(), b.stockCode);
     }
+}
+
+// Another program holds the account file's write lock: the store says that it waits (the
+// list behind keeps painting), a scan typed meanwhile waits too, the user gives up, the row
+// stays pending with its message, and once the lock is gone the scan typed meanwhile is
+// stored in its own row.
+TEST_F(InListScanTest, AStoreWaitingForALockShowsItHoldsTheScansMeanwhileAndCanBeGivenUp) {
+    const ScannedBarCode first{"00" + QStringLiteral("0901") + zeros, {}, zeros};
+    const ScannedBarCode second{"00" + QStringLiteral("0902") + zeros, {}, zeros};
+    QProcess holder;  // the other user
+    holder.start(QStringLiteral("sqlite3"), {session.Connection().Location()});
+    ASSERT_TRUE(holder.waitForStarted()) << "sqlite3 (scripts/install-deps.sh)";
+    auto say = [&](const QByteArray& sql, const QByteArray& answer) {
+        holder.write(sql + "\nSELECT '" + answer + "';\n");
+        QByteArray out;
+        while (!out.contains(answer) && holder.waitForReadyRead(20000)) out += holder.readAll();
+        return out.contains(answer);
+    };
+    ASSERT_TRUE(say("BEGIN IMMEDIATE;", "held"));
+
+    QString waitText, boxText;
+    QStringList states, notes, shown;
+    bool paintedWhileWaiting = false;
+    WhenFormShown(QStringLiteral("frmInventoryBarCodeList"), [&](gui::FormView& list) {
+        gui::GridView* grid = list.GridOf(QStringLiteral("sgBarCodes"));
+        ASSERT_NE(grid, nullptr);
+        const int before = grid->Model().Rows();
+        ClickCell(grid, 1, kBarCodeCol);
+        QProcess scanner, meanwhile;
+        int stage = 0;
+        QTimer user;
+        QObject::connect(&user, &QTimer::timeout, [&] {
+            QProgressDialog* wait = nullptr;
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->objectName() == "LockWait" && w->isVisible())
+                    wait = qobject_cast<QProgressDialog*>(w);
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (stage == 0 && wait) {
+                waitText = wait->labelText();
+                paintedWhileWaiting = !list.grab().isNull();
+                meanwhile.start(QStringLiteral("xdotool"), {QStringLiteral("-")});
+                meanwhile.write(ScannerScript({second}, 2));
+                meanwhile.closeWriteChannel();
+                stage = 1;
+            } else if (stage == 1 && wait && meanwhile.state() == QProcess::NotRunning) {
+                for (QPushButton* b : wait->findChildren<QPushButton*>())
+                    if (b->text() == QStringLiteral("取消等待"))
+                        QTest::mouseClick(b, Qt::LeftButton);
+                stage = 2;
+            } else if (stage == 2 && box) {
+                boxText = box->text();
+                EXPECT_TRUE(say("ROLLBACK;", "free"));
+                QTest::mouseClick(static_cast<QWidget*>(box->buttons().constFirst()),
+                                  Qt::LeftButton);
+                stage = 3;
+            }
+        });
+        user.start(100);
+        scanner.start(QStringLiteral("xdotool"), {QStringLiteral("-")});
+        ASSERT_TRUE(scanner.waitForStarted()) << "xdotool (scripts/install-deps.sh)";
+        scanner.write(ScannerScript({first}, 2));
+        scanner.closeWriteChannel();
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                return stage == 3 && grid->Model().Rows() == before + 2 &&
+                       grid->Model().TextMatrix(before + 1, kStateCol) == "1";
+            },
+            60000));
+        user.stop();
+        for (int r = before; r < grid->Model().Rows(); ++r) {
+            shown << grid->Model().TextMatrix(r, kBarCodeCol);
+            states << grid->Model().TextMatrix(r, kStateCol);
+            notes << grid->Model().RowNote(r);
+        }
+        AnswerBox(QStringLiteral("否"));  // closing: the row given up is dropped knowingly
+        QTest::keyClick(grid, Qt::Key_F4, Qt::ControlModifier);
+    });
+    clsTessarin().ShowBarCodeManageWindow(session.Login());
+    holder.closeWriteChannel();
+    holder.waitForFinished(20000);
+
+    EXPECT_TRUE(waitText.contains(QStringLiteral("正在等待"))) << waitText.toStdString();
+    EXPECT_TRUE(paintedWhileWaiting);
+    EXPECT_TRUE(boxText.contains(first.typed)) << boxText.toStdString();
+    EXPECT_TRUE(boxText.contains(QStringLiteral("保存已取消"))) << boxText.toStdString();
+    EXPECT_EQ(shown, (QStringList{first.typed, second.typed}));
+    EXPECT_EQ(states, (QStringList{"0", "1"}));
+    ASSERT_EQ(notes.size(), 2);
+    EXPECT_EQ(notes[0], boxText);
+    EXPECT_EQ(notes[1], QString());
+    EXPECT_EQ(CountStored(session.Connection(), "SCANPAD", "SCANZERO"), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Scanner, InListScanArrival,

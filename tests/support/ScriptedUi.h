@@ -95,6 +95,16 @@ public:
     void EndWork() override { ++workEnded_; }
     bool ShowProgress(const QString& text, qint64 done, qint64 total) override;
     const std::vector<std::pair<QString, qint64>>& WorkShown() const { return work_; }
+    // A store waiting for a lock: the user goes on waiting while `waiting` answers true (the
+    // default always does); how often it was told, and how often a wait ended.
+    std::function<bool(qint64 waitedMs)> onLockWait;
+    bool LockWait(qint64 waitedMs) override {
+        ++lockWaitsTold_;
+        return !onLockWait || onLockWait(waitedMs);
+    }
+    void EndLockWait() override { ++lockWaitsEnded_; }
+    int LockWaitsTold() const { return lockWaitsTold_; }
+    int LockWaitsEnded() const { return lockWaitsEnded_; }
     // The prompts asked for a text.
     const QStringList& TextsAsked() const { return textsAsked_; }
     int WorkEnded() const { return workEnded_; }
@@ -110,6 +120,8 @@ private:
 
     std::vector<std::pair<QString, qint64>> work_;
     int workEnded_ = 0;
+    int lockWaitsTold_ = 0;
+    int lockWaitsEnded_ = 0;
 
     std::deque<MsgAnswer> answers_;
     std::deque<PickChooser> picks_;

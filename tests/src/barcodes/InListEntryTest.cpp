@@ -611,6 +611,53 @@ TEST_P(InListEntry, ScansWhileTheServerIsOutOfReachStayPendingNamedAndAreStoredA
     EXPECT_EQ(BarCodeCount(), kScans);
 }
 
+// Another user's transaction holds what a store needs: the store tells the user that it
+// waits, the user gives up, and the row waits pending, named, for storing again later.
+TEST_P(InListEntry, AStoreWaitingForAnotherUsersLockIsShownAndTheUserMayGiveUp) {
+    auto code = [&](int i) { return QString::number(i).rightJustified(5, u'0') + zerosItem; };
+    struct RolledBack {};
+    auto other = OpenSecondConnection();
+    ormalind::ServiceRoot otherRoot;
+    otherRoot.Init(QDate(), *other);
+    bool closed = false;
+    Run([&](frmInventoryBarCodeList& w) {
+        auto& g = w.sgBarCodes;
+        Scan(w, code(1), zerosItem);
+        try {
+            other->Transaction([&] {
+                // The other user stores the same barcode and has not committed yet.
+                auto rule = otherRoot.GetRuleManager()->LoadRule(kRuleZeros);
+                auto assignment = otherRoot.GetRuleManager()->AssignmentOf(zerosItem);
+                ormalind::BarCodeData data;
+                data.cInvCode = zerosItem;
+                otherRoot.GetBarCodeSetManager()->DecodeBarCode(code(2), *rule, data);
+                otherRoot.GetBarCodeSetManager()->CreateFromParts(*rule->SplitBarCode(code(2)),
+                                                                  data, *assignment);
+                ui.onLockWait = [](qint64) { return false; };
+                Scan(w, code(2), zerosItem);
+                throw RolledBack{};
+            });
+        } catch (const RolledBack&) {
+        }
+        ui.onLockWait = nullptr;
+        EXPECT_GE(ui.LockWaitsTold(), 1);
+        EXPECT_EQ(ui.LockWaitsEnded(), 1);
+        ASSERT_EQ(ui.Boxes().size(), 1u);
+        EXPECT_TRUE(ui.Boxes()[0].text.contains(code(2))) << ui.Boxes()[0].text.toStdString();
+        EXPECT_TRUE(ui.Boxes()[0].text.contains("保存已取消")) << ui.Boxes()[0].text.toStdString();
+        EXPECT_EQ(Cell(w, w.lastRow, kColState), "0");
+        EXPECT_EQ(g.RowNote(w.lastRow), ui.Boxes()[0].text);
+        Scan(w, code(3), zerosItem);
+        EXPECT_EQ(Cell(w, w.lastRow, kColState), "1");
+        ui.Answer(MsgAnswer::Yes);  // closing: store it again, now that the lock is gone
+        w.DispatchButton(QStringLiteral("tlbExit"));
+        closed = !w.IsShown();
+    });
+    otherRoot.Terminate();
+    EXPECT_TRUE(closed);
+    EXPECT_EQ(BarCodeCount(), 3);
+}
+
 TESSARIN_INSTANTIATE_BACKENDS(InListEntry);
 
 TEST_P(InListEntry, Gs1ScansOfEveryFormAreStoredAsTheRulesTextAndBadOnesRefusedNamingTheValue) {
