@@ -291,5 +291,39 @@ TEST_F(WindowsTest, ScriptedRunCreatesPrintsExportsAndAssignsARule) {
     EXPECT_EQ(assignedRules, QStringList{QStringLiteral("GUI01")});
 }
 
+TEST_F(WindowsTest, AGs1TypeShowsTheApplicationIdentifierColumnWithItsPickList) {
+    int gs1Columns = 0, plainColumns = 0;
+    QString caption, chosen;
+    InNewRuleEditor(session, [&](gui::FormView& editor) {
+        gui::GridView* items = editor.GridOf(QStringLiteral("sgRuleItems"));
+        ChooseInCombo(Field(editor, "cbType"), QStringLiteral("GS1-128"));
+        QWidget* length = Field(editor, "txtLength");
+        length->setFocus();
+        QTest::keyClick(length, Qt::Key_A, Qt::ControlModifier);
+        TypeText(length, QStringLiteral("14"));
+        Field(editor, "txtDesc")->setFocus();
+        QTest::keyClick(items, Qt::Key_I, Qt::ControlModifier);  // 增行
+        QApplication::processEvents();
+        // The view's columns leave out the fixed one (序号).
+        gs1Columns = items->model()->columnCount();
+        caption = items->model()->headerData(4, Qt::Horizontal).toString();
+        ASSERT_EQ(gs1Columns, 5);
+        ASSERT_EQ(items->Model().Rows(), 2);
+        ClickCell(items, 1, 5);
+        QTest::keyClick(items, Qt::Key_F4);
+        ChooseInCombo(items->Editor(), QStringLiteral("01 全球贸易项目代码"));
+        QTest::keyClick(items->Editor(), Qt::Key_Return);
+        chosen = items->Model().TextMatrix(1, 5);
+        Screenshot(&editor, QStringLiteral("frmRuleItemSetting-gs1"));
+        ChooseInCombo(Field(editor, "cbType"), QStringLiteral("Code 128"));
+        QApplication::processEvents();
+        plainColumns = items->model()->columnCount();
+    });
+    EXPECT_EQ(gs1Columns, 5);
+    EXPECT_EQ(caption, QStringLiteral("应用标识符"));
+    EXPECT_EQ(chosen, QStringLiteral("01 全球贸易项目代码"));
+    EXPECT_EQ(plainColumns, 4);
+}
+
 }  // namespace
 }  // namespace tessarin::test
