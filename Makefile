@@ -2,7 +2,7 @@
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps configure build run test bench fuzz clean
+.PHONY: all deps configure build run test sanitize bench fuzz clean
 
 all: build
 
@@ -25,6 +25,11 @@ run: configure
 test: build
 	@bash scripts/run-tests.sh $(BUILD_DIR)
 
+# Every test built with the address and undefined-behaviour sanitizers (build-sanitize/).
+SANITIZE_BUILD_DIR ?= build-sanitize
+sanitize: deps
+	@JOBS=$(JOBS) bash scripts/run-sanitized-tests.sh $(SANITIZE_BUILD_DIR)
+
 bench: build
 	@bash scripts/run-bench.sh $(BUILD_DIR)
 
@@ -35,4 +40,4 @@ fuzz: deps
 	@JOBS=$(JOBS) bash scripts/run-fuzz.sh $(FUZZ_BUILD_DIR) $(SECONDS)
 
 clean:
-	rm -rf $(BUILD_DIR) $(FUZZ_BUILD_DIR)
+	rm -rf $(BUILD_DIR) $(FUZZ_BUILD_DIR) $(SANITIZE_BUILD_DIR)

@@ -190,5 +190,6 @@ int main(int argc, char** argv) {
     if (listLive) tsr_list_free(list);
     if (accountOpen) tsr_close(account);
     printf("%d cases, %d failed\n", run, failed);
+    fflush(stdout);
     return failed ? 1 : 0;
 }

@@ -122,11 +122,11 @@ void EnterNewRule(gui::FormView& editor) {
     ChooseInCombo(items->Editor(), QStringLiteral("流水号"));
     QTest::keyClick(items->Editor(), Qt::Key_Return);
     Screenshot(&editor, QStringLiteral("frmRuleItemSetting"));
-    QTest::keyClick(items, Qt::Key_F6);  // 保存
-    QString question;
-    AnswerBox(QStringLiteral("否"), &question);  // only asked when the save failed
+    auto question = AnswerBoxIfAsked(QStringLiteral("否"));  // asked only when the save fails
+    QTest::keyClick(items, Qt::Key_F6);                      // 保存
+    EXPECT_TRUE(question->isEmpty()) << question->toStdString();
+    question.reset();
     QTest::keyClick(items, Qt::Key_F4, Qt::ControlModifier);
-    EXPECT_TRUE(question.isEmpty()) << question.toStdString();
 }
 
 // The rule editor of a new rule, opened from the rule list by its F5; the script runs in it.

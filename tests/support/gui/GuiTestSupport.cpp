@@ -41,20 +41,24 @@ constexpr int kGuardMs = 15000;
 // A poll belongs to the test that started it and ends with it: a window it waits for that was
 // never shown must not be answered in a later test.
 void Poll(const QString& name, std::shared_ptr<std::function<void(QWidget*)>> script, int waited,
-          QPointer<QWidget> before, const ::testing::TestInfo* test) {
+          QPointer<QWidget> before, const ::testing::TestInfo* test,
+          std::weak_ptr<void> wanted = {}, bool mayBeGone = false) {
     if (::testing::UnitTest::GetInstance()->current_test_info() != test) return;
+    if (mayBeGone && wanted.expired()) return;
     QWidget* modal = QApplication::activeModalWidget();
     if (modal && modal != before && modal->objectName() == name && modal->isVisible()) {
         (*script)(modal);
         return;
     }
     if (waited > kGuardMs) {
+        if (mayBeGone) return;
         ADD_FAILURE() << "window never shown: " << name.toStdString();
         if (auto* dialog = qobject_cast<QDialog*>(modal))
             QTimer::singleShot(0, dialog, [dialog] { dialog->done(0); });
         return;
     }
-    QTimer::singleShot(kPollMs, [=] { Poll(name, script, waited + kPollMs, before, test); });
+    QTimer::singleShot(
+        kPollMs, [=] { Poll(name, script, waited + kPollMs, before, test, wanted, mayBeGone); });
 }
 }  // namespace
 
@@ -74,6 +78,25 @@ void WhenShown(const QString& name, std::function<void(QWidget*)> script) {
     if (before && before->objectName() == name) before = nullptr;
     const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
     QTimer::singleShot(0, [=] { Poll(name, shared, 0, before, test); });
+}
+
+std::shared_ptr<QString> AnswerBoxIfAsked(const QString& buttonCaption) {
+    auto answer = std::make_shared<QString>();
+    std::weak_ptr<QString> text = answer;
+    auto script = std::make_shared<std::function<void(QWidget*)>>([=](QWidget* w) {
+        auto* box = qobject_cast<QMessageBox*>(w);
+        const auto kept = text.lock();
+        if (!box || !kept) return;
+        *kept = box->text();
+        for (QAbstractButton* b : box->buttons())
+            if (b->text() == buttonCaption) return b->click();
+        box->reject();
+    });
+    QPointer<QWidget> before = QApplication::activeModalWidget();
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    QTimer::singleShot(
+        0, [=] { Poll(QStringLiteral("MsgBox"), script, 0, before, test, text, true); });
+    return answer;
 }
 
 void WhenFormShown(const QString& formName, std::function<void(gui::FormView&)> script) {

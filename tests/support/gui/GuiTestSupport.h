@@ -33,6 +33,9 @@ void WhenShown(const QString& name, std::function<void(QWidget*)> script);
 void WhenFormShown(const QString& formName, std::function<void(gui::FormView&)> script);
 // Answers the next message box by the button with the caption; its text goes to `text`.
 void AnswerBox(const QString& buttonCaption, QString* text = nullptr);
+// Answers a box that may or may not come, keeping its text in the answer handed back; once the
+// caller lets the answer go, no later box is answered and nothing waits for one.
+std::shared_ptr<QString> AnswerBoxIfAsked(const QString& buttonCaption);
 
 // Types text into a widget key by key as a keyboard would, any characters (Chinese too).
 void TypeText(QWidget* widget, const QString& text);
