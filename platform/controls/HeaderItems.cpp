@@ -1,5 +1,7 @@
 #include "controls/HeaderItems.h"
 
+#include <QRegularExpression>
+
 #include "core/ComponentError.h"
 #include "core/Keys.h"
 #include "core/TextCheck.h"
@@ -55,6 +57,16 @@ bool HeaderItems::UserType(int index, const QString& text) {
         AppendCharacter(pressed, char32_t(key));
     });
     const HeaderItem& item = Item(index);
+    // A number item refuses what is not a number, instead of dropping the characters it
+    // cannot take ("12.6" in a whole number would become 126).
+    static const QRegularExpression wholeNumber(QStringLiteral("^[+-]?[0-9]*$"));
+    static const QRegularExpression number(QStringLiteral("^[+-]?[0-9]*([.][0-9]*)?$"));
+    if (item.property == kPropertyWholeNumber && !wholeNumber.match(pressed).hasMatch())
+        throw ComponentError(QStringLiteral("HeaderItems"),
+                             QStringLiteral("'%1'不是整数，请输入整数").arg(pressed));
+    if (item.property == kPropertyNumber && !number.match(pressed).hasMatch())
+        throw ComponentError(QStringLiteral("HeaderItems"),
+                             QStringLiteral("'%1'不是数字，请输入数字").arg(pressed));
     bool taken = true;
     const QString result = TakeTyped(pressed, item.property, item.maxlength, item.numpoint, taken);
     Item(index).Text = result;

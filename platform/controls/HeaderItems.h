@@ -63,8 +63,9 @@ public:
     bool UserFocus(int index);
     // Types a text replacing the item's: every character goes through KeyPress (a handler may
     // swallow it by setting 0 or replace it) and is taken as `maxlength`, `property` and
-    // `numpoint` allow. Answers whether every character was taken. A text no field may hold is
-    // refused as ComponentError.
+    // `numpoint` allow. Answers whether every character was taken. A text no field may hold,
+    // and in a number item a text that is no number, is refused as ComponentError: the item
+    // keeps its text.
     bool UserType(int index, const QString& text);
     bool UserPressButton(int index);  // the pick button: ReferClick puts a code into the text
     // Presses and releases a key: KeyDown, for Enter and Escape KeyPress with the character,

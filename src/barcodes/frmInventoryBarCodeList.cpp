@@ -385,7 +385,11 @@ void frmInventoryBarCodeList::EditBarCode() {
     const QString b = sgBarCodes.TextMatrix(r, Col(kColBarCode));
     if (BarCodes().IsUsed(b))
         RaiseError(QStringLiteral("条码'") + b + QStringLiteral("'已经被使用，不能修改."));
-    picked.Remove(b);
+    // Out of the pick, and its check cell shows it, whatever happens to the edit.
+    if (bRef)
+        SetMark(r, false);
+    else
+        picked.Remove(b);
     auto set = BarCodes().Load(b);
     if (!set) RaiseError(QStringLiteral("条码'") + b + QStringLiteral("'不存在"));
     RunEntryWindow(*login, EditMode::Modify, std::move(set));

@@ -44,7 +44,10 @@ TEST_F(HeaderItemsTest, ValidateCancelKeepsTheFocusInTheItem) {
 TEST_F(HeaderItemsTest, TypingFollowsTheItemsKindAndLength) {
     EXPECT_FALSE(items.UserType(1, QStringLiteral("12.345")));
     EXPECT_EQ(items.ItemText(1), QStringLiteral("12.34"));
-    EXPECT_FALSE(items.UserType(2, QStringLiteral("1x2345")));
+    EXPECT_FALSE(items.UserType(2, QStringLiteral("12345")));
+    EXPECT_EQ(items.ItemText(2), QStringLiteral("123"));
+    // What is no number is refused whole, never typed without its other characters.
+    EXPECT_THROW(items.UserType(2, QStringLiteral("1x2")), ComponentError);
     EXPECT_EQ(items.ItemText(2), QStringLiteral("123"));
     EXPECT_TRUE(items.UserType(0, QStringLiteral("01'a")));
     EXPECT_EQ(items.ItemText(0), QStringLiteral("01'a"));

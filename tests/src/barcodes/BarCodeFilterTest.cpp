@@ -7,6 +7,7 @@
 #include "barcodes/frmBarCodeFilter.h"
 #include "barcodeserver/BarCodeSetManager.h"
 #include "barcodeserver/ServiceRoot.h"
+#include "core/ComponentError.h"
 #include "db/DemoAccount.h"
 #include "support/DemoAccount.h"
 #include "support/ScriptedUi.h"
@@ -369,6 +370,39 @@ TEST_P(BarCodeFilter, StockPickErrorIsShownInTheBoxAndKeepsTheText) {
     ASSERT_EQ(ui.Boxes().size(), 1u);
     EXPECT_EQ(ui.Boxes()[0].title, QStringLiteral("条码管理"));
     EXPECT_EQ(ui.Boxes()[0].buttons, MsgButtons::Ok);
+}
+
+TEST_P(BarCodeFilter, NumberBoxesTakeTheDecimalPointWhereValuesHaveItAndRefuseWhatIsNoNumber) {
+    Show([&](frmBarCodeFilter& f) {
+        EXPECT_TRUE(f.headItems.UserType(Item::kUnitCostFrom, QStringLiteral("12.6")));
+        EXPECT_EQ(f.headItems.Item(Item::kUnitCostFrom).Text, "12.6");
+        EXPECT_TRUE(f.headItems.UserType(Item::kMassDaysFrom, QStringLiteral("12")));
+        const struct {
+            int index;
+            const char* typed;
+            const char* refusal;
+        } refused[] = {
+            {Item::kMassDaysTo, "12.6", "'12.6'不是整数，请输入整数"},
+            {Item::kMassDaysTo, "3天", "'3天'不是整数，请输入整数"},
+            {Item::kUnitCostTo, "12a", "'12a'不是数字，请输入数字"},
+            {Item::kUnitCostTo, "1.2.3", "'1.2.3'不是数字，请输入数字"},
+        };
+        for (const auto& r : refused) {
+            try {
+                f.headItems.UserType(r.index, QString::fromUtf8(r.typed));
+                ADD_FAILURE() << r.typed << " was taken";
+            } catch (const ComponentError& e) {
+                EXPECT_EQ(e.Description(), QString::fromUtf8(r.refusal));
+            }
+            EXPECT_EQ(f.headItems.Item(r.index).Text, "") << r.typed << ": nothing changed";
+        }
+        f.Option3.UserClick();
+        f.btnOk.UserClick();
+    });
+    EXPECT_TRUE(filter.Filter.contains("InventoryBarCodeSet.fUnitCost >= 12.6"))
+        << filter.Filter.toStdString();
+    EXPECT_TRUE(filter.Filter.contains("InventoryBarCodeSet.iMassDate >= 12"))
+        << filter.Filter.toStdString();
 }
 
 TESSARIN_INSTANTIATE_BACKENDS(BarCodeFilter);

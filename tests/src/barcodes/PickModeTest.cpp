@@ -281,6 +281,24 @@ TEST_P(PickMode, ABarcodeDeletedElsewhereAfterMarkingRefusesTheReturnAndLeavesWh
     EXPECT_EQ(TextsOf(sets), QStringList{first});
 }
 
+TEST_P(PickMode, EditingAMarkedBarcodeThatIsGoneUnmarksItsCheckCellToo) {
+    Pick(QString(), [&](frmInventoryBarCodeList& w) {
+        const int row = 2;
+        Click(w, row);
+        const QString gone = Cell(w, row, kColBarCode);
+        ASSERT_EQ(Mark(w, row), "√");
+        auto other = OpenSecondConnection();
+        other->Execute(QStringLiteral("DELETE FROM InventoryBarCodeSet WHERE trim(cBarCode) = ?"),
+                       {gone});
+        PressKey(w, keys::F8);
+        ASSERT_EQ(ui.Boxes().size(), 1u);
+        EXPECT_EQ(ui.Boxes()[0].text, "条码'" + gone + "'不存在");
+        EXPECT_FALSE(w.IsPicked(gone));
+        EXPECT_EQ(Mark(w, row), "") << "the check cell follows the pick";
+        ExpectButtons(w, {{"tlbReturn", true}});
+    });
+}
+
 TESSARIN_INSTANTIATE_BACKENDS(PickMode);
 
 }  // namespace tessarin::test
