@@ -15,7 +15,8 @@ WorkProgress::WorkProgress(const QString& label, int steps, int threshold, bool 
     dialog_->setObjectName(QStringLiteral("WorkProgress"));
     dialog_->setWindowTitle(kBoxTitle);
     dialog_->setWindowModality(Qt::WindowModal);
-    dialog_->setMinimumDuration(400);
+    // Work that may be stopped shows its 取消 at once.
+    dialog_->setMinimumDuration(cancellable ? 0 : 400);
     dialog_->setAutoClose(true);
     dialog_->setValue(0);
 }

@@ -1,0 +1,120 @@
+// 批量生成 in the real entry window: the count typed into Qt's input dialog, the progress dialog
+// cancelled with its button, and the notice of what was kept.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QTest>
+
+#include "barcodes/frmInventoryBarCode.h"
+#include "barcodeserver/RuleManager.h"
+#include "barcodeserver/ServiceRoot.h"
+#include "common/Ui.h"
+#include "db/Connection.h"
+#include "gui/FormView.h"
+#include "gui/QtUi.h"
+#include "host/StandInLogin.h"
+#include "support/gui/GuiTestSupport.h"
+
+namespace tessarin::test {
+namespace {
+
+class BulkGenerationGui : public ::testing::Test {
+protected:
+    void SetUp() override {
+        auto rs = session.Connection().Query(QStringLiteral(
+            "SELECT cInvCode FROM Inventory WHERE bBarCode = 1 AND (dEDate IS NULL OR dEDate = "
+            "'' OR dEDate > '2024-06-15') AND cInvCode NOT IN (SELECT invId FROM RuleAssign "
+            "WHERE invId IS NOT NULL) ORDER BY cInvCode"));
+        ASSERT_FALSE(rs->Eof());
+        stockCode = rs->Value(0).toString();
+        rs.reset();
+        ormalind::ServiceRoot root;
+        root.Init(session.Login().AccountInfo().LoginDate(), session.Connection());
+        auto& rules = *root.GetRuleManager();
+        auto rule = rules.NewRule();
+        rule->ruleId = QStringLiteral("GUIB1");
+        rule->ruleName = QStringLiteral("批量规则");
+        rule->barCodeType = QStringLiteral("自定义条码");
+        rule->NewItem(1)->length = 6;
+        rule->NewItem(23)->length = 6;
+        rule->length = rule->itemsLength();
+        rules.CreateRule(*rule);
+        auto assignment = ormalind::NewAssignment(ormalind::RuleAssignment::kItem);
+        assignment->ruleId = rule->ruleId;
+        assignment->code = stockCode;
+        rules.InsertAssignment(*assignment);
+        root.Terminate();
+    }
+
+    int Stored() {
+        auto rs = session.Connection().Query(
+            QStringLiteral("SELECT count(*) FROM InventoryBarCodeSet WHERE cRuleId = 'GUIB1'"));
+        return rs->Value(0).toInt();
+    }
+
+    gui::QtUi ui;
+    ScopedUi scope{ui};
+    DemoSession session;
+    QString stockCode;
+};
+
+TEST_F(BulkGenerationGui, TheCountIsTypedAndACancelKeepsWhatWasStoredAndSaysHowMany) {
+    QString notice;
+    bool cancelled = false;
+    WhenFormShown(QStringLiteral("frmInventoryBarCode"), [&](gui::FormView& view) {
+        auto* code =
+            qobject_cast<QLineEdit*>(view.findChild<QWidget*>(QStringLiteral("headItems_0")));
+        ASSERT_NE(code, nullptr);
+        QTest::mouseClick(code, Qt::LeftButton);
+        TypeText(code, stockCode);
+        QTest::keyClick(code, Qt::Key_Return);
+        QWidget* batch = VisibleButton(&view, "tlbBatch");
+        ASSERT_NE(batch, nullptr);
+        ASSERT_TRUE(WaitUntil([&] { return batch->isEnabled(); }));
+
+        WhenShown(QStringLiteral("AskTextDialog"), [&](QWidget* w) {
+            auto* dialog = qobject_cast<QInputDialog*>(w);
+            ASSERT_NE(dialog, nullptr);
+            EXPECT_EQ(dialog->labelText(), QStringLiteral("要生成的条码数量（1到100000）："));
+            auto* field = dialog->findChild<QLineEdit*>();
+            ASSERT_NE(field, nullptr);
+            field->selectAll();
+            TypeText(field, QStringLiteral("100000"));
+            // The progress of work that may be stopped shows at once: its 取消 stops it.
+            WhenShown(QStringLiteral("WorkProgress"), [&](QWidget* p) {
+                auto* progress = qobject_cast<QProgressDialog*>(p);
+                ASSERT_NE(progress, nullptr);
+                for (auto* button : progress->findChildren<QPushButton*>())
+                    if (button->text() == QStringLiteral("取消")) {
+                        cancelled = true;
+                        button->click();
+                    }
+                AnswerBox(QStringLiteral("确定"), &notice);
+            });
+            QTest::keyClick(field, Qt::Key_Return);
+        });
+        QTest::mouseClick(batch, Qt::LeftButton);
+        ASSERT_TRUE(WaitUntil([&] { return !notice.isEmpty(); }));
+        AnswerBox(QStringLiteral("否"));  // the barcode shown is not saved
+        QTest::keyClick(&view, Qt::Key_F4, Qt::ControlModifier);
+    });
+    frmInventoryBarCode window;
+    window.InitForm(session.Login(), EditMode::New);
+    window.ShowModal();
+    window.ExitForm();
+    EXPECT_TRUE(cancelled);
+    const int stored = Stored();
+    EXPECT_GT(stored, 0);
+    EXPECT_LT(stored, 100000);
+    EXPECT_EQ(stored % 1000, 0);
+    EXPECT_EQ(notice, QStringLiteral("已取消：已生成并保存%1个条码，其余%2个没有生成。")
+                          .arg(stored)
+                          .arg(100000 - stored));
+}
+
+}  // namespace
+}  // namespace tessarin::test
