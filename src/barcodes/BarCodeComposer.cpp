@@ -358,8 +358,24 @@ QString BarCodeComposer::SetValue(int sourceType, const QString& text) {
 
 // ---- saving ----
 
+// A price, a date or a shelf life is part of what the barcode says: one left blank is refused
+// by its item's name, as a blank typed one is.
+void BarCodeComposer::CheckRequiredValues() const {
+    if (!rule || !data) return;
+    for (const auto& ruleItem : rule->Items) {
+        const int t = ruleItem->sourceType;
+        if (t != code::UnitPrice && t != code::MadeDate && t != code::ExpiryDate &&
+            t != code::ShelfLife)
+            continue;
+        const QString value = data->ValueOf(t).trimmed();
+        const bool blank = t == code::ShelfLife ? data->iMassDate <= 0 : value.isEmpty();
+        Assert(!blank, DisplayName(t) + QStringLiteral("不能为空"));
+    }
+}
+
 void BarCodeComposer::Save() {
     if (!data || !parts || !assignment) return;
+    CheckRequiredValues();
     std::shared_ptr<ormalind::BarCodeSet> stored;
     if (mode == EditMode::New) {
         stored = BarCodes().CreateBarCode(*data, *parts, *assignment);

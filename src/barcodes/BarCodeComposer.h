@@ -105,6 +105,8 @@ public:
     // the next save), a stored one is changed and the caller's object receives the values.
     // Afterwards the values and segments are those stored.
     void Save();
+    // Refuses a price, date or shelf-life item of the rule that holds no value.
+    void CheckRequiredValues() const;
     // Drops the unsaved changes: a new barcode is dropped with its stock item, a stored one
     // is taken again as stored.
     void CancelEdit();

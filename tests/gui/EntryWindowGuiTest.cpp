@@ -18,6 +18,7 @@
 #include "gui/QtPrintControl.h"
 #include "gui/QtUi.h"
 #include "host/StandInLogin.h"
+#include "support/Backends.h"
 #include "support/QtPrinters.h"
 #include "support/gui/GuiTestSupport.h"
 
@@ -28,42 +29,48 @@ constexpr int kDataRow = 2;
 // The rule's input columns, then its segment columns.
 enum Column { kVendor = 1, kBatch, kPrice, kMadeDate, kFirstSegment };
 
+// A stock item without a rule of its own gets the rule GUIE1 (stock code, vendor, batch, price,
+// production date, serial); answers its code.
+QString AssignEntryRule(DemoSession& session) {
+    QString stockCode;
+    auto rs = session.Connection().Query(QStringLiteral(
+        "SELECT cInvCode FROM Inventory WHERE bBarCode = 1 AND (dEDate IS NULL OR dEDate = "
+        "'' OR dEDate > '2024-06-15') AND cInvCode NOT IN (SELECT invId FROM RuleAssign "
+        "WHERE invId IS NOT NULL) ORDER BY cInvCode"));
+    EXPECT_FALSE(rs->Eof());
+    stockCode = rs->Value(0).toString();
+    rs.reset();
+    ormalind::ServiceRoot root;
+    root.Init(session.Login().AccountInfo().LoginDate(), session.Connection());
+    auto& rules = *root.GetRuleManager();
+    auto rule = rules.NewRule();
+    rule->ruleId = QStringLiteral("GUIE1");
+    rule->ruleName = QStringLiteral("界面生成规则");
+    rule->barCodeType = QStringLiteral("自定义条码");
+    const struct {
+        int code;
+        int length;
+        const char16_t* related;
+    } items[] = {{1, 6, u""},  {2, 4, u""},         {5, 6, u""},
+                 {7, 6, u"2"}, {8, 8, u"yyyymmdd"}, {23, 3, u""}};
+    for (const auto& i : items) {
+        auto item = rule->NewItem(i.code);
+        item->length = i.length;
+        item->relatedValue = QString::fromUtf16(i.related);
+    }
+    rule->length = rule->itemsLength();
+    rules.CreateRule(*rule);
+    auto assignment = ormalind::NewAssignment(ormalind::RuleAssignment::kItem);
+    assignment->ruleId = rule->ruleId;
+    assignment->code = stockCode;
+    rules.InsertAssignment(*assignment);
+    root.Terminate();
+    return stockCode;
+}
+
 class EntryWindowGui : public ::testing::Test {
 protected:
-    void SetUp() override {
-        auto rs = session.Connection().Query(QStringLiteral(
-            "SELECT cInvCode FROM Inventory WHERE bBarCode = 1 AND (dEDate IS NULL OR dEDate = "
-            "'' OR dEDate > '2024-06-15') AND cInvCode NOT IN (SELECT invId FROM RuleAssign "
-            "WHERE invId IS NOT NULL) ORDER BY cInvCode"));
-        ASSERT_FALSE(rs->Eof());
-        stockCode = rs->Value(0).toString();
-        rs.reset();
-        ormalind::ServiceRoot root;
-        root.Init(session.Login().AccountInfo().LoginDate(), session.Connection());
-        auto& rules = *root.GetRuleManager();
-        auto rule = rules.NewRule();
-        rule->ruleId = QStringLiteral("GUIE1");
-        rule->ruleName = QStringLiteral("界面生成规则");
-        rule->barCodeType = QStringLiteral("自定义条码");
-        const struct {
-            int code;
-            int length;
-            const char16_t* related;
-        } items[] = {{1, 6, u""},  {2, 4, u""},         {5, 6, u""},
-                     {7, 6, u"2"}, {8, 8, u"yyyymmdd"}, {23, 3, u""}};
-        for (const auto& i : items) {
-            auto item = rule->NewItem(i.code);
-            item->length = i.length;
-            item->relatedValue = QString::fromUtf16(i.related);
-        }
-        rule->length = rule->itemsLength();
-        rules.CreateRule(*rule);
-        auto assignment = ormalind::NewAssignment(ormalind::RuleAssignment::kItem);
-        assignment->ruleId = rule->ruleId;
-        assignment->code = stockCode;
-        rules.InsertAssignment(*assignment);
-        root.Terminate();
-    }
+    void SetUp() override { stockCode = AssignEntryRule(session); }
 
     // Types into the current cell of the grid and presses Enter, which goes on to the next.
     static void TypeIntoCell(gui::GridView* grid, const QString& text) {
@@ -238,6 +245,73 @@ INSTANTIATE_TEST_SUITE_P(Keys, EntryWindowStockCode,
                              return std::string(info.param.key) +
                                     (info.param.typeRightCode ? "ThenRightCode" : "ThenClose");
                          });
+
+// Saving on both backends with the keys from outside: a price and a date left blank are each
+// refused by name, nothing stored; once they are typed, Enter on the closing question (whose
+// default is 是) stores the barcode once and closes the window.
+class EntryWindowSaveGui : public ::testing::TestWithParam<TestBackend> {
+protected:
+    void SetUp() override { stockCode = AssignEntryRule(session); }
+    int Stored() {
+        auto rs = session.Connection().Query(
+            QStringLiteral("SELECT COUNT(*) FROM InventoryBarCodeSet WHERE cRuleId = 'GUIE1'"));
+        return rs->Value(0).toInt();
+    }
+    gui::QtUi ui;
+    ScopedUi scope{ui};
+    DemoSession session{GetParam()};
+    QString stockCode;
+};
+TESSARIN_INSTANTIATE_BACKENDS(EntryWindowSaveGui);
+
+TEST_P(EntryWindowSaveGui, BlankValuesAreRefusedByNameAndEnterOnTheQuestionStoresOnce) {
+    BoxWatch boxes([](QWidget*) { PressOnScreen({QStringLiteral("Return")}); });
+    int storedWhileBlank = -1;
+    bool closed = false;
+    WhenFormShown(QStringLiteral("frmInventoryBarCode"), [&](gui::FormView& view) {
+        QWidget* code = view.findChild<QWidget*>(QStringLiteral("headItems_0"));
+        ClickOnScreen(code);
+        ASSERT_TRUE(WaitUntil([&] { return code->hasFocus(); }));
+        TypeOnScreen(stockCode);
+        PressOnScreen({QStringLiteral("Return")});
+        gui::GridView* grid = view.GridOf(QStringLiteral("sgBarCode"));
+        ASSERT_TRUE(WaitUntil([&] { return grid->Model().Cols() == kFirstSegment + 6; }));
+        ClickCell(grid, kDataRow, kVendor);
+        TypeOnScreen(QStringLiteral("0003"));
+        PressOnScreen({QStringLiteral("Return")});
+        TypeOnScreen(QStringLiteral("B7"));
+        PressOnScreen({QStringLiteral("Return"), QStringLiteral("F6")});
+        EXPECT_TRUE(WaitUntil([&] { return boxes.Texts().size() == 1; }));
+        ClickCell(grid, kDataRow, kPrice);
+        TypeOnScreen(QStringLiteral("12.5"));
+        PressOnScreen({QStringLiteral("Return"), QStringLiteral("F6")});
+        EXPECT_TRUE(WaitUntil([&] { return boxes.Texts().size() == 2; }));
+        storedWhileBlank = Stored();
+        ClickCell(grid, kDataRow, kMadeDate);
+        TypeOnScreen(QStringLiteral("2024/6/1"));
+        PressOnScreen({QStringLiteral("Return")});
+        EXPECT_TRUE(WaitUntil(
+            [&] { return grid->Model().TextMatrix(kDataRow, kMadeDate) == "2024-06-01"; }));
+        PressOnScreen({QStringLiteral("ctrl+F4")});
+        closed = WaitUntil([&] { return !view.isVisible(); });
+        if (!closed) view.Model().Unload();
+    });
+    frmInventoryBarCode window;
+    window.InitForm(session.Login(), EditMode::New);
+    window.ShowModal();
+    window.ExitForm();
+
+    EXPECT_TRUE(closed);
+    EXPECT_EQ(storedWhileBlank, 0);
+    EXPECT_EQ(boxes.Texts(),
+              (QStringList{QStringLiteral("单价不能为空"), QStringLiteral("生产日期不能为空"),
+                           QStringLiteral("条形码设置已经修改，是否需要保存？")}));
+    EXPECT_EQ(Stored(), 1);
+    auto rs = session.Connection().Query(QStringLiteral(
+        "SELECT dMDate, fUnitCost FROM InventoryBarCodeSet WHERE cRuleId = 'GUIE1'"));
+    ASSERT_FALSE(rs->Eof());
+    EXPECT_EQ(rs->Value(0).toString(), "2024-06-01");
+}
 
 }  // namespace
 }  // namespace tessarin::test

@@ -50,6 +50,12 @@ protected:
         composer.NewBarCodeData();
         ASSERT_TRUE(composer.parts);
     }
+    // The values no barcode of kRuleAll is stored without: price, production date, shelf life.
+    void FillRequired() {
+        composer.SetValue(code::UnitPrice, QStringLiteral("12.5"));
+        composer.SetValue(code::ShelfLife, QStringLiteral("10"));
+        composer.SetValue(code::MadeDate, QStringLiteral("2024-06-01"));
+    }
     QString Segment(int index) const { return composer.parts->Items.at(index).value; }
     QString Full() const {
         return BarCodeComposer::FullBarCodeText(*composer.parts, *composer.rule);
@@ -103,6 +109,7 @@ TEST_P(Composition, OffersToSaveUnsavedChangesOnlyWhenAnotherItemIsTaken) {
 
     composer.SetInventory(LoadItem(item), true);
     composer.NewBarCodeData();
+    FillRequired();
     composer.SetPlainValue(code::Batch, QStringLiteral("B2"));
     ui.Answer(MsgAnswer::Yes);
     composer.SetInventory(std::nullopt, true);
@@ -256,6 +263,7 @@ TEST_P(Composition, ShowsAFailingRecompositionAndKeepsTheSegments) {
 
 TEST_P(Composition, CreatesThenChangesTheBarcodeAndTheSerialFollows) {
     StartNew();
+    FillRequired();
     composer.SetPlainValue(code::Batch, QStringLiteral("B1"));
     composer.parts->Items[14].value = QStringLiteral("7");  // the undefined segment, typed
     composer.Save();
@@ -277,6 +285,7 @@ TEST_P(Composition, CreatesThenChangesTheBarcodeAndTheSerialFollows) {
 
     // The next barcode with the same other segments takes the next serial.
     composer.NewBarCodeData();
+    FillRequired();
     composer.SetPlainValue(code::Batch, QStringLiteral("B2"));
     composer.parts->Items[14].value = QStringLiteral(" 7");
     composer.Save();
@@ -286,6 +295,7 @@ TEST_P(Composition, CreatesThenChangesTheBarcodeAndTheSerialFollows) {
 
 TEST_P(Composition, ChangesAStoredBarcodeThroughACloneAndCopiesItBack) {
     StartNew();
+    FillRequired();
     composer.SetPlainValue(code::Batch, QStringLiteral("B1"));
     composer.Save();
     auto stored = Root().GetBarCodeSetManager()->Load(composer.barCodeSet->barCode);

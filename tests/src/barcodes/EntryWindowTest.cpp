@@ -100,6 +100,14 @@ protected:
         ASSERT_TRUE(g.UserEdit(kDataRow, kFirstSegment + 14, QStringLiteral("7")));
     }
 
+    // Types the values a barcode of kRuleAll cannot be stored without: price, dates, shelf life.
+    static void FillRequiredValues(frmInventoryBarCode& w) {
+        auto& g = w.sgBarCode;
+        ASSERT_TRUE(g.UserEdit(kDataRow, kPrice, QStringLiteral("12.5")));
+        ASSERT_TRUE(g.UserEdit(kDataRow, kShelfLife, QStringLiteral("10")));
+        ASSERT_TRUE(g.UserEdit(kDataRow, kMadeDate, QStringLiteral("2024/6/1")));
+    }
+
     // The full text of the barcode that FillEveryInput leads to, with its serial.
     QString FilledBarCode(const QString& serial) const {
         return BarCodeOfRuleAll(QStringLiteral("240611"), QStringLiteral("0010"),
@@ -241,6 +249,7 @@ TEST_P(EntryWindow, ChangesAStoredBarcodeAndTheOpenersObjectFollows) {
             "存货编码,存货代码,存货名称,规格型号,存货分类编号,存货分类名称,计划价,计量单位,单位组");
         EXPECT_EQ(w.headItems.ItemText(1), itemName);
         ASSERT_TRUE(w.sgBarCode.UserEdit(kDataRow, kBatch, QStringLiteral("B1")));
+        FillRequiredValues(w);
         PressKey(w, keys::F6);
         stored = Root().GetBarCodeSetManager()->Load(w.barCodeSet()->barCode);
     });
@@ -322,6 +331,7 @@ TEST_P(EntryWindow, TypedStockCodesAreCheckedAndAChangedBarcodeIsOfferedForSavin
         ui.ClearBoxes();
         EnterStockCode(w, item);
         ASSERT_TRUE(w.sgBarCode.UserEdit(kDataRow, kBatch, QStringLiteral("B1")));
+        FillRequiredValues(w);
         // Typing the current item's code again changes nothing.
         EnterStockCode(w, QStringLiteral(" ") + item);
         EXPECT_EQ(Cell(w, kBatch), "B1");
@@ -360,6 +370,7 @@ TEST_P(EntryWindow, ClosingWithUnsavedChangesAsksFirst) {
         EXPECT_TRUE(g.IsEditing());
         EXPECT_EQ(g.EditText(), "-5");
         g.UserCancelEdit();
+        FillRequiredValues(w);
         // Yes: stored, then closed.
         ui.Answer(MsgAnswer::Yes);
         EXPECT_TRUE(w.UserClose());
@@ -371,13 +382,39 @@ TEST_P(EntryWindow, ClosingWithUnsavedChangesAsksFirst) {
                                     Box(question, QStringLiteral("条码管理"), true)}));
 }
 
+// A price, a date or a shelf life never entered is refused at save by its item's name, and
+// nothing is stored; the window stays as it was.
+TEST_P(EntryWindow, APriceDateOrShelfLifeLeftBlankIsRefusedAtSave) {
+    const struct {
+        std::vector<std::pair<int, const char*>> typed;
+        const char16_t* refusal;
+    } cases[] = {
+        {{{kShelfLife, "10"}, {kMadeDate, "2024/6/1"}}, u"单价不能为空"},
+        {{{kPrice, "12.5"}, {kShelfLife, "10"}}, u"生产日期不能为空"},
+    };
+    for (const auto& c : cases) {
+        ui.ClearBoxes();
+        Run(EditMode::New, nullptr, [&](frmInventoryBarCode& w) {
+            EnterStockCode(w, item);
+            for (const auto& [col, text] : c.typed)
+                ASSERT_TRUE(w.sgBarCode.UserEdit(kDataRow, col, QString::fromLatin1(text)));
+            PressKey(w, keys::F6);
+            EXPECT_EQ(Boxes(),
+                      QStringList{Box(QString::fromUtf16(c.refusal), QStringLiteral("条码管理"))});
+            EXPECT_TRUE(w.composer.changed);
+        });
+        EXPECT_EQ(BarCodeCount(), 0);
+    }
+}
+
 TEST_P(EntryWindow, ToolbarHasTheWindowsButtonsInOrder) {
     Run(EditMode::New, nullptr, [&](frmInventoryBarCode& w) {
         QStringList buttons;
         for (const auto& b : w.Toolbar1.Buttons()) buttons << b.Key + u':' + b.Caption;
-        EXPECT_EQ(buttons, (QStringList{"tlbPrint:打印", "tlbPreview:预览", "tlbOutput:输出",
-                                        "tlb1:", "tlbAdd:新建", "tlbSave:保存", "tlbCancel:放弃",
-                                        "tlbBatch:批量生成", "tlb3:", "tlbHelp:帮助", "tlbExit:退出"}));
+        EXPECT_EQ(buttons,
+                  (QStringList{"tlbPrint:打印", "tlbPreview:预览", "tlbOutput:输出",
+                               "tlb1:", "tlbAdd:新建", "tlbSave:保存", "tlbCancel:放弃",
+                               "tlbBatch:批量生成", "tlb3:", "tlbHelp:帮助", "tlbExit:退出"}));
         // F6 saves even while 保存 is disabled: with no barcode nothing is stored.
         PressKey(w, keys::F6);
         EXPECT_EQ(BarCodeCount(), 0);

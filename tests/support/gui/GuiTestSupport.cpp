@@ -300,9 +300,13 @@ QString DemoSession::InstallDir() {
     return QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(QStringLiteral(".."));
 }
 
-DemoSession::DemoSession(int barcodes) {
-    const QString file = dir_.filePath(QStringLiteral("account.sqlite"));
-    connection_ = db::Connection::Open(file, db::OpenMode::CreateIfMissing);
+DemoSession::DemoSession(int barcodes, TestBackend backend) {
+    QString location = dir_.filePath(QStringLiteral("account.sqlite"));
+    if (backend == TestBackend::PostgreSQL) {
+        server_ = std::make_unique<ScratchDatabase>(backend);
+        location = server_->Location();
+    }
+    connection_ = db::Connection::Open(location, db::OpenMode::CreateIfMissing);
     db::Migrate(*connection_);
     db::CreateDemoReferenceData(*connection_);
     ormalind::CreateDemoBarcodes(*connection_, barcodes, {});
@@ -318,6 +322,7 @@ DemoSession::~DemoSession() {
     gui::QtPrintControl::SetOutputFolder(QString());
     login_.reset();
     connection_.reset();
+    server_.reset();
 }
 
 ListOutputs PrintListPreviewAndLabels(DemoSession& session, const QString& previewShot,

@@ -7,6 +7,8 @@
 #include <functional>
 #include <memory>
 
+#include "support/Backends.h"
+
 class QWidget;
 
 namespace tessarin {
@@ -92,13 +94,15 @@ QList<double> WorkbookColumnWidths(const QString& xlsx);
 // The text of a command's standard output (for pdftotext and unzip).
 QString CommandOutput(const QString& program, const QStringList& arguments);
 
-// A demo account in a temporary SQLite file with a few hundred barcodes, and the login of
-// the user demo on it, with the Qt front end as the component's Ui and print control. The
-// host is installed in the build folder, so that help opens the built help pages.
+// A demo account with a few hundred barcodes, in a temporary SQLite file or a scratch
+// database of the test run's PostgreSQL server, and the login of the user demo on it, with the
+// Qt front end as the component's Ui and print control. The host is installed in the build
+// folder, so that help opens the built help pages.
 class DemoSession {
 public:
     static constexpr int kBarcodes = 300;
-    explicit DemoSession(int barcodes = kBarcodes);
+    explicit DemoSession(int barcodes = kBarcodes, TestBackend backend = TestBackend::SQLite);
+    explicit DemoSession(TestBackend backend) : DemoSession(kBarcodes, backend) {}
     ~DemoSession();
     host::StandInLogin& Login() { return *login_; }
     db::Connection& Connection() { return *connection_; }
@@ -108,6 +112,7 @@ public:
 
 private:
     QTemporaryDir dir_;
+    std::unique_ptr<ScratchDatabase> server_;
     std::unique_ptr<db::Connection> connection_;
     std::unique_ptr<host::StandInLogin> login_;
 };
