@@ -107,7 +107,7 @@ void XlsxReader::ReadSharedStrings() {
     QXmlStreamReader xml(&file);
     while (!xml.atEnd()) {
         xml.readNext();
-        if (xml.isStartElement() && xml.name() == u"si") shared_.push_back(RunText(xml));
+        if (xml.isStartElement() && xml.name() == u"si") shared_.Add(RunText(xml));
     }
     if (xml.hasError()) NoWorkbook(path_, xml.errorString());
 }
@@ -136,7 +136,7 @@ void XlsxReader::ReadCell(std::vector<SheetCell>& row, qsizetype& nextColumn) {
     if (type == u"s") {
         bool ok = false;
         const qsizetype index = value.toLongLong(&ok);
-        if (ok && index >= 0 && std::size_t(index) < shared_.size()) cell.text = shared_[index];
+        if (ok) cell.text = shared_.At(index);
     } else if (type == u"b") {
         cell.text = value == u"1" ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
     } else {

@@ -3,13 +3,15 @@
 #include <QXmlStreamReader>
 #include <memory>
 
+#include "sheets/SharedStrings.h"
 #include "sheets/SheetReader.h"
 #include "sheets/ZipEntry.h"
 
 namespace tessarin::sheets {
 
 // The first sheet of an XLSX workbook, its XML read as a stream out of the zip file (libzip).
-// The shared strings are read first, since the cells refer to them by number.
+// The shared strings are read first into a scratch file, since the cells refer to them by
+// number.
 class XlsxReader : public SheetReader {
 public:
     explicit XlsxReader(const QString& path);
@@ -28,7 +30,7 @@ private:
     zip* zip_ = nullptr;
     std::unique_ptr<ZipEntry> sheet_;
     QXmlStreamReader xml_;
-    std::vector<QString> shared_;
+    SharedStrings shared_;
     qint64 rowNumber_ = 0;
 };
 
