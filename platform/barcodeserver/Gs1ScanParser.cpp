@@ -166,32 +166,11 @@ QString SegmentOf(const RuleItem& item, const Gs1Element& element) {
                               : AlignedText(item, element.value);
 }
 
-}  // namespace
-
-bool IsGs1Scan(const QString& scanned) {
-    const QString text = scanned.trimmed();
-    for (const QString& identifier : Gs1SymbologyIdentifiers())
-        if (text.startsWith(identifier)) return true;
-    if (text.contains(kGs1Separator) || IsDigitalLink(text)) return true;
-    return text.size() > 3 && text[0] == u'(' && IsDigit(text[1]) && IsDigit(text[2]);
-}
-
-std::vector<Gs1Element> ParseGs1Scan(const QString& scanned) {
-    const QString text = WithoutSymbologyIdentifier(scanned.trimmed());
-    if (IsDigitalLink(text)) return ParseDigitalLink(text);
-    if (text.startsWith(u'(')) return ParseBracketed(text);
-    return ParseElementString(text);
-}
-
-QString StoredTextOfScan(const BarCodeRule& rule, const QString& scanned) {
-    if (!IsGs1ElementStringType(rule.barCodeType)) return scanned;
-    const QString text = scanned.trimmed();
-    // A bare element string is told from a stored text by its length and its first identifier.
-    const bool bare = text.size() != rule.itemsLength() && Gs1ApplicationIdentifierAt(text);
-    if (!IsGs1Scan(text) && !bare) return scanned;
+// The stored text of the rule's barcode whose elements were scanned, in rule order.
+QString StoredTextOfElements(const BarCodeRule& rule, const std::vector<Gs1Element>& elements) {
     std::vector<QString> segments(rule.Items.size());
     std::vector<bool> filled(rule.Items.size(), false);
-    for (const Gs1Element& element : ParseGs1Scan(text)) {
+    for (const Gs1Element& element : elements) {
         size_t i = 0;
         while (i < rule.Items.size() && rule.Items[i]->applicationId != element.ai->ai) ++i;
         if (i == rule.Items.size())
@@ -212,6 +191,38 @@ QString StoredTextOfScan(const BarCodeRule& rule, const QString& scanned) {
         stored += segments[i];
     }
     return stored;
+}
+
+}  // namespace
+
+bool IsGs1Scan(const QString& scanned) {
+    const QString text = scanned.trimmed();
+    for (const QString& identifier : Gs1SymbologyIdentifiers())
+        if (text.startsWith(identifier)) return true;
+    if (text.contains(kGs1Separator) || IsDigitalLink(text)) return true;
+    return text.size() > 3 && text[0] == u'(' && IsDigit(text[1]) && IsDigit(text[2]);
+}
+
+std::vector<Gs1Element> ParseGs1Scan(const QString& scanned) {
+    const QString text = WithoutSymbologyIdentifier(scanned.trimmed());
+    if (IsDigitalLink(text)) return ParseDigitalLink(text);
+    if (text.startsWith(u'(')) return ParseBracketed(text);
+    return ParseElementString(text);
+}
+
+QString StoredTextOfScan(const BarCodeRule& rule, const QString& scanned) {
+    if (!IsGs1ElementStringType(rule.barCodeType)) return scanned;
+    const QString text = scanned.trimmed();
+    if (IsGs1Scan(text)) return StoredTextOfElements(rule, ParseGs1Scan(text));
+    // Without a GS1 mark, a text of another length than the rule's that starts with an
+    // identifier is read as a bare element string; one that does not read as such may be a
+    // stored text shown without its leading blanks, and goes on as typed.
+    if (text.size() == rule.itemsLength() || !Gs1ApplicationIdentifierAt(text)) return scanned;
+    try {
+        return StoredTextOfElements(rule, ParseGs1Scan(text));
+    } catch (const ComponentError&) {
+        return scanned;
+    }
 }
 
 }  // namespace tessarin::ormalind

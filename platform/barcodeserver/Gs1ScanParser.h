@@ -22,7 +22,9 @@ std::vector<Gs1Element> ParseGs1Scan(const QString& scanned);
 // identifier, aligned in its segment as composing aligns it, in rule order whatever the order
 // scanned. Raises for an identifier the rule does not hold, one scanned twice or missing, a
 // value its identifier does not allow or too long for its item, naming identifier and value.
-// A text that is no GS1 scan, or a rule that is not a GS1 rule, gives the text back unchanged.
+// A text that is no GS1 scan, or a rule that is not a GS1 rule, gives the text back unchanged;
+// so does a text without a GS1 mark that does not read as a bare element string (a stored
+// text shown without its leading blanks).
 QString StoredTextOfScan(const BarCodeRule& rule, const QString& scanned);
 
 }  // namespace tessarin::ormalind

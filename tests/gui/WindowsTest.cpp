@@ -301,7 +301,9 @@ TEST_F(WindowsTest, AGs1TypeShowsTheApplicationIdentifierColumnWithItsPickList) 
         length->setFocus();
         QTest::keyClick(length, Qt::Key_A, Qt::ControlModifier);
         TypeText(length, QStringLiteral("14"));
-        Field(editor, "txtDesc")->setFocus();
+        QWidget* remark = Field(editor, "txtDesc");
+        remark->setFocus();
+        TypeText(remark, QStringLiteral("追溯码"));
         QTest::keyClick(items, Qt::Key_I, Qt::ControlModifier);  // 增行
         QApplication::processEvents();
         // The view's columns leave out the fixed one (序号).

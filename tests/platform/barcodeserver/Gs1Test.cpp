@@ -91,8 +91,11 @@ TEST(OrmalindGs1, EveryArrivalFormGivesTheSameStoredTextAndSegments) {
         for (size_t i = 0; i < parts->Items.size(); ++i)
             EXPECT_EQ(parts->Items[i].value, expected->Items[i].value) << what << " item " << i;
     }
-    // A text that is no GS1 scan goes on as typed; so does any text of another rule.
+    // A text that is no GS1 scan goes on as typed, also one that starts like an element string
+    // but does not read as one; so does any text of another rule.
     EXPECT_EQ(StoredTextOfScan(*rule, kStored), kStored);
+    EXPECT_EQ(StoredTextOfScan(*rule, QStringLiteral("1012 LOT123000042")),
+              QStringLiteral("1012 LOT123000042"));
     EXPECT_EQ(StoredTextOfScan(*RuleOf(GtinExpiryBatchSerial(), QStringLiteral("Code 128")),
                                QStringLiteral("]C1") + element),
               QStringLiteral("]C1") + element);
@@ -140,7 +143,7 @@ TEST(OrmalindGs1, ScansTheRuleCannotHoldAreRefusedNamingIdentifierAndValue) {
          "应用标识符(17)的值'251232'不是正确的日期（yymmdd）"},
         {QStringLiteral("(01)06901234567892(17)250230") + tail,
          "应用标识符(17)的值'250230'不是正确的日期（yymmdd）"},
-        {QStringLiteral("0106901234567892172512318004ABC"), "不支持的应用标识符'8004'"},
+        {QStringLiteral("]C10106901234567892172512318004ABC"), "不支持的应用标识符'8004'"},
         {QStringLiteral("(01)06901234567892(17)251231(22)X") + tail,
          "应用标识符(17)的值'251231(22)X'的长度必须是6"},
         {QStringLiteral("(01)06901234567892(17)251231(11)250101") + tail,
