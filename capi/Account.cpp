@@ -2,6 +2,7 @@
 // labelling barcodes, each under the right the windows ask for the same work.
 #include <QDate>
 #include <QGuiApplication>
+#include <QSysInfo>
 
 #include "admin/LabelsCommand.h"
 #include "barcodeserver/BarCodeData.h"
@@ -134,7 +135,9 @@ tsr_status tsr_open(const char* location, const char* user_id, const char* login
         auto opened = std::make_unique<tsr_account>();
         opened->login = std::make_unique<host::StandInLogin>(db::Connection::Open(where), user,
                                                              date, QString());
-        opened->root.Init(date, opened->login->Connection());
+        opened->root.Init(date, opened->login->Connection(),
+                          {opened->login->AccountInfo().UserName(), date,
+                           QSysInfo::machineHostName(), QStringLiteral("C 接口")});
         Register(opened.get());
         *account = opened.release();
     });

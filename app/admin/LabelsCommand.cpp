@@ -24,12 +24,14 @@ int WriteBarcodeLabels(db::Connection& connection, const QString& condition, con
     QHash<QString, std::shared_ptr<ormalind::BarCodeRule>> ruleOfId;
     std::vector<gui::BarcodeLabel> labels;
     labels.reserve(size_t(table.RowCount()));
+    std::vector<ormalind::HistoryTarget> printed;
     for (int row = 0; row < table.RowCount(); ++row) {
         const QString rule = table.Text(row, ruleId);
         auto known = ruleOfId.find(rule);
         if (known == ruleOfId.end())
             known = ruleOfId.insert(rule, root.GetRuleManager()->LoadRule(rule));
         const QString text = table.Text(row, barCode);
+        printed.push_back({text, table.Text(row, stockCode)});
         labels.push_back(gui::LabelOf(text,
                                       *known ? ormalind::PrintedTypeOf(**known, text) : QString(),
                                       table.Text(row, stockCode), table.Text(row, stockName)));
@@ -41,6 +43,7 @@ int WriteBarcodeLabels(db::Connection& connection, const QString& condition, con
                                  : QStringLiteral("没有符合条件的条码，没有写入标签"));
     QSettings settings(gui::kPrintSettingsOrganisation, gui::kPrintSettingsApplication);
     gui::WriteLabelSheet(pdfPath, labels, gui::LabelSheetLayout::FromSettings(settings), progress);
+    root.GetBarCodeSetManager()->RecordEvents(ormalind::HistoryAction::LabelPrint, printed);
     return int(labels.size());
 }
 

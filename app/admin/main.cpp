@@ -11,6 +11,7 @@
 
 #include "BarCodeCommands.h"
 #include "LabelsCommand.h"
+#include "barcodeserver/BarCodeHistory.h"
 #include "barcodeserver/DemoBarcodes.h"
 #include "core/ComponentError.h"
 #include "db/Connection.h"
@@ -56,6 +57,9 @@ const char* const kUsage =
     "      必须有“条形码”和“存货编码”列。先逐行检查，把有错误的行（行号、内容、原因）写入报告\n"
     "      （默认是文件旁的“文件名-错误报告.xlsx”），再导入正确的行；--check 只检查不导入，\n"
     "      --all-or-nothing 有任何错误行时什么都不导入。已经存在且内容相同的条码不会重复导入。\n"
+    "  tessarin-admin verify-history --db 位置\n"
+    "      检查条码历史：每个条码的事件按顺序用 SHA-256 链接，逐个核对事件的内容和它与上一事件的\n"
+    "      链接；完整时以状态 0 结束，否则报告第一个不符的事件并以状态 2 结束。\n"
     "  tessarin-admin --help\n"
     "      显示本说明。\n"
     "\n"
@@ -113,8 +117,8 @@ struct Options {
 };
 
 const QStringList kCommands = {QStringLiteral("create-demo"), QStringLiteral("migrate"),
-                               QStringLiteral("labels"), QStringLiteral("generate"),
-                               QStringLiteral("import")};
+                               QStringLiteral("labels"),      QStringLiteral("generate"),
+                               QStringLiteral("import"),      QStringLiteral("verify-history")};
 
 // The options of generate that give a barcode's values.
 QString* GenerateValue(Options& o, const QString& option) {
@@ -309,6 +313,32 @@ void Import(db::Connection& c, const Options& o) {
     Out().flush();
 }
 
+// Exits 2 when an event's chain is broken, naming the first such event.
+constexpr int kHistoryBroken = 2;
+
+int VerifyHistory(db::Connection& c) {
+    RequireCurrentSchema(c);
+    tessarin::ormalind::HistoryCheck check;
+    {
+        ProgressLine line;
+        check = tessarin::ormalind::VerifyHistory(
+            c, [&](qint64 events) { line.Show(QStringLiteral("已检查事件 %1 个").arg(events)); });
+    }
+    if (!check.broken) {
+        Out() << QStringLiteral("条码历史完整：%1 个事件的链接和校验值都相符\n").arg(check.events);
+        Out().flush();
+        return 0;
+    }
+    const auto& e = check.broken->event;
+    Out() << QStringLiteral(
+                 "条码历史被改动过：第一个不符的事件是第%1号（条形码'%2'，%3，%4）：%5\n")
+                 .arg(e.id)
+                 .arg(e.barCode.trimmed(), tessarin::ormalind::HistoryActionName(e.action),
+                      e.changedAt, check.broken->reason);
+    Out().flush();
+    return kHistoryBroken;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -342,6 +372,8 @@ int main(int argc, char** argv) {
             Generate(*connection, o);
         else if (o.command == u"import")
             Import(*connection, o);
+        else if (o.command == u"verify-history")
+            return VerifyHistory(*connection);
         else
             CreateDemo(*connection, o.barcodes);
         return 0;

@@ -341,7 +341,7 @@ private:
     }
 
     void CheckChunk(std::vector<FileRow>& chunk) {
-        BarCodeStore store(context_);
+        BarCodeStore store(context_, HistoryAction::CreateByImport);
         for (FileRow& row : chunk) {
             row.reason = row.fileReason;
             row.present = false;

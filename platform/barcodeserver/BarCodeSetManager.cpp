@@ -106,12 +106,52 @@ bool BarCodeSetManager::IsUsed(const QString& text) const {
     return IsStoredTextUsed(stored.isEmpty() ? text : stored);
 }
 
+QString BarCodeSetManager::StockCodeOf(const QString& storedText) const {
+    auto rs =
+        Db().Query(QStringLiteral("SELECT cInvCode FROM InventoryBarCodeSet WHERE cBarCode = ?"),
+                   {storedText});
+    return rs->Eof() ? QString() : TextOf(rs->Value(0));
+}
+
 void BarCodeSetManager::SetAbandoned(const QString& text, bool abandoned) {
     Db().Transaction([&] {
         const QString stored = StoredTextOrRefuse(text);
-        Db().Execute(
-            QStringLiteral("UPDATE InventoryBarCodeSet SET bAbandon = ? WHERE cBarCode = ?"),
-            {abandoned ? 1 : 0, stored});
+        // A barcode already in that state changes nothing and leaves no event.
+        if (Db().Execute(QStringLiteral("UPDATE InventoryBarCodeSet SET bAbandon = ?"
+                                        " WHERE cBarCode = ? AND bAbandon <> ?"),
+                         {abandoned ? 1 : 0, stored, abandoned ? 1 : 0}) == 0)
+            return;
+        History().Record(abandoned ? HistoryAction::Retire : HistoryAction::Reuse, stored,
+                         StockCodeOf(stored));
+    });
+}
+
+BarCodeHistory BarCodeSetManager::History() const {
+    return BarCodeHistory(Db(), context_->Actor());
+}
+
+std::vector<HistoryEvent> BarCodeSetManager::HistoryOf(const QString& text) const {
+    const QString stored = StoredText(text);
+    return BarCodeHistory::EventsOf(Db(), stored.isEmpty() ? text : stored);
+}
+
+void BarCodeSetManager::RecordEvents(HistoryAction action, const QStringList& texts) {
+    std::vector<HistoryTarget> barcodes;
+    for (const QString& text : texts) {
+        const QString stored = StoredText(text);
+        // A barcode deleted meanwhile still gets its event, under the text handed in.
+        barcodes.push_back(
+            {stored.isEmpty() ? text : stored, stored.isEmpty() ? QString() : StockCodeOf(stored)});
+    }
+    RecordEvents(action, barcodes);
+}
+
+void BarCodeSetManager::RecordEvents(HistoryAction action,
+                                     const std::vector<HistoryTarget>& barcodes) {
+    if (barcodes.empty()) return;
+    Db().Transaction([&] {
+        BarCodeHistory history = History();
+        for (const HistoryTarget& b : barcodes) history.Record(action, b.barCode, b.stockCode);
     });
 }
 
@@ -127,8 +167,10 @@ void BarCodeSetManager::Delete(const QString& text) {
         const QString stored = StoredTextOrRefuse(text);
         if (IsStoredTextUsed(stored))
             Refuse(BarCodeLabel(stored.trimmed()) + QStringLiteral("已经被使用，不能删除"));
+        const QString stockCode = StockCodeOf(stored);
         Db().Execute(QStringLiteral("DELETE FROM InventoryBarCodeSet WHERE cBarCode = ?"),
                      {stored});
+        History().Record(HistoryAction::Delete, stored, stockCode);
     });
 }
 
@@ -176,7 +218,7 @@ std::shared_ptr<BarCodeSet> BarCodeSetManager::CreateFromParts(const BarCodePart
                                                                const RuleAssignment& assignment) {
     std::shared_ptr<BarCodeSet> stored;
     TransactionWithRetry(*context_, [&] {
-        BarCodeStore store(*context_);
+        BarCodeStore store(*context_, HistoryAction::CreateInList);
         const auto& target = store.TargetOf(assignment.id, data);
         const BarCodeRule& rule = *target.rule;
         const auto aligned = AlignedParts(rule, parts);
@@ -219,7 +261,7 @@ std::shared_ptr<BarCodeSet> BarCodeSetManager::ModifyBarCode(const QString& oldT
         result->ruleId = rule.ruleId;
         result->assignmentId = target.assignment->id;
         *result->Data = values;
-        store.Update(rule, old->barCode, *result);
+        store.Update(rule, *old, *result);
     });
     return result;
 }

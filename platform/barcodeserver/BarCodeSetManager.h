@@ -1,9 +1,11 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
 
+#include "barcodeserver/BarCodeHistory.h"
 #include "barcodeserver/BarCodeParts.h"
 #include "barcodeserver/BarCodeRule.h"
 #include "barcodeserver/BarCodeSet.h"
@@ -47,6 +49,13 @@ public:
     void Reuse(const QString& text);
     // Refused for a used barcode.
     void Delete(const QString& text);
+    // Records in the history, in one transaction, that the barcodes were printed on labels or
+    // picked for the host (what changes no stored barcode).
+    void RecordEvents(HistoryAction action, const QStringList& texts);
+    // The same for barcodes whose stored text and stock item are known (a list's rows).
+    void RecordEvents(HistoryAction action, const std::vector<HistoryTarget>& barcodes);
+    // The barcode's history, newest first (see BarCodeHistory::EventsOf).
+    std::vector<HistoryEvent> HistoryOf(const QString& text) const;
 
     // One segment per rule item from the values; `parts` holds the segments the user may have
     // overwritten (manual, serial and undefined items), it may be null.
@@ -83,6 +92,8 @@ private:
     QString StoredTextOrRefuse(const QString& text) const;
     bool IsStoredTextUsed(const QString& storedText) const;
     void SetAbandoned(const QString& text, bool abandoned);
+    QString StockCodeOf(const QString& storedText) const;
+    BarCodeHistory History() const;
     std::shared_ptr<BarCodeSet> StoreNew(BarCodeStore& store, const QString& text, BarCodeData data,
                                          const BarCodeStore::Target& target);
     db::Connection& Db() const { return context_->Db(); }

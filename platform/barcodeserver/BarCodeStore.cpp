@@ -2,6 +2,7 @@
 
 #include "barcodeserver/BarCodeRows.h"
 #include "barcodeserver/CheckDigit.h"
+#include "barcodeserver/HistoryChanges.h"
 #include "barcodeserver/Refusal.h"
 #include "barcodeserver/Rows.h"
 #include "barcodeserver/RuleRows.h"
@@ -59,8 +60,12 @@ db::FailureHandler RowFailure(const QString& text, StoreMemory& memory) {
 
 }  // namespace
 
-BarCodeStore::BarCodeStore(const ServiceContext& context)
-    : connection_(context.Db()), context_(context), memory_(context.Memory()) {
+BarCodeStore::BarCodeStore(const ServiceContext& context, HistoryAction createAction)
+    : connection_(context.Db()),
+      context_(context),
+      memory_(context.Memory()),
+      createAction_(createAction),
+      history_(connection_, context.Actor()) {
     memory_.Open();
 }
 
@@ -139,14 +144,24 @@ void BarCodeStore::SetSerial(const BarCodeRule& rule, BarCodeParts& parts, bool 
 }
 
 void BarCodeStore::Insert(const BarCodeRule& rule, const BarCodeSet& set) {
-    CheckStoredText(rule, set.barCode);
-    InsertBarCodeRow(connection_, set, RowFailure(set.barCode, memory_));
+    Insert(rule, set, createAction_);
 }
 
-void BarCodeStore::Update(const BarCodeRule& rule, const QString& oldText, const BarCodeSet& set) {
+void BarCodeStore::Insert(const BarCodeRule& rule, const BarCodeSet& set,
+                          HistoryAction createAction) {
     CheckStoredText(rule, set.barCode);
-    db::HandingFailure([&] { UpdateBarCodeRow(connection_, oldText, set); },
+    InsertBarCodeRow(connection_, set, RowFailure(set.barCode, memory_));
+    history_.Record(createAction, set.barCode, set.Data->cInvCode);
+}
+
+void BarCodeStore::Update(const BarCodeRule& rule, const BarCodeSet& old, const BarCodeSet& set) {
+    CheckStoredText(rule, set.barCode);
+    db::HandingFailure([&] { UpdateBarCodeRow(connection_, old.barCode, set); },
                        RowFailure(set.barCode, memory_));
+    const QString changes = ChangedValues(connection_, *context_.Types(), old, set);
+    if (changes.isEmpty()) return;
+    history_.Record(HistoryAction::Edit, set.barCode, set.Data->cInvCode, changes,
+                    old.barCode == set.barCode ? QString() : old.barCode);
 }
 
 }  // namespace tessarin::ormalind

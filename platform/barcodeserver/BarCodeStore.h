@@ -4,6 +4,7 @@
 #include <exception>
 #include <memory>
 
+#include "barcodeserver/BarCodeHistory.h"
 #include "barcodeserver/BarCodeParts.h"
 #include "barcodeserver/BarCodeRule.h"
 #include "barcodeserver/BarCodeSet.h"
@@ -22,7 +23,9 @@ class BarCodeStore {
 public:
     using Target = StoreTarget;
 
-    explicit BarCodeStore(const ServiceContext& context);
+    // A new barcode's history names how it was made: `createAction`.
+    explicit BarCodeStore(const ServiceContext& context,
+                          HistoryAction createAction = HistoryAction::CreateByEntry);
     ~BarCodeStore();
     BarCodeStore(const BarCodeStore&) = delete;
     BarCodeStore& operator=(const BarCodeStore&) = delete;
@@ -37,12 +40,14 @@ public:
     void SetSerial(const BarCodeRule& rule, BarCodeParts& parts, bool allocate);
     // Completes and checks the values (stock item, codes, dates).
     void CompleteValues(BarCodeData& data) { memory_.references.Complete(data); }
-    // Writes a new row of the rule; refused when the text is stored already, when its symbol
-    // cannot encode it or its check digit is wrong. The row may go out with the commit, and a
-    // text stored already is refused there.
+    // Writes a new row of the rule and its creation into the history; refused when the text is
+    // stored already, when its symbol cannot encode it or its check digit is wrong. The row may
+    // go out with the commit, and a text stored already is refused there.
     void Insert(const BarCodeRule& rule, const BarCodeSet& set);
-    // Rewrites the row stored under oldText; refused as Insert refuses.
-    void Update(const BarCodeRule& rule, const QString& oldText, const BarCodeSet& set);
+    // The same, the history naming how this one was made.
+    void Insert(const BarCodeRule& rule, const BarCodeSet& set, HistoryAction createAction);
+    // Rewrites the row stored as `old` and records what changed; refused as Insert refuses.
+    void Update(const BarCodeRule& rule, const BarCodeSet& old, const BarCodeSet& set);
 
 private:
     Target ReadTarget(const QString& id, db::Recordset& rows, int first);
@@ -50,6 +55,8 @@ private:
     db::Connection& connection_;
     const ServiceContext& context_;
     StoreMemory& memory_;
+    HistoryAction createAction_;
+    BarCodeHistory history_;
     int exceptions_ = std::uncaught_exceptions();  // on the way when the store began
 };
 

@@ -116,7 +116,8 @@ std::vector<std::shared_ptr<BarCodeSet>> BatchStore::Store(
                 set->assignmentId = p.target.assignment->id;
                 set->createDate = b.createDate.isEmpty() ? context_->WorkDateText() : b.createDate;
                 set->abandoned = b.abandoned;
-                store.Insert(rule, *set);
+                store.Insert(rule, *set,
+                             b.parts ? HistoryAction::CreateByImport : HistoryAction::CreateInBulk);
                 stored.push_back(std::move(set));
             });
             const qint64 done = qint64(i) + 1;

@@ -18,7 +18,7 @@ qint64 BarCodeSetManager::CreateBarCodes(const BarCodeData& data, const BarCodeP
     while (done < count) {
         const qint64 chunk = std::min(kBarCodesPerTransaction, count - done);
         TransactionWithRetry(Db(), [&] {
-            BarCodeStore store(*context_);
+            BarCodeStore store(*context_, HistoryAction::CreateInBulk);
             const auto& target = store.TargetOf(assignment.id, data);
             const BarCodeRule& rule = *target.rule;
             if (!HasSerial(rule))

@@ -250,13 +250,17 @@ BarCodeData DemoData(const Lookups& l, const Stock& s, qint64 n, const QDate& ma
 
 }  // namespace
 
+HistoryActor DemoActor(QDate today) {
+    return {QStringLiteral("演示"), today, QString(), QStringLiteral("演示账套")};
+}
+
 void CreateDemoBarcodes(db::Connection& connection, int barcodeCount,
                         const std::function<void(qint64 done, qint64 total)>& progress) {
     if (HasRow(connection, QStringLiteral("SELECT 1 FROM BarCodeRule WHERE ruleId = 'DM01'"), {}))
         Refuse(QStringLiteral("演示条码规则已经存在"));
     Lookups lookups = ReadLookups(connection);
-    auto context =
-        std::make_shared<ServiceContext>(connection, DataSourceTypes::Load(connection), kDemoToday);
+    auto context = std::make_shared<ServiceContext>(connection, DataSourceTypes::Load(connection),
+                                                    kDemoToday, DemoActor(kDemoToday));
     RuleManager manager(context);
     connection.Transaction([&] {
         CreateRules(manager, lookups);

@@ -3,6 +3,7 @@
 #include <QtGlobal>
 #include <functional>
 
+#include "barcodeserver/HistoryEvent.h"
 #include "core/Export.h"
 
 namespace tessarin::db {
@@ -18,6 +19,9 @@ namespace tessarin::ormalind {
 // and barcodeCount barcodes composed by their rules, some retired and some used by vouchers.
 // Written in batches, one transaction each; progress is reported every few thousand barcodes and at
 // the end. Refused when the demo rules already exist.
+// Who the demo account's history names for what its creation stores.
+HistoryActor DemoActor(QDate today);
+
 TESSARIN_EXPORT void CreateDemoBarcodes(
     db::Connection& connection, int barcodeCount,
     const std::function<void(qint64 done, qint64 total)>& progress);

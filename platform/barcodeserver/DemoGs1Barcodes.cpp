@@ -4,6 +4,7 @@
 
 #include "barcodeserver/BarCodeSetManager.h"
 #include "barcodeserver/CheckDigit.h"
+#include "barcodeserver/DemoBarcodes.h"
 #include "barcodeserver/Refusal.h"
 #include "barcodeserver/Rows.h"
 #include "barcodeserver/RuleManager.h"
@@ -103,8 +104,8 @@ void CreateRules(RuleManager& rules) {
 void CreateDemoGs1Barcodes(db::Connection& connection) {
     if (HasRow(connection, QStringLiteral("SELECT 1 FROM BarCodeRule WHERE ruleId = 'DM06'"), {}))
         Refuse(QStringLiteral("GS1演示条码规则已经存在"));
-    auto context =
-        std::make_shared<ServiceContext>(connection, DataSourceTypes::Load(connection), kDemoToday);
+    auto context = std::make_shared<ServiceContext>(connection, DataSourceTypes::Load(connection),
+                                                    kDemoToday, DemoActor(kDemoToday));
     RuleManager rules(context);
     BarCodeSetManager barcodes(context);
     connection.Transaction([&] {

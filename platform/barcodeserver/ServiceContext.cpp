@@ -6,11 +6,13 @@
 namespace tessarin::ormalind {
 
 ServiceContext::ServiceContext(db::Connection& connection,
-                               std::shared_ptr<const DataSourceTypes> types, QDate workDate)
+                               std::shared_ptr<const DataSourceTypes> types, QDate workDate,
+                               HistoryActor actor)
     : connection_(&connection),
       types_(std::move(types)),
       workDate_(workDate),
-      workDateText_(workDate.toString(Qt::ISODate)) {}
+      workDateText_(workDate.toString(Qt::ISODate)),
+      actor_(std::move(actor)) {}
 
 ServiceContext::~ServiceContext() = default;
 

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "barcodeserver/DataSourceTypes.h"
+#include "barcodeserver/HistoryEvent.h"
 #include "barcodeserver/StoreRetry.h"
 
 namespace tessarin::db {
@@ -19,7 +20,7 @@ class StoreMemory;
 class ServiceContext {
 public:
     ServiceContext(db::Connection& connection, std::shared_ptr<const DataSourceTypes> types,
-                   QDate workDate);
+                   QDate workDate, HistoryActor actor);
     ~ServiceContext();
 
     // Raises "条码服务没有初始化" once terminated.
@@ -28,6 +29,8 @@ public:
     // The creation date of new barcodes, and as it is stored.
     QDate WorkDate() const { return workDate_; }
     const QString& WorkDateText() const { return workDateText_; }
+    // Who the history names for the changes made through this context.
+    const HistoryActor& Actor() const { return actor_; }
     // What the barcode stores on this connection have read (see BarCodeStore).
     StoreMemory& Memory() const;
     // Who waits with this context's stores when another writer holds the lock; none unless set.
@@ -40,6 +43,7 @@ private:
     std::shared_ptr<const DataSourceTypes> types_;
     QDate workDate_;
     QString workDateText_;
+    HistoryActor actor_;
     mutable std::unique_ptr<StoreMemory> memory_;
     LockWait wait_;
 };

@@ -1,5 +1,7 @@
 #include "barcodeserver/ServiceRoot.h"
 
+#include <QCoreApplication>
+
 #include "db/Connection.h"
 
 namespace tessarin::ormalind {
@@ -9,10 +11,14 @@ ServiceRoot::~ServiceRoot() {
 }
 
 void ServiceRoot::Init(QDate workDate, db::Connection& connection) {
+    Init(workDate, connection, HistoryActor::OfProgram(QCoreApplication::applicationName()));
+}
+
+void ServiceRoot::Init(QDate workDate, db::Connection& connection, HistoryActor actor) {
     Terminate();
-    context_ =
-        std::make_shared<ServiceContext>(connection, DataSourceTypes::Load(connection),
-                                         workDate.isValid() ? workDate : QDate::currentDate());
+    context_ = std::make_shared<ServiceContext>(
+        connection, DataSourceTypes::Load(connection),
+        workDate.isValid() ? workDate : QDate::currentDate(), std::move(actor));
     rules_ = std::make_shared<RuleManager>(context_);
     barCodes_ = std::make_shared<BarCodeSetManager>(context_);
 }

@@ -25,8 +25,10 @@ public:
     ServiceRoot(const ServiceRoot&) = delete;
     ServiceRoot& operator=(const ServiceRoot&) = delete;
 
-    // An invalid work date means today.
+    // An invalid work date means today. The actor is who the barcode history names for the
+    // changes made through this root; without one, this program's system user.
     void Init(QDate workDate, db::Connection& connection);
+    void Init(QDate workDate, db::Connection& connection, HistoryActor actor);
     void Terminate();
     bool IsInitialised() const { return context_ != nullptr; }
 

@@ -43,6 +43,10 @@ void frmInventoryBarCodeList::ReturnSelection() {
         if (!set) RaiseError(QStringLiteral("条形码'") + barCode + QStringLiteral("'不存在"));
         selectedBarCodeSets->push_back(std::move(set));
     }
+    std::vector<ormalind::HistoryTarget> handed;
+    for (const auto& set : *selectedBarCodeSets)
+        handed.push_back({set->barCode, set->Data->cInvCode});
+    BarCodes().RecordEvents(ormalind::HistoryAction::Pick, handed);
     Unload();
 }
 

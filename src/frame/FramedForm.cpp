@@ -1,5 +1,7 @@
 #include "frame/FramedForm.h"
 
+#include <QSysInfo>
+
 #include "barcodeserver/ServiceRoot.h"
 #include "common/Helpers.h"
 #include "common/Ui.h"
@@ -57,7 +59,10 @@ void FramedForm::InitFormCommon(LoginSession& loginSession) {
 
 std::unique_ptr<ormalind::ServiceRoot> FramedForm::OpenServiceRoot(LoginSession& loginSession) {
     auto root = std::make_unique<ormalind::ServiceRoot>();
-    root->Init(loginSession.AccountInfo().LoginDate(), loginSession.Connection());
+    // The history names the login user, this computer and the window by its form name.
+    const tessarin::AccountInfo& account = loginSession.AccountInfo();
+    root->Init(account.LoginDate(), loginSession.Connection(),
+               {account.UserName(), account.LoginDate(), QSysInfo::machineHostName(), Name()});
     // A store that waits for another user's lock shows it, and the user may give up.
     root->SetLockWait({[](qint64 waitedMs) { return Ui::Current().LockWait(waitedMs); },
                        [] { Ui::Current().EndLockWait(); }});

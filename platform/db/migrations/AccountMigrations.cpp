@@ -79,6 +79,65 @@ $$)sql")};
     return statements;
 }
 
+// The history of every barcode: rows are only ever added. The columns but the event's number
+// are the same on both backends.
+const QString kHistoryColumns = QStringLiteral(R"sql(
+    cBarCode TEXT NOT NULL,
+    cFormerBarCode TEXT NOT NULL,
+    cInvCode TEXT NOT NULL,
+    iAction INTEGER NOT NULL,
+    cChanges TEXT NOT NULL,
+    cUser TEXT NOT NULL,
+    dLoginDate TEXT NOT NULL,
+    cWorkstation TEXT NOT NULL,
+    cWindow TEXT NOT NULL,
+    dChanged TEXT NOT NULL,
+    cPrevHash TEXT NOT NULL,
+    cHash TEXT NOT NULL
+))sql");
+
+const QString kHistoryIndexes = QStringLiteral(
+    "CREATE INDEX ix_BarCodeHistory_cBarCode ON BarCodeHistory (cBarCode, iEventId)");
+
+const QString kHistoryRefusal = QStringLiteral("条码历史只能增加，不能修改或删除");
+
+QStringList SqliteHistory() {
+    return {QStringLiteral("CREATE TABLE BarCodeHistory (iEventId INTEGER PRIMARY KEY,") +
+                kHistoryColumns,
+            QStringLiteral("CREATE TRIGGER tr_BarCodeHistory_no_update BEFORE UPDATE ON"
+                           " BarCodeHistory BEGIN SELECT RAISE(ABORT, '%1'); END")
+                .arg(kHistoryRefusal),
+            QStringLiteral("CREATE TRIGGER tr_BarCodeHistory_no_delete BEFORE DELETE ON"
+                           " BarCodeHistory BEGIN SELECT RAISE(ABORT, '%1'); END")
+                .arg(kHistoryRefusal)};
+}
+
+// On PostgreSQL the account's login, which owns the table, keeps only INSERT and SELECT on it,
+// and a trigger refuses a change or removal to anyone granted them later.
+QStringList PostgresHistory() {
+    return {
+        QStringLiteral(
+            "CREATE TABLE BarCodeHistory (iEventId BIGINT GENERATED ALWAYS AS IDENTITY PRIMARY"
+            " KEY,") +
+            kHistoryColumns,
+        QStringLiteral(R"sql(CREATE FUNCTION tessarin_history_refused() RETURNS trigger
+LANGUAGE plpgsql AS $$
+BEGIN
+    RAISE EXCEPTION USING ERRCODE = 'insufficient_privilege', MESSAGE = '%1';
+END
+$$)sql")
+            .arg(kHistoryRefusal),
+        QStringLiteral("CREATE TRIGGER tr_BarCodeHistory_refused BEFORE UPDATE OR DELETE ON"
+                       " BarCodeHistory FOR EACH ROW EXECUTE FUNCTION tessarin_history_refused()"),
+        QStringLiteral("CREATE TRIGGER tr_BarCodeHistory_no_truncate BEFORE TRUNCATE ON"
+                       " BarCodeHistory FOR EACH STATEMENT EXECUTE FUNCTION"
+                       " tessarin_history_refused()"),
+        QStringLiteral("REVOKE ALL ON BarCodeHistory FROM PUBLIC"),
+        QStringLiteral("REVOKE UPDATE, DELETE, TRUNCATE, REFERENCES, TRIGGER ON BarCodeHistory"
+                       " FROM CURRENT_USER"),
+    };
+}
+
 }  // namespace
 
 // The account's tables: barcode rules and their assignment, the host's lookups and the stored
@@ -341,6 +400,16 @@ BEGIN
     RETURN taken;
 END
 $$)sql")}},
+        // Every create, edit, retire, reuse, delete, label print and pick of a barcode leaves
+        // an event, chained per barcode by SHA-256; a barcode's events are read by its text and
+        // the list of all events from the newest.
+        {SchemaPart::Account,
+         10,
+         QStringLiteral("barcode_history"),
+         {},
+         false,
+         SqliteHistory() + QStringList{kHistoryIndexes},
+         QStringList{PostgresHistory().first(), kHistoryIndexes} + PostgresHistory().mid(1)},
     };
     return list;
 }
