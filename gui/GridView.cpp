@@ -18,6 +18,7 @@
 #include "GridTableModel.h"
 #include "KeyMap.h"
 #include "MergedHeaderView.h"
+#include "ScanGate.h"
 #include "UserAction.h"
 #include "core/Keys.h"
 #include "core/Twips.h"
@@ -308,6 +309,7 @@ void GridView::SyncEditor() {
             LimitCharacters(*line, grid_.ColMaxLength(col),
                             ValidatorFor(grid_.ColEditType(col), grid_.ColDecimals(col), line));
             line->setText(grid_.EditText());
+            if (grid_.ColScanField(col)) KeepInputMethodOut(*line);
             connect(line, &QLineEdit::textEdited, this,
                     [this](const QString& text) { Act([&] { grid_.UserType(text); }); });
             editor_ = line;

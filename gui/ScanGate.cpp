@@ -34,6 +34,12 @@ bool AnswersDialog(const QKeyEvent& key) {
 }
 }  // namespace
 
+void KeepInputMethodOut(QWidget& widget) {
+    widget.setAttribute(Qt::WA_InputMethodEnabled, false);
+    widget.setInputMethodHints(Qt::ImhLatinOnly | Qt::ImhPreferLatin | Qt::ImhNoPredictiveText |
+                               Qt::ImhNoAutoUppercase | Qt::ImhSensitiveData);
+}
+
 ScanSettings ScanSettings::ReadFrom(QSettings& settings) {
     ScanSettings s;
     bool ok = false;

@@ -24,6 +24,11 @@ struct ScanSettings {
     static ScanSettings Read();
 };
 
+// Keeps any input method out of a widget that a scanner types into: a Chinese input method
+// would turn a scan into candidates. Again after anything that switches it back on (a line
+// edit made editable again).
+void KeepInputMethodOut(QWidget& widget);
+
 // Keeps scanned keys out of the component's message boxes. While a box is open, the keys of a
 // scan (any key that a box does not answer to, and the keys it answers to, Enter above all,
 // when they come within the key gap of the key before) do not reach it: they are held in order and,

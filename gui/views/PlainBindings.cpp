@@ -16,6 +16,7 @@
 #include "ControlBinding.h"
 #include "FocusWatch.h"
 #include "LineEditSync.h"
+#include "ScanGate.h"
 #include "controls/PlainControls.h"
 #include "core/Twips.h"
 
@@ -97,6 +98,7 @@ public:
         if (line_) {
             SyncLineEdit(*line_, box_.Text, box_.MaxLength);
             line_->setReadOnly(box_.Locked);
+            if (box_.ScanField) KeepInputMethodOut(*line_);
         } else {
             if (plain_->toPlainText() != box_.Text) plain_->setPlainText(box_.Text);
             plain_->setReadOnly(box_.Locked);
@@ -142,6 +144,10 @@ public:
         // Setting the index, even the same one, rewrites an editable box's text.
         if (widget_->currentIndex() != box_.ListIndex()) widget_->setCurrentIndex(box_.ListIndex());
         if (editable) SyncLineEdit(*widget_->lineEdit(), box_.Text, 0);
+        if (editable && box_.ScanField) {
+            KeepInputMethodOut(*widget_);
+            KeepInputMethodOut(*widget_->lineEdit());
+        }
     }
 
 private:

@@ -54,6 +54,9 @@ public:
     virtual void FormKeyDown(int& keyCode, int shift) {}
 
     QString Name;
+    // What a scanner types into: the desktop keeps any input method out of it, so that a scan
+    // arrives as typed.
+    bool ScanField = false;
     int Left = 0;
     int Top = 0;
     int Width = 0;

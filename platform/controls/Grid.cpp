@@ -340,6 +340,16 @@ void Grid::SetMergeRow(int row, bool merge) {
     cells_.SetMerge(row, merge);
 }
 
+bool Grid::ColScanField(int col) const {
+    CheckCol(col);
+    return columns_[std::size_t(col)].scanField;
+}
+
+void Grid::SetColScanField(int col, bool scanned) {
+    CheckCol(col);
+    columns_[std::size_t(col)].scanField = scanned;
+}
+
 const QString& Grid::RowNote(int row) const {
     CheckRow(row);
     return cells_.Note(row);

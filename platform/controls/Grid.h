@@ -117,6 +117,9 @@ public:
     void SetColEditType(int col, int inputKind);
     bool MergeCol(int col) const;
     void SetMergeCol(int col, bool merge);
+    // A column of scanned texts: its cell editor takes no input method.
+    bool ColScanField(int col) const;
+    void SetColScanField(int col, bool scanned);
 
     // Rows.
     int RowHeight(int row) const;
@@ -224,6 +227,7 @@ private:
         int referenceType = kReferenceNone;
         int editType = kInputText;
         bool merge = false;
+        bool scanField = false;
         QStringList dropDown;
     };
     void CheckCell(int row, int col) const;

@@ -434,6 +434,7 @@ void frmInventoryBarCode::BuildColumns() {
         for (int col = 1; col <= inputCount; ++col) {
             g.SetColEditType(col, controls::kInputText);
             g.SetColMaxLength(col, kGs1ScanMaxLength);
+            g.SetColScanField(col, true);
         }
     }
 
@@ -451,6 +452,7 @@ void frmInventoryBarCode::BuildColumns() {
         g.SetColData(col, ruleItem.sourceType);
         g.SetMergeCol(col, true);
         g.SetColWidth(col, kValueColWidth);
+        g.SetColScanField(col, true);  // a segment's text, typed or scanned
     }
     g.SetCols(inputCount + itemCount + 1);
     for (int col = 0; col < g.Cols(); ++col) g.SetColAlignment(col, controls::kAlignCentre);

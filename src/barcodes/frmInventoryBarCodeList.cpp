@@ -193,6 +193,7 @@ void frmInventoryBarCodeList::SetupGridColumns() {
         sgBarCodes.SetColWidth(at, c.visible ? c.width : 0);
     }
     CentreCaptions(sgBarCodes);
+    sgBarCodes.SetColScanField(Col(kColBarCode), true);
 }
 
 void frmInventoryBarCodeList::LoadGrid() {

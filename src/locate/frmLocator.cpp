@@ -39,6 +39,7 @@ frmLocator::frmLocator()
     cmbField.Style = 2;
     Place(cmbField, 1095, 877, 2025, 300);
     cmbValue.Style = 0;
+    cmbValue.ScanField = true;  // a barcode is often scanned to find it
     Place(cmbValue, 1095, 1425, 2025, 300);
 
     btnStart.Caption = QStringLiteral("开始");

@@ -7,6 +7,8 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QProcess>
 #include <QProgressDialog>
@@ -383,6 +385,45 @@ TEST_F(InListScanTest, AStoreWaitingForALockShowsItHoldsTheScansMeanwhileAndCanB
     EXPECT_EQ(notes[0], boxText);
     EXPECT_EQ(notes[1], QString());
     EXPECT_EQ(CountStored(session.Connection(), "SCANPAD", "SCANZERO"), 1);
+}
+
+// The fields a scanner types into take no input method while they have the focus: the
+// barcode cell of a row being entered and the find dialog's text. The stock-code cell, typed
+// by hand and searched by name, keeps it.
+TEST_F(InListScanTest, ScanFieldsTakeNoInputMethod) {
+    bool barCodeCell = true, stockCell = false, findText = true;
+    WhenFormShown(QStringLiteral("frmInventoryBarCodeList"), [&](gui::FormView& list) {
+        gui::GridView* grid = list.GridOf(QStringLiteral("sgBarCodes"));
+        ASSERT_NE(grid, nullptr);
+        ClickCell(grid, 1, kBarCodeCol);
+        QTest::keyClick(grid, Qt::Key_F5);
+        TypeText(grid, QStringLiteral("0"));
+        QWidget* editor = QApplication::focusWidget();
+        ASSERT_NE(editor, nullptr);
+        EXPECT_EQ(editor->objectName(), QStringLiteral("cellEditor"));
+        barCodeCell = editor->testAttribute(Qt::WA_InputMethodEnabled);
+        EXPECT_TRUE(editor->inputMethodHints() & Qt::ImhLatinOnly);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        TypeText(grid, QStringLiteral("0"));
+        ASSERT_NE(QApplication::focusWidget(), nullptr);
+        stockCell = QApplication::focusWidget()->testAttribute(Qt::WA_InputMethodEnabled);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QTest::keyClick(grid, Qt::Key_Delete);
+        ClickCell(grid, 1, kBarCodeCol);
+        WhenFormShown(QStringLiteral("frmLocator"), [&](gui::FormView& dialog) {
+            auto* value = qobject_cast<QComboBox*>(dialog.WidgetOf(QStringLiteral("cmbValue")));
+            ASSERT_NE(value, nullptr);
+            ASSERT_NE(value->lineEdit(), nullptr);
+            findText = value->lineEdit()->testAttribute(Qt::WA_InputMethodEnabled);
+            QTest::keyClick(value, Qt::Key_Escape);
+        });
+        QTest::keyClick(grid, Qt::Key_F3, Qt::ControlModifier);
+        QTest::keyClick(grid, Qt::Key_F4, Qt::ControlModifier);
+    });
+    clsTessarin().ShowBarCodeManageWindow(session.Login());
+    EXPECT_FALSE(barCodeCell);
+    EXPECT_TRUE(stockCell);
+    EXPECT_FALSE(findText);
 }
 
 INSTANTIATE_TEST_SUITE_P(Scanner, InListScanArrival,
