@@ -15,9 +15,17 @@ PACKAGES=(
     fonts-wqy-microhei fonts-arphic-uming fonts-arphic-ukai
     xvfb xauth fonts-noto-cjk fonts-dejavu-core poppler-utils unzip libqt6svg6 qt6-qpa-plugins
     python3-openpyxl xdotool libzip-dev
+    libcups2-dev cups-daemon cups-client nodejs
 )
 if [ "${1:-}" = "--fuzz" ]; then
     PACKAGES=(clang libclang-rt-14-dev)
+fi
+
+# The ZPL renderer the label tests read thermal-printer output with (an npm package, offline).
+ZPL_TOOLS="${HOME}/.local/share/tessarin-tools"
+if [ "${1:-}" != "--fuzz" ] && command -v npm >/dev/null &&
+    [ ! -d "$ZPL_TOOLS/node_modules/zpl-renderer-js" ]; then
+    npm install --silent --prefix "$ZPL_TOOLS" zpl-renderer-js@3.4.0
 fi
 
 missing=()

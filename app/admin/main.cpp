@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "BarCodeCommands.h"
+#include "LabelJob.h"
 #include "LabelsCommand.h"
 #include "barcodeserver/BarCodeHistory.h"
 #include "barcodeserver/DemoBarcodes.h"
@@ -42,10 +43,15 @@ const char* const kUsage =
     "（不是超级用户，可带密码）、它拥有的数据库和查询条件使用的只读角色，再以这个角色执行命令；\n"
     "      账套本身不接受超级用户连接。\n"
     "  tessarin-admin labels --db 位置 [--where 条件] --out 文件.pdf\n"
+    "  tessarin-admin labels --db 位置 [--where 条件] [--template 模板] [--format pdf|png|zpl]\n"
+    "        [--dpi 203|300] [--copies 份数] (--out 文件 | --printer 队列|socket://主机:端口)\n"
     "      把条码打印成A4标签页（PDF）：每个条码一张标签，有条码符号、条码文字、存货编码和名称；\n"
     "      条件是条码列表各列上的 SQL 条件（例如 \"InventoryBarCodeSet.bAbandon=0\"），\n"
     "      作为一条只读语句执行；标签尺寸和行列数来自设置 Labels（默认 3×8 张 70×37 毫米）。\n"
     "      没有符合条件的条码时不写文件，以状态 1 结束。\n"
+    "      给出 --template、--format 或 --printer 时按标签模板输出：内置模板和账套中保存的模板，\n"
+    "      PDF、PNG 或热敏打印机的 ZPL（203 或 300 dpi），写入文件或送到 CUPS 队列、网络打印机\n"
+    "      的原始端口；送出失败时说明原因，不打印任何标签。\n"
     "  tessarin-admin generate --db 位置 --stock 存货编码 --count 数量 [--batch 批号]\n"
     "                 [--production 生产日期] [--expiry 失效日期] [--price 单价] [--vendor "
     "供应商编码]\n"
@@ -108,8 +114,10 @@ struct Options {
     QString location;
     QString administrator;  // create-demo, migrate: the server's superuser, to make the roles
     int barcodes = kDefaultBarcodes;
-    QString condition;  // labels: which barcodes
-    QString output;     // labels: the PDF file
+    QString condition;                   // labels: which barcodes
+    QString output;                      // labels: the PDF file
+    tessarin::admin::LabelJob labelJob;  // labels: with a template, a format or a printer
+    bool templated = false;
     tessarin::admin::GenerateRequest generate;
     QString file;  // import: the file to read
     QString report;
@@ -165,6 +173,23 @@ Options Parse(const QStringList& args) {
             o.condition = value();
         } else if (a == u"--out" && o.command == u"labels") {
             o.output = value();
+        } else if (a == u"--template" && o.command == u"labels") {
+            o.labelJob.templateName = value();
+            o.templated = true;
+        } else if (a == u"--format" && o.command == u"labels") {
+            o.labelJob.format = value();
+            o.templated = true;
+        } else if (a == u"--printer" && o.command == u"labels") {
+            o.labelJob.printer = value();
+            o.templated = true;
+        } else if ((a == u"--dpi" || a == u"--copies") && o.command == u"labels") {
+            const QString text = value();
+            bool ok = false;
+            (a == u"--dpi" ? o.labelJob.dpi : o.labelJob.copies) = text.toInt(&ok);
+            if (!ok)
+                throw ComponentError(ErrorKind::Usage, "Admin",
+                                     QStringLiteral("参数'%1'的取值'%2'不是整数").arg(a, text));
+            o.templated = true;
         } else if (a == u"--stock" && o.command == u"generate") {
             o.generate.stockCode = value();
         } else if (a == u"--count" && o.command == u"generate") {
@@ -202,7 +227,8 @@ Options Parse(const QStringList& args) {
         throw ComponentError(ErrorKind::Usage, "Admin",
                              QStringLiteral("--admin 只用于 PostgreSQL 账套，两个位置都必须是 "
                                             "PostgreSQL 地址"));
-    if (o.command == u"labels" && o.output.trimmed().isEmpty())
+    if (o.command == u"labels" && o.output.trimmed().isEmpty() &&
+        o.labelJob.printer.trimmed().isEmpty())
         throw ComponentError(ErrorKind::Usage, "Admin", QStringLiteral("缺少参数 --out"));
     return o;
 }
@@ -274,6 +300,25 @@ void RequireCurrentSchema(db::Connection& c) {
 
 void WriteLabels(db::Connection& c, const Options& o) {
     RequireCurrentSchema(c);
+    if (o.templated) {
+        tessarin::admin::LabelJob job = o.labelJob;
+        job.condition = o.condition;
+        job.output = o.output;
+        int written = 0;
+        {
+            ProgressLine line;
+            written = tessarin::admin::RunLabelJob(c, job, [&](int done, int total) {
+                line.Show(QStringLiteral("已写入标签 %1/%2").arg(done).arg(total));
+            });
+        }
+        Out() << (job.printer.trimmed().isEmpty()
+                      ? QStringLiteral("已把 %1 个标签写入 %2\n").arg(written).arg(o.output)
+                      : QStringLiteral("已把 %1 个标签送到打印机 %2\n")
+                            .arg(written)
+                            .arg(job.printer));
+        Out().flush();
+        return;
+    }
     int written = 0;
     {
         ProgressLine line;

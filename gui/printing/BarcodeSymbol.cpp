@@ -59,6 +59,7 @@ int ZintSymbologyOf(Symbology symbology) {
             return BARCODE_QRCODE;
         case Symbology::Gs1_128:
             return BARCODE_GS1_128;
+        case Symbology::DataMatrix:
         case Symbology::Gs1DataMatrix:
             return BARCODE_DATAMATRIX;
         case Symbology::Code128:
@@ -89,6 +90,7 @@ std::optional<QByteArray> ZintInput(const QString& text, Symbology symbology) {
             if (!IsPrintableAscii(text)) return std::nullopt;
             break;
         case Symbology::QrCode:
+        case Symbology::DataMatrix:
             return text.isEmpty() ? std::nullopt : std::optional(text.toUtf8());
         case Symbology::Gs1_128:
         case Symbology::Gs1DataMatrix:
@@ -109,6 +111,7 @@ int QuietZoneOf(Symbology symbology) {
         case Symbology::QrCode:
         case Symbology::Gs1Qr:
             return 4;
+        case Symbology::DataMatrix:
         case Symbology::Gs1DataMatrix:
             return 4;  // one module is the least; readers find the symbol surely with more
         default:
@@ -125,6 +128,7 @@ std::optional<Symbology> FallbackOf(Symbology symbology) {
         case Symbology::Gs1Qr:
             return std::nullopt;
         case Symbology::Code128:
+        case Symbology::DataMatrix:
             return Symbology::QrCode;
         default:
             return Symbology::Code128;
@@ -132,8 +136,8 @@ std::optional<Symbology> FallbackOf(Symbology symbology) {
 }
 
 bool IsTwoDimensional(Symbology symbology) {
-    return symbology == Symbology::QrCode || symbology == Symbology::Gs1DataMatrix ||
-           symbology == Symbology::Gs1Qr;
+    return symbology == Symbology::QrCode || symbology == Symbology::DataMatrix ||
+           symbology == Symbology::Gs1DataMatrix || symbology == Symbology::Gs1Qr;
 }
 
 bool IsGs1(Symbology symbology) {
@@ -198,7 +202,8 @@ std::optional<BarcodeSymbol> BarcodeSymbol::Encode(const QString& text, Symbolog
     zint_symbol* s = zint.symbol.get();
     s->symbology = ZintSymbologyOf(symbology);
     s->show_hrt = 0;
-    if (symbology == Symbology::QrCode) s->input_mode = UNICODE_MODE;
+    if (symbology == Symbology::QrCode || symbology == Symbology::DataMatrix)
+        s->input_mode = UNICODE_MODE;
     if (IsGs1(symbology)) s->input_mode = GS1_MODE;
     const auto* bytes =
         reinterpret_cast<const unsigned char*>(input ? input->constData() : nullptr);

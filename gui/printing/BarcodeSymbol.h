@@ -20,6 +20,7 @@ enum class Symbology {
     UpcA,
     Itf14,
     QrCode,
+    DataMatrix,  // a label's square symbol in place of its rule's linear one
     Gs1_128,
     Gs1DataMatrix,
     Gs1Qr

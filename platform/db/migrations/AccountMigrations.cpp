@@ -410,6 +410,15 @@ $$)sql")}},
          false,
          SqliteHistory() + QStringList{kHistoryIndexes},
          QStringList{PostgresHistory().first(), kHistoryIndexes} + PostgresHistory().mid(1)},
+        // Label templates that the users saved: a name and the definition of its page and
+        // fields (JSON). The built-in templates are the program's own and are not stored.
+        {SchemaPart::Account,
+         11,
+         QStringLiteral("label_templates"),
+         {QStringLiteral(R"sql(CREATE TABLE LabelTemplate (
+    cName TEXT NOT NULL PRIMARY KEY,
+    cDefinition TEXT NOT NULL
+))sql")}},
     };
     return list;
 }
