@@ -61,11 +61,7 @@ QVariant GridTableModel::data(const QModelIndex& index, int role) const {
         return grid_.RowNote(row).isEmpty() ? QVariant() : QVariant(QColor(Qt::red));
     switch (role) {
         case Qt::DisplayRole:
-        case Qt::ToolTipRole: {
-            const QString& text = grid_.TextMatrix(row, col);
-            if (role == Qt::ToolTipRole && text.size() < 12) return {};
-            return text;
-        }
+            return grid_.TextMatrix(row, col);
         case Qt::TextAlignmentRole:
             return int(QtAlignmentOf(grid_.CellAlignmentAt(row, col)));
         default:

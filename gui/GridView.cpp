@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -11,6 +12,7 @@
 #include <QRegularExpressionValidator>
 #include <QScrollBar>
 #include <QToolButton>
+#include <QToolTip>
 #include <QWidgetAction>
 
 #include "CaptionFit.h"
@@ -75,8 +77,16 @@ GridView::GridView(Grid& grid, QWidget* parent)
     setWordWrap(false);
     setCornerButtonEnabled(false);
     setTabKeyNavigation(false);
-    horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    // Column borders are dragged, or double-clicked to fit the longest text shown: the model
+    // takes the width as the user's.
+    horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     horizontalHeader()->setHighlightSections(false);
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this,
+            [this](int section, int, int size) {
+                if (syncingWidths_) return;
+                const int col = table_->GridCol(section);
+                Act([&] { grid_.UserSetColWidth(col, size * twips::kPerPixel); });
+            });
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     verticalHeader()->setHighlightSections(false);
     verticalHeader()->setDefaultAlignment(Qt::AlignCenter);
@@ -98,6 +108,29 @@ GridView::GridView(Grid& grid, QWidget* parent)
 }
 
 GridView::~GridView() = default;
+
+// A cell too narrow for its text shows it whole in its tip; a row the window has a note about
+// shows the note.
+bool GridView::viewportEvent(QEvent* event) {
+    if (event->type() != QEvent::ToolTip) return QTableView::viewportEvent(event);
+    const auto* help = static_cast<QHelpEvent*>(event);
+    const QModelIndex index = indexAt(help->pos());
+    QString tip;
+    if (index.isValid()) {
+        tip = index.data(Qt::ToolTipRole).toString();
+        const QString text = index.data(Qt::DisplayRole).toString();
+        const int margin =
+            2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1);
+        if (tip.isEmpty() &&
+            fontMetrics().horizontalAdvance(text) + margin > visualRect(index).width())
+            tip = text;
+    }
+    if (tip.isEmpty())
+        QToolTip::hideText();
+    else
+        QToolTip::showText(help->globalPos(), tip, viewport(), visualRect(index));
+    return true;
+}
 
 QModelIndex GridView::IndexOf(int row, int col) const {
     return table_->index(table_->TableRow(row), table_->TableCol(col));
@@ -204,9 +237,11 @@ void GridView::SyncLayout() {
         if (!hidden) widths[std::size_t(j)] = Pixels(grid_.EffectiveColWidth(col));
     }
     FitHeaderCaptions(*horizontalHeader(), font(), widths);  // no caption is cut
+    syncingWidths_ = true;
     for (int j = 0; j < table_->columnCount(); ++j)
         if (!isColumnHidden(j) && columnWidth(j) != widths[std::size_t(j)])
             setColumnWidth(j, widths[std::size_t(j)]);
+    syncingWidths_ = false;
     const int fixedRows = grid_.FixedRows();
     horizontalHeader()->setVisible(fixedRows > 0);
     int headerHeight = 0;

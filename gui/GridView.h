@@ -52,6 +52,7 @@ protected:
     void scrollContentsBy(int dx, int dy) override;
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
 
 private:
     void Act(const std::function<void()>& action);
@@ -85,6 +86,7 @@ private:
     QToolButton* cellButton_;
     QLabel* corner_;  // the caption of the fixed cells above the row headers
     bool laidOut_ = false;
+    bool syncingWidths_ = false;  // the view sets the model's widths: no user's resize
     controls::Font laidOutFont_;
     std::vector<controls::CellRange> spans_;
 };

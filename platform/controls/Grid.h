@@ -184,6 +184,8 @@ public:
     std::function<void()> Click;
     std::function<void()> DblClick;
     std::function<void(int& keyCode, int shift)> KeyDown;
+    // The user gave a column another width (dragged or fitted its border).
+    std::function<void(int col)> ColumnResized;
 
     // What the user does.
     // Moves the cursor: ends an edit (a refusal stops the move), raises ValidateRow when leaving
@@ -201,6 +203,8 @@ public:
     QStringList UserOpenDropDown();                        // drop-down list of the current cell
     bool UserChoose(const QString& entry);                 // an entry of the open drop-down
     void UserClick(int row, int col);
+    // Gives a shown column the width (twips) the user dragged or fitted it to; ColumnResized.
+    void UserSetColWidth(int col, int width);
     // Raises DblClick; a grid without a DblClick handler starts editing the cell (a drop-down
     // cell opens its list).
     void UserDblClick(int row, int col);

@@ -179,6 +179,13 @@ void Grid::UserClick(int row, int col) {
     if (UserMoveTo(row, col) && Click) Click();
 }
 
+void Grid::UserSetColWidth(int col, int width) {
+    if (col < 0 || col >= Cols() || IsColHidden(col) || width <= 0 || width == ColWidth(col))
+        return;
+    SetColWidth(col, width);
+    if (ColumnResized) ColumnResized(col);
+}
+
 void Grid::UserDblClick(int row, int col) {
     if (!UserMoveTo(row, col)) return;
     if (DblClick) {

@@ -13,6 +13,7 @@
 #include "common/host/LoginSession.h"
 #include "core/Keys.h"
 #include "frame/ColumnSpec.h"
+#include "frame/ColumnWidths.h"
 #include "locate/clsGridLocator.h"
 #include "locate/frmLocator.h"
 #include "rules/frmRuleItemSetting.h"
@@ -149,6 +150,7 @@ void frmInventoryBarCodeList::LoadWindow() {
     Caption = bRef ? QStringLiteral("条形码参照") : QStringLiteral("条形码设置");
     Label1.Caption = bRef ? QStringLiteral("条 形 码 参 照") : QStringLiteral("条 形 码 设 置");
     SetupGridColumns();
+    KeepColumnWidths(sgBarCodes, Name(), login->AccountInfo());
     LoadGrid();
     UpdateToolbar();
 }

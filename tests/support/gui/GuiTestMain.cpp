@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFont>
+#include <QTemporaryDir>
 
 #include "gui/QtTranslations.h"
 
@@ -12,6 +13,10 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
         qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The user's settings (column widths, print settings) of a folder of the run's own, not
+    // those of whoever runs the tests.
+    QTemporaryDir settings;
+    qputenv("XDG_CONFIG_HOME", settings.path().toUtf8());
     QApplication app(argc, argv);
     QApplication::setFont(QFont(QStringLiteral("Noto Sans CJK SC"), 10));
     // As the demo host does: Qt's own dialogs in Chinese.
