@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QSettings>
 #include <QTimer>
 #include <QWidget>
@@ -11,6 +12,8 @@ namespace tessarin::gui {
 
 namespace {
 const char* const kHoldsScans = "tessarinHoldsScans";
+const char* const kScanField = "tessarinScanField";
+constexpr QChar kSeparator(0x1D);
 
 // A key that a dialog answers to: its buttons' keys and the moves between them. Any other
 // key (a character of a barcode, F5 that starts a row) is for the window below.
@@ -35,6 +38,7 @@ bool AnswersDialog(const QKeyEvent& key) {
 }  // namespace
 
 void KeepInputMethodOut(QWidget& widget) {
+    widget.setProperty(kScanField, true);
     widget.setAttribute(Qt::WA_InputMethodEnabled, false);
     widget.setInputMethodHints(Qt::ImhLatinOnly | Qt::ImhPreferLatin | Qt::ImhNoPredictiveText |
                                Qt::ImhNoAutoUppercase | Qt::ImhSensitiveData);
@@ -45,6 +49,8 @@ ScanSettings ScanSettings::ReadFrom(QSettings& settings) {
     bool ok = false;
     const int gap = settings.value(QStringLiteral("Scanner/Key Gap")).toInt(&ok);
     if (ok && gap > 0 && gap <= 1000) s.keyGapMs = gap;
+    const QString substitute = settings.value(QStringLiteral("Scanner/GS Substitute")).toString();
+    if (substitute.size() == 1 && substitute.at(0).isPrint()) s.gsSubstitute = substitute.at(0);
     return s;
 }
 
@@ -95,9 +101,9 @@ bool ScanGate::eventFilter(QObject* watched, QEvent* event) {
         (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease ||
          type == QEvent::MouseButtonDblClick || type == QEvent::Wheel))
         return true;  // while a store waits, the window below takes no clicks
-    if ((type != QEvent::KeyPress && type != QEvent::KeyRelease) || event == replayed_)
-        return false;
+    if (type != QEvent::KeyPress && type != QEvent::KeyRelease) return false;
     auto* key = static_cast<QKeyEvent*>(event);
+    if (event == replayed_) return type == QEvent::KeyPress && TypeSeparator(*key);
     // A key goes to its window first and then to the widget: it is judged once.
     const Judged seen{event, key->timestamp(), key->key(), int(type)};
     if (seen == passed_) return false;
@@ -128,10 +134,22 @@ bool ScanGate::eventFilter(QObject* watched, QEvent* event) {
         hold = !held_.empty();  // nothing overtakes what waits
     if (!hold) {
         passed_ = seen;
-        return false;
+        return TypeSeparator(*key);
     }
     Hold(event);
     heldPresses_.insert(key->key());
+    return true;
+}
+
+bool ScanGate::TypeSeparator(const QKeyEvent& key) {
+    const bool ctrlBracket = (key.modifiers() & Qt::ControlModifier) &&
+                             (key.key() == Qt::Key_BracketRight || key.text() == kSeparator);
+    const bool substitute = !settings_.gsSubstitute.isNull() && key.text().size() == 1 &&
+                            key.text().at(0) == settings_.gsSubstitute;
+    if (!ctrlBracket && !substitute) return false;
+    auto* line = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    if (!line || !line->property(kScanField).toBool() || line->isReadOnly()) return false;
+    line->insert(QString(kSeparator));
     return true;
 }
 

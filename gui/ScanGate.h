@@ -8,6 +8,7 @@
 #include <memory>
 
 class QEvent;
+class QKeyEvent;
 class QSettings;
 class QWidget;
 
@@ -17,9 +18,12 @@ namespace tessarin::gui {
 // burst of keys a few milliseconds apart, a person's keys are further apart.
 struct ScanSettings {
     int keyGapMs = 30;  // keys closer than this belong to one scan
+    // The character a scanner sends in place of the GS separator, when it cannot send
+    // Ctrl+] (value "GS Substitute"); none by default.
+    QChar gsSubstitute;
 
-    // Read from the user's settings (group "Scanner", value "Key Gap"); a missing or
-    // unusable value keeps the default.
+    // Read from the user's settings (group "Scanner", values "Key Gap" and "GS Substitute"); a
+    // missing or unusable value keeps the default.
     static ScanSettings ReadFrom(QSettings& settings);
     static ScanSettings Read();
 };
@@ -60,6 +64,8 @@ protected:
 private:
     static bool BoxOpen();
     bool IsWaitDialog(QObject* watched) const;
+    // Ctrl+] or the substitute into a scan field: the GS separator goes into its text.
+    bool TypeSeparator(const QKeyEvent& key);
     void Replay();
 
     ScanSettings settings_;

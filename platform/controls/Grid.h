@@ -14,6 +14,9 @@
 
 namespace tessarin::controls {
 
+// The separator of a GS1 scan's variable-length values, as a scanner types it (Ctrl+]).
+inline constexpr QChar kGroupSeparator = QChar(0x1D);
+
 // Alignments of columns and cells.
 constexpr int kAlignLeft = 1;
 constexpr int kAlignCentre = 4;
@@ -117,7 +120,8 @@ public:
     void SetColEditType(int col, int inputKind);
     bool MergeCol(int col) const;
     void SetMergeCol(int col, bool merge);
-    // A column of scanned texts: its cell editor takes no input method.
+    // A column of scanned texts: its cell editor takes no input method, and a typed text may
+    // hold the GS separator (kGroupSeparator) of a GS1 scan.
     bool ColScanField(int col) const;
     void SetColScanField(int col, bool scanned);
 

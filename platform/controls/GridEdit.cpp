@@ -111,8 +111,9 @@ bool Grid::UserBeginEdit() {
 
 bool Grid::UserType(const QString& text) {
     if (!UserBeginEdit()) return false;
-    CheckTyped(text);
     const Column& column = columns_[editCol_];
+    // A scanned text keeps the GS separator of a GS1 scan; nothing else of its kind.
+    CheckTyped(column.scanField ? QString(text).remove(kGroupSeparator) : text);
     bool allTaken = true;
     SetEditText(TakeTyped(text, column.editType, column.maxLength, column.decimals, allTaken));
     return allTaken;

@@ -13,6 +13,7 @@
 #include <QProcess>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QSettings>
 #include <QTest>
 #include <QTimer>
 
@@ -424,6 +425,37 @@ TEST_F(InListScanTest, ScanFieldsTakeNoInputMethod) {
     EXPECT_FALSE(barCodeCell);
     EXPECT_TRUE(stockCell);
     EXPECT_FALSE(findText);
+}
+
+// The GS separator of a GS1 scan, typed by the scanner as Ctrl+] or as the character set up
+// in its place, is kept in the barcode cell's text.
+TEST_F(InListScanTest, TheGsSeparatorOfAScanIsKeptInTheBarcodeCell) {
+    QSettings settings(QSettings::UserScope, QStringLiteral("Halvic"), QStringLiteral("WF"));
+    settings.setValue(QStringLiteral("Scanner/GS Substitute"), QStringLiteral("|"));
+    settings.sync();
+    QString typed;
+    WhenFormShown(QStringLiteral("frmInventoryBarCodeList"), [&](gui::FormView& list) {
+        gui::GridView* grid = list.GridOf(QStringLiteral("sgBarCodes"));
+        ASSERT_NE(grid, nullptr);
+        ClickCell(grid, 1, kBarCodeCol);
+        QProcess scanner;
+        scanner.start(QStringLiteral("xdotool"), {QStringLiteral("-")});
+        ASSERT_TRUE(scanner.waitForStarted()) << "xdotool (scripts/install-deps.sh)";
+        scanner.write(
+            "key --delay 2 F5\ntype --delay 2 0106901234567892\n"
+            "key --delay 2 ctrl+bracketright\ntype --delay 2 10B7|21X\n");
+        scanner.closeWriteChannel();
+        EXPECT_TRUE(
+            QTest::qWaitFor([&] { return scanner.state() == QProcess::NotRunning; }, 30000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return grid->Model().EditText().endsWith("21X"); }));
+        typed = grid->Model().EditText();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QTest::keyClick(grid, Qt::Key_Delete);
+        QTest::keyClick(grid, Qt::Key_F4, Qt::ControlModifier);
+    });
+    clsTessarin().ShowBarCodeManageWindow(session.Login());
+    settings.remove(QStringLiteral("Scanner/GS Substitute"));
+    EXPECT_EQ(typed, QStringLiteral("0106901234567892\u001D10B7\u001D21X"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Scanner, InListScanArrival,
