@@ -458,6 +458,59 @@ TEST_F(InListScanTest, TheGsSeparatorOfAScanIsKeptInTheBarcodeCell) {
     EXPECT_EQ(typed, QStringLiteral("0106901234567892\u001D10B7\u001D21X"));
 }
 
+// A person's key answers the box a scan opened: Enter pressed by hand, well after the scan,
+// closes it, and the scan that came while it was open is entered after it.
+TEST_F(InListScanTest, APersonsEnterAnswersTheBoxOfARefusedScanAndTheNextScanGoesOn) {
+    const std::vector<ScannedBarCode> series = {
+        {"00" + QStringLiteral("0801") + zeros, {}, QStringLiteral("NOSUCH")},
+        {"00" + QStringLiteral("0802") + zeros, "00" + QStringLiteral("0802") + zeros, zeros},
+    };
+    int boxes = 0;
+    QStringList states;
+    WhenFormShown(QStringLiteral("frmInventoryBarCodeList"), [&](gui::FormView& list) {
+        gui::GridView* grid = list.GridOf(QStringLiteral("sgBarCodes"));
+        ASSERT_NE(grid, nullptr);
+        const int before = grid->Model().Rows();
+        ClickCell(grid, 1, kBarCodeCol);
+        QProcess scanner, person;
+        bool scanned = false;
+        QObject::connect(&scanner, &QProcess::finished, [&] { scanned = true; });
+        QMessageBox* answered = nullptr;
+        QTimer user;
+        QObject::connect(&user, &QTimer::timeout, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!scanned || !box || box == answered) return;
+            answered = box;
+            ++boxes;
+            // Keys a person types, far apart: Enter answers the box.
+            person.start(QStringLiteral("xdotool"),
+                         {QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("150"),
+                          QStringLiteral("Return")});
+        });
+        user.start(100);
+        scanner.start(QStringLiteral("xdotool"), {QStringLiteral("-")});
+        ASSERT_TRUE(scanner.waitForStarted()) << "xdotool (scripts/install-deps.sh)";
+        scanner.write(ScannerScript(series, 2));
+        scanner.closeWriteChannel();
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                return CountStored(session.Connection(), "SCANPAD", "SCANZERO") == 1 &&
+                       grid->Model().Rows() == before + 2 &&
+                       !qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            },
+            60000));
+        user.stop();
+        person.waitForFinished(10000);
+        for (int r = before; r < grid->Model().Rows(); ++r)
+            states << grid->Model().TextMatrix(r, kStateCol);
+        AnswerBox(QStringLiteral("否"));
+        QTest::keyClick(grid, Qt::Key_F4, Qt::ControlModifier);
+    });
+    clsTessarin().ShowBarCodeManageWindow(session.Login());
+    EXPECT_EQ(boxes, 1);
+    EXPECT_EQ(states, (QStringList{"0", "1"}));
+}
+
 INSTANTIATE_TEST_SUITE_P(Scanner, InListScanArrival,
                          ::testing::Values(Arrival::AsTyped, Arrival::Queued),
                          [](const auto& info) {
