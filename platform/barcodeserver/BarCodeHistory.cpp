@@ -127,6 +127,34 @@ std::vector<HistoryEvent> BarCodeHistory::EventsOf(db::Connection& connection,
     return events;
 }
 
+std::vector<HistoryEvent> BarCodeHistory::Find(db::Connection& connection,
+                                               const HistoryFilter& filter, int limit) {
+    QStringList where;
+    QVariantList values;
+    const auto add = [&](const char* condition, const QVariantList& these) {
+        where << QLatin1String(condition);
+        values << these;
+    };
+    const QString barCode = filter.barCode.trimmed();
+    if (!barCode.isEmpty())
+        add("(cBarCode = ? OR trim(cBarCode) = ? OR trim(cFormerBarCode) = ?)",
+            {filter.barCode, barCode, barCode});
+    if (!filter.stockCode.trimmed().isEmpty()) add("cInvCode = ?", {filter.stockCode.trimmed()});
+    if (!filter.user.trimmed().isEmpty()) add("cUser = ?", {filter.user.trimmed()});
+    if (filter.action) add("iAction = ?", {int(*filter.action)});
+    if (!filter.from.isEmpty()) add("dChanged >= ?", {filter.from});
+    if (!filter.until.isEmpty()) add("dChanged < ?", {filter.until});
+    QString sql =
+        QStringLiteral("SELECT ") + kHistoryColumns + QStringLiteral(" FROM BarCodeHistory");
+    if (!where.isEmpty()) sql += QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
+    sql += QStringLiteral(" ORDER BY iEventId DESC LIMIT ?");
+    values << limit;
+    std::vector<HistoryEvent> events;
+    for (auto rs = connection.Query(sql, values); !rs->Eof(); rs->MoveNext())
+        events.push_back(EventFromRow(*rs));
+    return events;
+}
+
 HistoryCheck VerifyHistory(db::Connection& connection, const std::function<void(qint64)>& checked) {
     static const QString sql = QStringLiteral("SELECT ") + kHistoryColumns +
                                QStringLiteral(" FROM BarCodeHistory ORDER BY cBarCode, iEventId");

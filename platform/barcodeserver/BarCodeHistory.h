@@ -14,6 +14,17 @@ class Connection;
 
 namespace tessarin::ormalind {
 
+// Which events a list of all events shows; a blank field or no action takes every event.
+// Times are UTC as changedAt stores them: from inclusive, until exclusive.
+struct HistoryFilter {
+    QString barCode;  // as shown (its leading blanks may be missing), or a text it had
+    QString stockCode;
+    QString user;
+    std::optional<HistoryAction> action;
+    QString from;
+    QString until;
+};
+
 // The append-only history of every barcode (table BarCodeHistory). Every write path of the
 // library records its event here, inside the transaction of its change, so that an event
 // exists exactly when its change was committed. The database refuses to change or remove an
@@ -30,6 +41,10 @@ public:
     // The barcode's events, newest first, following the barcode back through the texts an edit
     // gave it.
     static std::vector<HistoryEvent> EventsOf(db::Connection& connection, const QString& barCode);
+
+    // The newest events that pass the filter, at most `limit` of them, newest first.
+    static std::vector<HistoryEvent> Find(db::Connection& connection, const HistoryFilter& filter,
+                                          int limit);
 
 private:
     db::Connection& connection_;

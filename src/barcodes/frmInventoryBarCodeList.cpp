@@ -14,6 +14,7 @@
 #include "core/Keys.h"
 #include "frame/ColumnSpec.h"
 #include "frame/ColumnWidths.h"
+#include "history/frmBarCodeHistory.h"
 #include "locate/clsGridLocator.h"
 #include "locate/frmLocator.h"
 #include "rules/frmRuleItemSetting.h"
@@ -54,6 +55,7 @@ frmInventoryBarCodeList::frmInventoryBarCodeList()
         OutputButton(),
         Separator("tlb1"),
         {"tlbRule", u"规则", 150, {}, [this] { ShowRule(); }},
+        {"tlbHistory", u"历史", 312, {'H', keys::CtrlMask}, [this] { ShowHistory(); }},
         Separator("tlb11"),
         {"tlbNew", u"生成", 301, {}, [this] { GenerateBarCodes(); }},
         {"tlbImport", u"导入", 307, {}, [this] { ImportBarCodes(); }},
@@ -342,6 +344,7 @@ void frmInventoryBarCodeList::UpdateToolbar() {
     EnableButton("tlbModify", stored && editRight);
     EnableButton("tlbSave", r > 0 && !stored);
     EnableButton("tlbRule", stored);
+    EnableButton("tlbHistory", stored);
     for (const char* key : {"tlbSearch", "tlbField", "tlbLocate", "tlbRefresh"})
         EnableButton(key, r == 0 || stored);
     const QString abandon = r > 0 ? sgBarCodes.TextMatrix(r, Col(kColAbandon)) : QString();
@@ -451,6 +454,12 @@ void frmInventoryBarCodeList::ShowRule() {
         sgBarCodes.TextMatrix(r, Col(kColRuleId)).trimmed());
     frmRuleItemSetting editor;
     ShowWindow(editor, [&] { editor.InitForm(*login, EditMode::View, std::move(rule)); });
+}
+
+void frmInventoryBarCodeList::ShowHistory() {
+    if (!IsButtonEnabled("tlbHistory")) return;
+    const int r = CurrentDataRow();
+    if (IsStoredRow(r)) ShowBarCodeHistory(*login, sgBarCodes.TextMatrix(r, Col(kColBarCode)));
 }
 
 void frmInventoryBarCodeList::FilterList() {

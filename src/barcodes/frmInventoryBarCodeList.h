@@ -99,6 +99,7 @@ public:
     void AbandonBarCode();
     void ReuseBarCode();
     void ShowRule();
+    void ShowHistory();
     void FilterList();
 
     // Entry in the grid: a new row, storing it, the stock item of a typed code (refused when

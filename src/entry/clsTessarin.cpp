@@ -7,6 +7,7 @@
 #include "common/Helpers.h"
 #include "common/host/LoginSession.h"
 #include "core/ComponentError.h"
+#include "history/frmBarCodeHistory.h"
 #include "rules/frmRuleSetting.h"
 
 namespace tessarin {
@@ -59,6 +60,11 @@ std::vector<std::shared_ptr<ormalind::BarCodeSet>> clsTessarin::ShowBarCodeRefWi
     window.ShowModal();
     return window.selectedBarCodeSets ? *window.selectedBarCodeSets
                                       : std::vector<std::shared_ptr<ormalind::BarCodeSet>>{};
+}
+
+void clsTessarin::ShowBarCodeHistoryWindow(LoginSession& login) {
+    RunGuarded(login, QStringLiteral("ST050301"), QStringLiteral("您没有查询条码的权限."),
+               [&login] { ShowBarCodeHistory(login, {}); });
 }
 
 void clsTessarin::ShowRuleAssignWindow(LoginSession& login) {

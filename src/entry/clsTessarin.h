@@ -27,6 +27,9 @@ public:
     void ShowRuleWindow(LoginSession& login);
     // The entry window for new barcodes, for a user with the right to generate them.
     void ShowBarCodeEntryWindow(LoginSession& login);
+    // The history of every barcode, chosen by barcode, stock item, user, action and dates, for
+    // a user with the right to query barcodes.
+    void ShowBarCodeHistoryWindow(LoginSession& login);
 
 private:
     // Takes the right, runs the window, gives the right back exactly once.

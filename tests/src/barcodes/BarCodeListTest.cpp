@@ -195,19 +195,21 @@ TEST_P(BarCodeList, ShowsTheStoredBarcodesWithTheirColumnsAndTheAccountsFreeItem
         // The grid is read-only for stored rows.
         EXPECT_FALSE(w.sgBarCodes.UserEdit(1, kColBarCode, QStringLiteral("X")));
 
-        // The toolbar: 24 positions, the keys' buttons.
+        // The toolbar: 25 positions, the keys' buttons.
         QStringList keys;
         for (const auto& button : w.Toolbar1.Buttons()) keys << button.Key;
         EXPECT_EQ(keys.join(u','),
-                  "tlbPrint,tlbPreview,tlbOutput,tlb1,tlbRule,tlb11,tlbNew,tlbImport,tlbAdd,tlbModify,"
+                  "tlbPrint,tlbPreview,tlbOutput,tlb1,tlbRule,tlbHistory,tlb11,tlbNew,tlbImport,"
+                  "tlbAdd,tlbModify,"
                   "tlbDelete,tlbSave,tlb8,tlbAbandon,tlbReuse,tlb2,tlbRefresh,tlbField,"
                   "tlbLocate,tlbSearch,tlb3,tlbHelp,tlbReturn,tlbExit");
         QStringList shownCaptions;
         for (const auto& button : w.Toolbar1.Buttons())
             if (!button.Caption.isEmpty()) shownCaptions << button.Caption;
-        EXPECT_EQ(shownCaptions.join(u','),
-                  "打印,预览,输出,规则,生成,导入,增加,修改,删除,保存,封存,重用,刷新,栏目,定位,查询,"
-                  "帮助,返回,退出");
+        EXPECT_EQ(
+            shownCaptions.join(u','),
+            "打印,预览,输出,规则,历史,生成,导入,增加,修改,删除,保存,封存,重用,刷新,栏目,定位,查询,"
+            "帮助,返回,退出");
     });
 }
 
