@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# start DIR [durable] | restart DIR | stop DIR: a throw-away PostgreSQL cluster in DIR, reachable only through
+# start DIR [durable] | restart DIR | stop DIR | crash DIR | resume DIR [durable]: a throw-away PostgreSQL cluster in DIR, reachable only through
 # the unix socket in DIR/sock. It skips flushing to disk unless started durable (as a real
 # server runs, for the benchmarks). initdb and postgres refuse to run as root, so as root they run as the
 # postgres user in a folder it owns.
@@ -41,13 +41,22 @@ restart)
     as_owner "$bindir/pg_ctl" -D "$dir/data" -l "$dir/server.log" -w -m fast \
         -o "$(server_options)" restart >/dev/null
     ;;
+crash)
+    # Stops the server at once, without a checkpoint, as a power cut leaves it.
+    as_owner "$bindir/pg_ctl" -D "$dir/data" -m immediate -w stop >/dev/null
+    ;;
+resume)
+    # Starts a crashed cluster again: it recovers from its log.
+    as_owner "$bindir/pg_ctl" -D "$dir/data" -l "$dir/server.log" -w \
+        -o "$(server_options)" start >/dev/null
+    ;;
 stop)
     if [ -f "$dir/data/postmaster.pid" ]; then
         as_owner "$bindir/pg_ctl" -D "$dir/data" -m fast -w stop >/dev/null
     fi
     ;;
 *)
-    echo "usage: $0 start|restart|stop DIR" >&2
+    echo "usage: $0 start|restart|stop|crash|resume DIR" >&2
     exit 2
     ;;
 esac
