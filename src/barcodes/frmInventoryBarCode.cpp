@@ -348,13 +348,19 @@ void frmInventoryBarCode::ValidateStockCode() {
 }
 
 void frmInventoryBarCode::StartBarCodeOf(std::optional<InventoryRecord> next) {
+    const std::optional<QString> before =
+        composer.item ? std::optional<QString>(composer.item->code) : std::nullopt;
     try {
         composer.SetInventory(std::move(next), true);
     } catch (...) {
         UpdateToolbar();
         throw;
     }
-    if (composer.item) {
+    // A save that did not happen (a cell edit refused it) keeps the item with every value
+    // typed: only an item taken starts a new barcode.
+    const std::optional<QString> after =
+        composer.item ? std::optional<QString>(composer.item->code) : std::nullopt;
+    if (composer.item && after != before) {
         composer.NewBarCodeData();
         LoadData();
     }

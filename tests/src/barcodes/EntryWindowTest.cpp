@@ -407,6 +407,35 @@ TEST_P(EntryWindow, APriceDateOrShelfLifeLeftBlankIsRefusedAtSave) {
     }
 }
 
+// Another stock code typed while a cell edit is refused: Yes to saving the values first is
+// stopped by the refusal, and the item stays with every value typed, the refused text too.
+TEST_P(EntryWindow, AnotherStockCodeWhileACellEditIsRefusedKeepsEveryValueTyped) {
+    Run(EditMode::New, nullptr, [&](frmInventoryBarCode& w) {
+        EnterStockCode(w, item);
+        auto& g = w.sgBarCode;
+        ASSERT_TRUE(g.UserEdit(kDataRow, kBatch, QStringLiteral("B7")));
+        FillRequiredValues(w);
+        ASSERT_TRUE(g.UserMoveTo(kDataRow, kShelfLife));
+        ASSERT_TRUE(g.UserBeginEdit());
+        ASSERT_TRUE(g.UserType(QStringLiteral("-5")));
+        ui.Answer(MsgAnswer::Yes);
+        EnterStockCode(w, shortItem);
+        EXPECT_EQ(w.headItems.ItemText(0), item);
+        EXPECT_EQ(Cell(w, kBatch), "B7");
+        EXPECT_EQ(Cell(w, kPrice), "12.5");
+        EXPECT_EQ(Cell(w, kMadeDate), "2024-06-01");
+        EXPECT_TRUE(g.IsEditing());
+        EXPECT_EQ(g.EditText(), "-5");
+        EXPECT_TRUE(w.composer.changed);
+        g.UserCancelEdit();
+    });
+    EXPECT_EQ(BarCodeCount(), 0);
+    EXPECT_EQ(Boxes(),
+              (QStringList{Box(QStringLiteral("条码信息已经修改，是否需要保存原有条码信息?"),
+                               kCaption, true),
+                           Box(QStringLiteral("保质期天数必须大于0."), kCaption)}));
+}
+
 TEST_P(EntryWindow, ToolbarHasTheWindowsButtonsInOrder) {
     Run(EditMode::New, nullptr, [&](frmInventoryBarCode& w) {
         QStringList buttons;
