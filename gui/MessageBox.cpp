@@ -56,12 +56,15 @@ MsgAnswer ShowMessageBox(const QString& text, MsgButtons buttons, const QString&
                 add(QStringLiteral("取消"), QMessageBox::RejectRole, MsgAnswer::Cancel));
             break;
         case MsgButtons::YesNo:
+        case MsgButtons::YesNoDefaultNo: {
             // A question without Cancel has no way out but an answer: Esc or the close button
             // must not answer 否 (that closes an editor without saving). Both buttons take the
             // Yes role so that the box finds no escape button of its own.
-            box.setDefaultButton(add(QStringLiteral("是"), QMessageBox::YesRole, MsgAnswer::Yes));
-            add(QStringLiteral("否"), QMessageBox::YesRole, MsgAnswer::No);
+            QPushButton* yes = add(QStringLiteral("是"), QMessageBox::YesRole, MsgAnswer::Yes);
+            QPushButton* no = add(QStringLiteral("否"), QMessageBox::YesRole, MsgAnswer::No);
+            box.setDefaultButton(buttons == MsgButtons::YesNo ? yes : no);
             break;
+        }
         case MsgButtons::YesNoCancel:
             add(QStringLiteral("是"), QMessageBox::YesRole, MsgAnswer::Yes);
             add(QStringLiteral("否"), QMessageBox::NoRole, MsgAnswer::No);
@@ -73,9 +76,10 @@ MsgAnswer ShowMessageBox(const QString& text, MsgButtons buttons, const QString&
     box.exec();
     const auto found = answers.find(box.clickedButton());
     if (found != answers.end()) return found->second;
-    return buttons == MsgButtons::Ok      ? MsgAnswer::Ok
-           : buttons == MsgButtons::YesNo ? MsgAnswer::No
-                                          : MsgAnswer::Cancel;
+    return buttons == MsgButtons::Ok ? MsgAnswer::Ok
+           : buttons == MsgButtons::YesNo || buttons == MsgButtons::YesNoDefaultNo
+               ? MsgAnswer::No
+               : MsgAnswer::Cancel;
 }
 
 }  // namespace tessarin::gui

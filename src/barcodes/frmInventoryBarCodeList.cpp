@@ -410,7 +410,7 @@ void frmInventoryBarCodeList::DeleteBarCode() {
     if (RowState(r) == RowStateKind::Stored) {
         const QString b = sgBarCodes.TextMatrix(r, Col(kColBarCode)).trimmed();
         const QString question = QStringLiteral("确实要删除条形码'") + b + QStringLiteral("'?");
-        if (Ui::Current().MsgBox(question, MsgButtons::YesNo, Caption) == MsgAnswer::Yes) {
+        if (Ui::Current().MsgBox(question, MsgButtons::YesNoDefaultNo, Caption) == MsgAnswer::Yes) {
             BarCodes().Delete(b);
             RemoveEntryRow(r);
             picked.Remove(b);

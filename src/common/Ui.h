@@ -11,7 +11,8 @@ namespace tessarin {
 
 class Form;
 
-enum class MsgButtons { Ok, OkCancel, YesNo, YesNoCancel };
+// YesNoDefaultNo: a question whose reflex answer must be the harmless one (Enter answers 否).
+enum class MsgButtons { Ok, OkCancel, YesNo, YesNoCancel, YesNoDefaultNo };
 enum class MsgAnswer { Ok, Cancel, Yes, No };
 
 // The rows of a pick list as the host's pick-list dialog shows them.

@@ -408,7 +408,7 @@ TEST_P(BarCodeList, RetiresAndReusesWithoutAReloadAndDeletesAfterTheQuestion) {
         ASSERT_EQ(ui.Boxes().size(), 2u);
         for (const auto& box : ui.Boxes()) {
             EXPECT_EQ(box.text, question);
-            EXPECT_EQ(box.buttons, MsgButtons::YesNo);
+            EXPECT_EQ(box.buttons, MsgButtons::YesNoDefaultNo);
             EXPECT_EQ(box.title, "条形码设置");
         }
     });
