@@ -216,7 +216,8 @@ public:
     // the cursor, ended the edit or sent keys, runs the default: arrows, Home and End move
     // within the scrollable cells; PageUp and PageDown by the rows that fit the grid's height;
     // Enter ends the edit and goes to the next cell, wrapping to the next row; Escape drops
-    // the edit. Keys with Ctrl or Alt have no default. Answers whether the grid used the key
+    // the edit; Ctrl+Home and Ctrl+End go to the first and the last row. Other keys with Ctrl
+    // or Alt have no default. Answers whether the grid used the key
     // (the handler consumed or acted on it, or it has a default).
     bool SendKey(int keyCode, int shift = 0);
     // A key from the form while the grid is its active control: while a cell is in edit, its

@@ -225,6 +225,12 @@ bool Grid::SendKey(int keyCode, int shift) {
     int key = keyCode;
     if (KeyDown) KeyDown(key, shift);
     if (key == 0 || interventions_ != before) return true;
+    if (shift == keys::CtrlMask && (key == keys::Home || key == keys::End)) {
+        // As in a spreadsheet: Ctrl+Home and Ctrl+End go to the first and the last row.
+        const int target = key == keys::Home ? fixedRows_ : rows_ - 1;
+        if (target >= fixedRows_ && target != row_) UserMoveTo(target, col_);
+        return target >= fixedRows_;
+    }
     if (shift & (keys::CtrlMask | keys::AltMask)) return false;
     DefaultKey(key);
     return HasDefault(key);

@@ -1,4 +1,5 @@
-// The delete question of the barcode list answers 否 to a reflex Enter: nothing is deleted.
+// Keys in the barcode list from the keyboard: the delete question answers 否 to a reflex
+// Enter, and Ctrl+End and Ctrl+Home go to the last and the first row.
 #include <gtest/gtest.h>
 
 #include "common/Ui.h"
@@ -16,14 +17,14 @@ namespace {
 
 constexpr int kBarCodeCol = 1;
 
-class ListDeleteQuestionTest : public ::testing::Test {
+class ListKeysTest : public ::testing::Test {
 protected:
     gui::QtUi ui;
     ScopedUi scope{ui};
     DemoSession session;
 };
 
-TEST_F(ListDeleteQuestionTest, EnterOnTheDeleteQuestionDeletesNothing) {
+TEST_F(ListKeysTest, EnterOnTheDeleteQuestionDeletesNothing) {
     BoxWatch boxes([](QWidget*) { PressOnScreen({QStringLiteral("Return")}); });
     QString barCode;
     int rowsBefore = 0, rowsAfter = 0;
@@ -47,6 +48,30 @@ TEST_F(ListDeleteQuestionTest, EnterOnTheDeleteQuestionDeletesNothing) {
     auto rs = session.Connection().Query(
         QStringLiteral("SELECT COUNT(*) FROM InventoryBarCodeSet WHERE cBarCode = ?"), {barCode});
     EXPECT_EQ(rs->Value(0).toInt(), 1);
+}
+
+TEST_F(ListKeysTest, CtrlEndGoesToTheLastRowAndCtrlHomeToTheFirst) {
+    int last = 0, rows = 0, first = 0;
+    bool lastShown = false;
+    WhenFormShown(QStringLiteral("frmInventoryBarCodeList"), [&](gui::FormView& list) {
+        gui::GridView* grid = list.GridOf(QStringLiteral("sgBarCodes"));
+        ASSERT_NE(grid, nullptr);
+        rows = grid->Model().Rows();
+        ClickCell(grid, 1, kBarCodeCol);
+        PressOnScreen({QStringLiteral("ctrl+End")});
+        EXPECT_TRUE(WaitUntil([&] { return grid->Model().Row() == rows - 1; }));
+        last = grid->Model().Row();
+        const QRect cell = grid->CellRect(last, kBarCodeCol);
+        lastShown = grid->viewport()->rect().contains(cell.center());
+        PressOnScreen({QStringLiteral("ctrl+Home")});
+        EXPECT_TRUE(WaitUntil([&] { return grid->Model().Row() == 1; }));
+        first = grid->Model().Row();
+        PressOnScreen({QStringLiteral("ctrl+F4")});
+    });
+    clsTessarin().ShowBarCodeManageWindow(session.Login());
+    EXPECT_EQ(last, rows - 1);
+    EXPECT_TRUE(lastShown);
+    EXPECT_EQ(first, 1);
 }
 
 }  // namespace
