@@ -19,7 +19,6 @@ tsr_status StatusOf(ErrorKind kind) {
         case ErrorKind::Unique:
             return TSR_DUPLICATE;
         case ErrorKind::Locked:
-        case ErrorKind::Stale:
             return TSR_BUSY;
         default:
             return TSR_REFUSED;

@@ -22,7 +22,7 @@ void ForBarCode(size_t index, Work work) {
     try {
         work();
     } catch (const ComponentError& e) {
-        if (e.Kind() == ErrorKind::Locked || e.Kind() == ErrorKind::Stale) throw;
+        if (e.Kind() == ErrorKind::Locked) throw;
         throw ComponentError(e.Kind(), e.Source(),
                              QStringLiteral("第%1个条码：").arg(index + 1) + e.Description());
     }

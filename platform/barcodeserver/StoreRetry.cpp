@@ -10,8 +10,9 @@ namespace tessarin::ormalind {
 
 namespace {
 constexpr int kUniqueAttempts = 50;
-// A store that went on from what it read before reads afresh when it runs again.
-constexpr int kStaleAttempts = 3;
+// A lock held by another writer, a deadlock, and a store that went on from what another writer
+// changed since all come as Locked: each runs again, reading afresh, as long as the patience
+// lasts, however often other writers commit first.
 constexpr qint64 kLockPatienceMs = 5 * 60 * 1000;
 // With someone waiting: the steps of the wait, and how long it may last.
 constexpr int kLockStepMs = 100;
@@ -23,10 +24,7 @@ void Retrying(db::Connection& connection, const std::function<void()>& work, qin
     const QDeadlineTimer patience(patienceMs);
     QElapsedTimer waited;
     waited.start();
-    // Each kind counts its own failures: waiting for a lock does not use up the runs that a
-    // stale read may take.
     int duplicates = 0;
-    int staleReads = 0;
     for (;;) {
         try {
             connection.Transaction(work);
@@ -34,8 +32,7 @@ void Retrying(db::Connection& connection, const std::function<void()>& work, qin
         } catch (const ComponentError& e) {
             if (nested) throw;
             const bool again = (e.Kind() == ErrorKind::Unique && ++duplicates < kUniqueAttempts) ||
-                               (e.Kind() == ErrorKind::Locked && !patience.hasExpired()) ||
-                               (e.Kind() == ErrorKind::Stale && ++staleReads < kStaleAttempts);
+                               (e.Kind() == ErrorKind::Locked && !patience.hasExpired());
             if (!again) throw;
             if (e.Kind() == ErrorKind::Locked && afterLockStep) afterLockStep(waited.elapsed());
         }

@@ -11,8 +11,8 @@ namespace tessarin {
 enum class ErrorKind {
     Failure,  // anything else: the description says what
     Unique,   // a value that must be unique already exists
-    Locked,   // another connection held a lock too long, or a deadlock: the work may run again
-    Stale,    // a transaction went on from what it had read, and somebody wrote since
+    Locked,   // another connection held a lock too long, a deadlock, or a transaction went on
+              // from what somebody changed since: the work may run again, reading afresh
     Usage,    // a program was called with wrong arguments
 };
 
