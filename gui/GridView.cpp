@@ -544,6 +544,13 @@ void GridView::scrollContentsBy(int dx, int dy) {
     PlaceOverlays();
 }
 
+// The headers take their sizes here: the caption above the row headers follows them, so that
+// it shows from the start.
+void GridView::updateGeometries() {
+    QTableView::updateGeometries();
+    if (corner_) SyncCorner();
+}
+
 void GridView::resizeEvent(QResizeEvent* event) {
     QTableView::resizeEvent(event);
     SyncSpans();

@@ -51,6 +51,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
     void resizeEvent(QResizeEvent* event) override;
+    void updateGeometries() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     bool viewportEvent(QEvent* event) override;
 
@@ -84,7 +85,7 @@ private:
     int editorCol_ = -1;
     bool popupPending_ = false;
     QToolButton* cellButton_;
-    QLabel* corner_;  // the caption of the fixed cells above the row headers
+    QLabel* corner_ = nullptr;  // the caption of the fixed cells above the row headers
     bool laidOut_ = false;
     bool syncingWidths_ = false;  // the view sets the model's widths: no user's resize
     controls::Font laidOutFont_;

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QHelpEvent>
+#include <QLabel>
 #include <QProcess>
 #include <QTest>
 #include <QToolTip>
@@ -126,6 +127,25 @@ TEST_F(ListColumnsTest, ColumnsShowTheirTextsAndKeepTheWidthsTheUserGives) {
     EXPECT_GT(fitted, 0);
     EXPECT_GT(dragged, 0);
     EXPECT_EQ(keptDragged, dragged);
+}
+
+// 序号 stands above the row numbers as soon as the list opens, before any click.
+TEST_F(ListColumnsTest, TheRowNumbersCaptionShowsFromTheStart) {
+    QString caption;
+    int width = 0;
+    WhenFormShown(QStringLiteral("frmInventoryBarCodeList"), [&](gui::FormView& list) {
+        gui::GridView* grid = list.GridOf(QStringLiteral("sgBarCodes"));
+        ASSERT_NE(grid, nullptr);
+        for (QLabel* label : grid->findChildren<QLabel*>())
+            if (label->isVisible() && label->text() == QStringLiteral("序号")) {
+                caption = label->text();
+                width = label->width();
+            }
+        PressOnScreen({QStringLiteral("ctrl+F4")});
+    });
+    clsTessarin().ShowBarCodeManageWindow(session.Login());
+    EXPECT_EQ(caption, QStringLiteral("序号"));
+    EXPECT_GT(width, 20);
 }
 
 }  // namespace
