@@ -190,6 +190,11 @@ void QtPrintControl::ExportDocument(int, const QString&, const QString&, const Q
             int((labels.size() + layout.LabelsPerPage() - 1) / layout.LabelsPerPage()),
             kPagesForProgress);
         WriteLabelSheet(*path, labels, layout, [&](int done, int) { progress.Set(done); });
+        if (labelsWritten_) {
+            QStringList barCodes;
+            for (const BarcodeLabel& label : labels) barCodes << label.barCode;
+            labelsWritten_(barCodes);
+        }
     } else {
         WorkProgress progress(QStringLiteral("正在输出……"), int(table.rows.size()),
                               kRowsForProgress);

@@ -24,6 +24,7 @@ public:
     void ExportDocument(int kind, const QString& typeList, const QString& sizeList,
                         const QString& headerText, const QString& reserved) override;
     void SetBarcodeTypeOf(BarcodeTypeOf typeOf) override { typeOf_ = std::move(typeOf); }
+    void SetLabelsWritten(LabelsWritten written) override { labelsWritten_ = std::move(written); }
 
     bool HasDocument() const { return loaded_; }
     const PrintLayoutDocument& Document() const { return document_; }
@@ -47,6 +48,7 @@ private:
 
     PrintLayoutDocument document_;
     BarcodeTypeOf typeOf_;
+    LabelsWritten labelsWritten_;
     bool loaded_ = false;
 };
 

@@ -162,9 +162,13 @@ void frmInventoryBarCodeList::BindPrint() {
 }
 
 void frmInventoryBarCodeList::PreparePrint() {
-    if (prt)
-        prt->SetBarcodeTypeOf(PrintedBarcodeTypes(sgBarCodes, Col(kColBarCode), Col(kColRuleId),
-                                                  *serviceRoot->GetRuleManager()));
+    if (!prt) return;
+    prt->SetBarcodeTypeOf(PrintedBarcodeTypes(sgBarCodes, Col(kColBarCode), Col(kColRuleId),
+                                              *serviceRoot->GetRuleManager()));
+    // Labels written from the list go into each barcode's history (found by the text shown).
+    prt->SetLabelsWritten([this](const QStringList& barCodes) {
+        BarCodes().RecordEvents(ormalind::HistoryAction::LabelPrint, barCodes);
+    });
 }
 
 void frmInventoryBarCodeList::ReleaseCollections() {

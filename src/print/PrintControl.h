@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
 
@@ -28,6 +29,10 @@ public:
     // uses it to choose the symbology, and chooses by the text without it.
     using BarcodeTypeOf = std::function<QString(const QString& barCode)>;
     virtual void SetBarcodeTypeOf(BarcodeTypeOf typeOf) {}
+    // Told the barcodes after a control that writes barcode labels has written them, so that
+    // the list can record the print.
+    using LabelsWritten = std::function<void(const QStringList& barCodes)>;
+    virtual void SetLabelsWritten(LabelsWritten written) {}
 };
 
 // The front end tells the component once how to create a window's print control. Without a

@@ -7,7 +7,9 @@
 #include <QLineEdit>
 #include <QTest>
 
+#include "barcodeserver/HistoryEvent.h"
 #include "common/Ui.h"
+#include "db/Connection.h"
 #include "entry/clsTessarin.h"
 #include "gui/FormView.h"
 #include "gui/GridView.h"
@@ -126,6 +128,21 @@ TEST_P(HistoryWindowTest, TheHostsWindowFiltersAllEventsAndExportsThem) {
     EXPECT_TRUE(cells.join(u'|').contains(barCode)) << cells.join(u'|').toStdString();
     EXPECT_TRUE(cells.join(u'|').contains(QStringLiteral("修改内容")))
         << cells.join(u'|').left(300).toStdString();
+}
+
+// Labels written from the list's 输出 are in the history of each barcode printed.
+TEST_P(HistoryWindowTest, LabelsWrittenFromTheListAreRecordedForEachBarcode) {
+    QDir().mkpath(session.OutputFolder());
+    const ListOutputs outputs =
+        PrintListPreviewAndLabels(session, QStringLiteral("PrintPreviewDialog-history"),
+                                  session.OutputFolder() + QStringLiteral("/标签.pdf"));
+    ASSERT_EQ(outputs.shown.size(), DemoSession::kBarcodes);
+    auto rs = session.Connection().Query(
+        QStringLiteral("SELECT count(DISTINCT cBarCode), count(*) FROM BarCodeHistory"
+                       " WHERE iAction = ? AND cUser = ?"),
+        {int(ormalind::HistoryAction::LabelPrint), session.Login().AccountInfo().UserName()});
+    EXPECT_EQ(rs->Value(0).toInt(), DemoSession::kBarcodes);
+    EXPECT_EQ(rs->Value(1).toInt(), DemoSession::kBarcodes);
 }
 
 }  // namespace
