@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QRegularExpression>
+#include <atomic>
+#include <thread>
 
 #include "OrmalindFixture.h"
 #include "RefusalOf.h"
@@ -223,6 +225,35 @@ TEST_P(BarCodeHistoryTest, AChangedByteOrAMissingEventIsFoundByItsChain) {
     ASSERT_TRUE(check.broken);
     EXPECT_EQ(check.broken->event.id, 2);
     EXPECT_EQ(check.broken->reason, QStringLiteral("内容与其校验值不符"));
+}
+
+// Writers on connections of their own that record events of the same barcode at once each
+// chain to the event before theirs: none forks the chain.
+TEST_P(BarCodeHistoryTest, ConcurrentWritersOfOneBarcodeKeepItsChainWhole) {
+    constexpr int kWriters = 4;
+    constexpr int kEventsEach = 25;
+    const QString text = Create(*dated_, Values("2024-06-01"))->barCode;
+    std::vector<std::thread> writers;
+    std::atomic<int> failures{0};
+    for (int w = 0; w < kWriters; ++w)
+        writers.emplace_back([&, w] {
+            try {
+                auto connection = OpenSecondConnection();
+                ServiceRoot root;
+                root.Init(kWorkDate, *connection,
+                          {QStringLiteral("用户%1").arg(w), kWorkDate, {}, {}});
+                for (int i = 0; i < kEventsEach; ++i)
+                    root.GetBarCodeSetManager()->RecordEvents(
+                        i % 2 ? HistoryAction::Pick : HistoryAction::LabelPrint, QStringList{text});
+            } catch (const ComponentError&) {
+                ++failures;
+            }
+        });
+    for (auto& w : writers) w.join();
+    EXPECT_EQ(failures.load(), 0);
+    const HistoryCheck check = VerifyHistory(Db());
+    EXPECT_EQ(check.events, 1 + kWriters * kEventsEach);
+    EXPECT_FALSE(check.broken) << check.broken->reason.toStdString();
 }
 
 }  // namespace
