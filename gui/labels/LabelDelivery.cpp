@@ -22,6 +22,11 @@ QString CupsReason() {
 
 void SendToCups(QFile& job, const LabelDestination& to, LabelFormat format, const QString& title) {
     const QByteArray queue = to.target.toUtf8();
+    cups_dest_t* dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, queue.constData(), nullptr);
+    Assert(dest != nullptr, cupsLastError() == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE
+                                ? QStringLiteral("不能连接打印服务（CUPS）：%1").arg(CupsReason())
+                                : QStringLiteral("没有名为“%1”的打印机").arg(to.target));
+    cupsFreeDests(1, dest);
     const QByteArray name = title.toUtf8();
     const int id =
         cupsCreateJob(CUPS_HTTP_DEFAULT, queue.constData(), name.constData(), 0, nullptr);
@@ -42,19 +47,40 @@ void SendToCups(QFile& job, const LabelDestination& to, LabelFormat format, cons
     }
 }
 
+// What went wrong with a socket, in the user's words.
+QString SocketReason(const QTcpSocket& socket) {
+    switch (socket.error()) {
+        case QAbstractSocket::ConnectionRefusedError:
+            return QStringLiteral("对方没有接受连接");
+        case QAbstractSocket::RemoteHostClosedError:
+            return QStringLiteral("对方关闭了连接");
+        case QAbstractSocket::HostNotFoundError:
+            return QStringLiteral("找不到这台主机");
+        case QAbstractSocket::SocketTimeoutError:
+            return QStringLiteral("等待超时");
+        case QAbstractSocket::NetworkError:
+            return QStringLiteral("网络不通");
+        case QAbstractSocket::UnknownSocketError:
+            // A refused connection in blocking use comes without its kind.
+            return QStringLiteral("对方没有接受连接");
+        default:
+            return socket.errorString();
+    }
+}
+
 void SendToRawPort(QFile& job, const LabelDestination& to) {
     QTcpSocket socket;
     socket.connectToHost(to.target, to.port);
     Assert(socket.waitForConnected(kConnectMs),
-           QStringLiteral("不能连接%1：%2").arg(to.Described(), socket.errorString()));
+           QStringLiteral("不能连接%1：%2").arg(to.Described(), SocketReason(socket)));
     while (!job.atEnd()) {
         const QByteArray chunk = job.read(kChunk);
         Assert(socket.write(chunk) == chunk.size(),
-               QStringLiteral("向%1发送标签失败：%2").arg(to.Described(), socket.errorString()));
+               QStringLiteral("向%1发送标签失败：%2").arg(to.Described(), SocketReason(socket)));
         while (socket.bytesToWrite() > 0)
             Assert(
                 socket.waitForBytesWritten(kWriteMs),
-                QStringLiteral("向%1发送标签失败：%2").arg(to.Described(), socket.errorString()));
+                QStringLiteral("向%1发送标签失败：%2").arg(to.Described(), SocketReason(socket)));
     }
     socket.disconnectFromHost();
     if (socket.state() != QAbstractSocket::UnconnectedState) socket.waitForDisconnected(kWriteMs);

@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <cmath>
 
+#include "core/Assert.h"
 #include "gui/Fonts.h"
 
 namespace tessarin::gui {
@@ -100,6 +101,26 @@ std::optional<int> ModuleDots(const BarcodeSymbol& symbol, const LabelField& fie
     return dots;
 }
 
+BarcodeSymbol RequiredSymbol(const LabelField& field, const LabelValues& values) {
+    auto symbol = FieldSymbol(field, values);
+    Assert(symbol.has_value(),
+           QStringLiteral("条码“%1”不能画成符号").arg(values.barCode.trimmed()));
+    return *symbol;
+}
+
+int FittedModuleDots(const BarcodeSymbol& symbol, const labels::LabelTemplate& label,
+                     const LabelField& field, const LabelValues& values, double dotsPerMm) {
+    const auto dots = ModuleDots(symbol, field, dotsPerMm);
+    Assert(dots.has_value(),
+           QStringLiteral("条码“%1”的符号放不进标签模板“%2”的符号字段：在%3 dpi下至少需要 %4 "
+                          "毫米宽，字段只有 %5 毫米；请加宽字段或改用二维码")
+               .arg(values.barCode.trimmed(), label.name)
+               .arg(int(std::lround(dotsPerMm * 25.4)))
+               .arg(symbol.Modules() / dotsPerMm, 0, 'f', 1)
+               .arg(field.width, 0, 'f', 1));
+    return *dots;
+}
+
 double AlignedLeft(const LabelField& field, double widthDots, double dotsPerMm) {
     const double free = field.width * dotsPerMm - widthDots;
     switch (field.alignment) {
@@ -122,12 +143,10 @@ void DrawLabel(QPainter& painter, const labels::LabelTemplate& label, const Labe
             DrawFieldText(painter, field, FieldText(field, values), box, dotsPerMm);
             continue;
         }
-        const auto symbol = FieldSymbol(field, values);
-        if (!symbol) continue;
-        const auto module = ModuleDots(*symbol, field, dotsPerMm);
-        if (!module) continue;
-        const double left = AlignedLeft(field, symbol->Modules() * *module, dotsPerMm);
-        symbol->Draw(painter, QPointF(origin.x() + left, box.top()), *module, box.height());
+        const BarcodeSymbol symbol = RequiredSymbol(field, values);
+        const int module = FittedModuleDots(symbol, label, field, values, dotsPerMm);
+        const double left = AlignedLeft(field, symbol.Modules() * module, dotsPerMm);
+        symbol.Draw(painter, QPointF(origin.x() + left, box.top()), module, box.height());
     }
 }
 

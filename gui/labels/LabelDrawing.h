@@ -35,6 +35,14 @@ void DrawFieldText(QPainter& painter, const labels::LabelField& field, const QSt
 // dot a module does not fit.
 std::optional<int> ModuleDots(const BarcodeSymbol& symbol, const labels::LabelField& field,
                               double dotsPerMm);
+// The module width in whole dots for a field's symbol of a label, refused in Chinese when the
+// symbol cannot be encoded or does not fit its field at one dot a module: a label is never
+// printed without its symbol.
+int FittedModuleDots(const BarcodeSymbol& symbol, const labels::LabelTemplate& label,
+                     const labels::LabelField& field, const labels::LabelValues& values,
+                     double dotsPerMm);
+// The field's symbol, refused in Chinese when nothing can encode the barcode.
+BarcodeSymbol RequiredSymbol(const labels::LabelField& field, const labels::LabelValues& values);
 // Where a symbol of `widthDots` starts inside its field, by the field's alignment.
 double AlignedLeft(const labels::LabelField& field, double widthDots, double dotsPerMm);
 

@@ -17,10 +17,19 @@ namespace {
 
 constexpr double kMmPerPoint = 25.4 / 72;
 constexpr int kZplBarRatio = 3;  // wide to narrow bars of Code 39 and ITF
+// A printer keeps ^BY from one label to the next; every label starts from its defaults, which
+// two-dimensional symbols take.
+constexpr const char* kBarDefaults = "^BY2,3,10";
 
 bool IsPrintableAscii(const QString& text) {
     for (QChar c : text)
         if (c.unicode() < 0x20 || c.unicode() > 0x7e) return false;
+    return true;
+}
+
+bool IsLatin1(const QString& text) {
+    for (QChar c : text)
+        if (c.unicode() > 0xff) return false;
     return true;
 }
 
@@ -106,13 +115,30 @@ int QuietModules(const BarcodeSymbol& symbol) {
     }
 }
 
-QByteArray SymbolField(const LabelField& field, const LabelValues& values, double dotsPerMm) {
-    const auto symbol = FieldSymbol(field, values);
-    if (!symbol) return {};
-    const auto module = ModuleDots(*symbol, field, dotsPerMm);
-    if (!module) return {};
+// The modules a printer may draw for a Code 128 symbol, quiet zones included: the printer picks
+// its subsets itself, at worst every character in subset B (start, check and stop around it).
+int PrinterCode128Modules(const BarcodeSymbol& symbol, const QString& data) {
+    if (symbol.symbology() == Symbology::Code128) return 11 * (int(data.size()) + 2) + 13 + 20;
+    if (symbol.symbology() == Symbology::Gs1_128) {
+        const int fnc1 = 1 + int(Gs1Data(data, ">").count('>'));
+        return 11 * (int(Gs1Data(data, {}).size()) + fnc1 + 2) + 13 + 20;
+    }
+    return symbol.Modules();
+}
+
+QByteArray SymbolField(const labels::LabelTemplate& label, const LabelField& field,
+                       const LabelValues& values, double dotsPerMm) {
+    const std::optional<BarcodeSymbol> symbol = RequiredSymbol(field, values);
+    std::optional<int> module = FittedModuleDots(*symbol, label, field, values, dotsPerMm);
+    // Room for the widest symbol the printer may draw, where the field has it; else the
+    // printer's own choice of subsets is trusted to be as narrow as the symbol's.
+    int modules = PrinterCode128Modules(*symbol, SymbolData(values));
+    if (const int widest = int(std::floor(field.width * dotsPerMm / modules)); widest >= 1)
+        module = std::min(*module, widest);
+    else
+        modules = symbol->Modules();
     const int m = *module;
-    const double left = AlignedLeft(field, symbol->Modules() * m, dotsPerMm);
+    const double left = AlignedLeft(field, std::max(modules, symbol->Modules()) * m, dotsPerMm);
     const double top = field.y * dotsPerMm;
     const int quiet = QuietModules(*symbol) * m;
     const QString data = SymbolData(values);
@@ -124,6 +150,8 @@ QByteArray SymbolField(const LabelField& field, const LabelValues& values, doubl
                "," + QByteArray::number(height) + *command + "\n";
     switch (symbol->symbology()) {
         case Symbology::DataMatrix:
+            // Beyond Latin-1 the printer's DataMatrix is not to be relied on: a graphic below.
+            if (!IsLatin1(data)) break;
             return origin + "^BXN," + QByteArray::number(m) + ",200,,,,_" +
                    FieldData(data.toUtf8().replace("_", "__")) + "\n";
         case Symbology::Gs1DataMatrix:
@@ -135,7 +163,8 @@ QByteArray SymbolField(const LabelField& field, const LabelValues& values, doubl
         default:
             break;
     }
-    // GS1 QR: the symbol drawn at the printer's dots, one whole dot per module part.
+    // GS1 QR, and a DataMatrix of text beyond Latin-1: the symbol drawn at the printer's dots,
+    // one whole dot per module part.
     QImage image(symbol->Modules() * m, symbol->ModuleRows() * m, QImage::Format_RGB32);
     image.fill(Qt::white);
     {
@@ -226,10 +255,10 @@ QByteArray ZplOfLabel(const labels::LabelTemplate& label, const LabelValues& val
                       int copies) {
     const double dotsPerMm = int(dpi) / 25.4;
     QByteArray zpl = "^XA\n^CI28^PW" + Number(label.page.labelWidth * dotsPerMm) + "^LL" +
-                     Number(label.page.labelHeight * dotsPerMm) + "^LH0,0\n";
+                     Number(label.page.labelHeight * dotsPerMm) + "^LH0,0" + kBarDefaults + "\n";
     for (const LabelField& field : label.fields)
         zpl += field.kind == FieldKind::Symbol
-                   ? SymbolField(field, values, dotsPerMm)
+                   ? SymbolField(label, field, values, dotsPerMm)
                    : TextField(field, FieldText(field, values), dotsPerMm);
     if (copies > 1) zpl += "^PQ" + QByteArray::number(copies) + "\n";
     return zpl + "^XZ\n";
