@@ -6,6 +6,7 @@
 #include <QTemporaryFile>
 
 #include "barcodeserver/BarCodeSetManager.h"
+#include "barcodeserver/HistoryEvent.h"
 #include "barcodeserver/ServiceRoot.h"
 #include "core/Assert.h"
 #include "core/FileFailure.h"
@@ -94,6 +95,8 @@ int RunLabelJob(db::Connection& connection, const LabelJob& job,
     std::unique_ptr<gui::LabelWriter> writer =
         format == gui::LabelFormat::Png ? gui::MakePngLabelWriter(label, job.output, job.dpi)
                                         : gui::MakeLabelWriter(label, format, *out, DpiOf(job.dpi));
+    // What goes into each barcode's history once the labels are out: a few bytes a barcode.
+    std::vector<ormalind::HistoryTarget> printed;
     labels::LabelValues values;
     while (rows.Next(values)) {
         if (cancelled && cancelled()) {
@@ -101,6 +104,7 @@ int RunLabelJob(db::Connection& connection, const LabelJob& job,
             RaiseError(QStringLiteral("标签打印已取消，没有打印任何标签"));
         }
         writer->Add(values, job.copies);
+        printed.push_back({values.barCode, values.Column(labels::LabelColumn::StockCode)});
         if (progress) progress(writer->LabelsWritten(), total);
     }
     writer->Finish();
@@ -113,6 +117,7 @@ int RunLabelJob(db::Connection& connection, const LabelJob& job,
                QStringLiteral("不能写入标签文件'%1'：%2")
                    .arg(job.output, WriteFailureReason(job.output, file.errorString())));
     }
+    root.GetBarCodeSetManager()->RecordEvents(ormalind::HistoryAction::LabelPrint, printed);
     return writer->LabelsWritten();
 }
 

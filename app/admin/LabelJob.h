@@ -26,7 +26,8 @@ struct LabelJob {
 // Writes the labels of the job, one barcode after another (memory does not grow with their
 // number), into the file or a spool file that is then delivered whole to the printer.
 // progress (optional) is told labels done and the labels in all; cancelled (optional) is asked
-// between labels and stops the job with nothing sent. Answers the labels written. With no
+// between labels and stops the job with nothing sent. Once the labels are written or sent,
+// each barcode's history records them printed. Answers the labels written. With no
 // barcode to print, a failed write or a failed delivery raises the component's error in
 // Chinese saying what failed; nothing is then printed.
 TESSARIN_EXPORT int RunLabelJob(db::Connection& connection, const LabelJob& job,

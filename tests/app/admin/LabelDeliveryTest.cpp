@@ -11,6 +11,8 @@
 #include <QThread>
 
 #include "AdminRun.h"
+#include "db/Connection.h"
+#include "db/Recordset.h"
 
 namespace tessarin::test {
 namespace {
@@ -119,6 +121,11 @@ protected:
         return Admin({"labels", "--db", Location(), "--template", "卷标 60×40毫米", "--format",
                       format, "--printer", printer});
     }
+    // The events of the barcodes' histories that tell a label print.
+    int PrintedEvents() {
+        auto rs = Db().Query("SELECT COUNT(*) FROM BarCodeHistory WHERE iAction = 9");
+        return rs->Value(0).toInt();
+    }
     QTemporaryDir folder;
 };
 TESSARIN_INSTANTIATE_BACKENDS(LabelDeliveryTest);
@@ -131,6 +138,7 @@ TEST_P(LabelDeliveryTest, ACupsQueueReceivesTheJobByteForByte) {
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     EXPECT_TRUE(run.out.contains("已把 20 个标签送到打印机 labels")) << run.out.toStdString();
     EXPECT_EQ(cups.ReceivedWhenDone(zpl.size()), zpl);
+    EXPECT_EQ(PrintedEvents(), 2 * 20);  // the file of the job and the queue
 
     const AdminRun missing = Print("zpl", "没有的队列");
     EXPECT_EQ(missing.exitCode, 1);
@@ -157,10 +165,12 @@ TEST_P(LabelDeliveryTest, ARawPortReceivesTheJobByteForByteAndOneThatIsNotThereI
 
     const quint16 closed = printer.serverPort();
     printer.close();
+    const int before = PrintedEvents();
     const AdminRun refused = Print("zpl", QStringLiteral("socket://127.0.0.1:%1").arg(closed));
     EXPECT_EQ(refused.exitCode, 1);
     EXPECT_EQ(LastLine(refused.err),
               QStringLiteral("错误：不能连接网络打印机127.0.0.1:%1：对方没有接受连接").arg(closed));
+    EXPECT_EQ(PrintedEvents(), before);  // nothing printed, nothing recorded
     const AdminRun png = Print("png", address);
     EXPECT_EQ(png.exitCode, 1);
     EXPECT_TRUE(LastLine(png.err).contains("PNG标签只能写入文件")) << png.err.toStdString();

@@ -225,6 +225,33 @@ TEST_P(LabelTemplatesTest, PdfAndPngOfRollTemplatesScanBackAsTheStoredBarcodes) 
     }
 }
 
+TEST_P(LabelTemplatesTest, TheA4SheetTemplateScansBackFromPdfAndPng) {
+    // zbarimg reads every symbol of a page: the linear ones and QR Code.
+    const QString condition =
+        kTwoOfEachRule + " AND InventoryBarCodeSet.cRuleId NOT IN ('DM06', 'DM07')";
+    QStringList expected;
+    for (const Stored& s : StoredOf(condition)) expected << s.text;
+    ASSERT_GE(expected.size(), 6);
+    const QString pdf = folder.filePath("sheet.pdf");
+    const AdminRun run = Admin({"labels", "--db", Location(), "--where", condition, "--template",
+                                "A4 3×8 (70×37毫米)", "--out", pdf});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    QStringList decoded = DecodedSymbols(pdf);
+    decoded.sort();
+    EXPECT_EQ(decoded, expected);
+    const QString png = folder.filePath("sheet.png");
+    const AdminRun image =
+        Admin({"labels", "--db", Location(), "--where", condition, "--template",
+               "A4 3×8 (70×37毫米)", "--format", "png", "--dpi", "300", "--out", png});
+    ASSERT_EQ(image.exitCode, 0) << image.err.toStdString();
+    QStringList fromImage;
+    for (const QString& line : QString::fromUtf8(ProgramOutput("zbarimg", {"-q", "--raw", png}))
+                                   .split(u'\n', Qt::SkipEmptyParts))
+        fromImage << line;
+    fromImage.sort();
+    EXPECT_EQ(fromImage, expected);
+}
+
 // A symbol that does not fit its field at one printer dot a module is refused before anything
 // is written: no label goes out without its symbol.
 TEST_P(LabelTemplatesTest, ASymbolTooWideForItsFieldIsRefusedAndNothingIsWritten) {
