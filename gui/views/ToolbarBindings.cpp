@@ -74,6 +74,8 @@ protected:
         for (std::size_t i = 0; i < buttons.size() && i < actions_.size(); ++i) {
             actions_[i]->setEnabled(enabled && buttons[i]->Enabled);
             actions_[i]->setVisible(buttons[i]->Visible);
+            actions_[i]->setCheckable(buttons[i]->Style == kButtonStyleCheck);
+            actions_[i]->setChecked(buttons[i]->Value);
             actions_[i]->setToolTip(buttons[i]->ToolTipText.isEmpty() ? buttons[i]->Caption
                                                                       : buttons[i]->ToolTipText);
         }

@@ -10,6 +10,7 @@
 namespace tessarin::controls {
 
 constexpr int kButtonStyleDefault = 0;
+constexpr int kButtonStyleCheck = 1;  // stays pressed while Value is true
 constexpr int kButtonStyleSeparator = 3;
 
 // One toolbar button; Image is the key of its picture in the toolbar's image list.
@@ -20,6 +21,7 @@ struct ToolbarButton {
     QString Image;
     bool Enabled = true;
     bool Visible = true;
+    bool Value = false;  // a check button: pressed
     QString ToolTipText;
 };
 

@@ -1,5 +1,7 @@
 #include "barcodes/frmInventoryBarCodeList.h"
 
+#include <algorithm>
+
 #include "barcodes/PickCondition.h"
 #include "barcodes/PrintedBarcodeTypes.h"
 #include "barcodes/ShownColumns.h"
@@ -63,6 +65,7 @@ frmInventoryBarCodeList::frmInventoryBarCodeList()
         {"tlbModify", u"修改", 324, {keys::F8}, [this] { EditBarCode(); }},
         {"tlbDelete", u"删除", 326, {}, [this] { DeleteBarCode(); }},
         {"tlbSave", u"保存", 1145, {keys::F6}, [this] { SaveEditRow(); }},
+        {"tlbScanRun", u"连续扫描", 0, {keys::F7}, [this] { ToggleScanRun(); }},
         Separator("tlb8"),
         {"tlbAbandon", u"封存", 327, {}, [this] { AbandonBarCode(); }},
         {"tlbReuse", u"重用", 316, {}, [this] { ReuseBarCode(); }},
@@ -77,9 +80,10 @@ frmInventoryBarCodeList::frmInventoryBarCodeList()
         {"tlbReturn", u"返回", 137, {}, [this] { ReturnSelection(); }},
         ExitButton(),
     });
+    Toolbar1.Button(QStringLiteral("tlbScanRun")).Style = controls::kButtonStyleCheck;
     LayoutDesign();
     SetGrid(sgBarCodes);
-    Register(sgBarCodes);
+    Register(sgBarCodes, lblScanStatus);
 
     sgBarCodes.EnterCell = [this] { OnEnterCell(); };
     sgBarCodes.KeyDown = [this](int& keyCode, int shift) { OnGridKeyDown(keyCode, shift); };
@@ -117,10 +121,19 @@ void frmInventoryBarCodeList::LayoutDesign() {
     Label1.Alignment = 2;
     Label1.font.Size = 18;
     Label1.font.Bold = true;
+    lblScanStatus.Container = &Picture1;
+    lblScanStatus.Visible = false;
+    controls::Place(lblScanStatus, 120, 180, 3600, 360);
     sgBarCodes.Left = 0;
     sgBarCodes.Top = Picture1.Top + Picture1.Height;
     sgBarCodes.Width = Width;
     sgBarCodes.Height = 6600;
+}
+
+void frmInventoryBarCodeList::Form_Resize() {
+    FramedForm::Form_Resize();
+    // The scanning status fills the room left of the title.
+    lblScanStatus.Width = std::max(Label1.Left - 240, 0);
 }
 
 ormalind::BarCodeSetManager& frmInventoryBarCodeList::BarCodes() const {
@@ -325,6 +338,10 @@ void frmInventoryBarCodeList::OnEnterCell() {
 }
 
 void frmInventoryBarCodeList::OnGridKeyDown(int& keyCode, int) {
+    if (keyCode == keys::Enter && scanRun && EndScan()) {
+        keyCode = 0;
+        return;
+    }
     if (keyCode == keys::Enter) {
         OnEnterKey();  // not consumed: the grid sees the key after the moves
         return;

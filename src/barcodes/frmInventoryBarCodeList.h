@@ -6,6 +6,7 @@
 
 #include "barcodes/BarCodeListColumns.h"
 #include "barcodes/PickedBarCodes.h"
+#include "barcodes/ScannedStockItem.h"
 #include "barcodeserver/BarCodeSet.h"
 #include "barcodeserver/BarCodeTable.h"
 #include "common/host/Lookups.h"
@@ -44,6 +45,8 @@ public:
     void InitForm(LoginSession& login, bool bRef, const QString& cFilter = {});
 
     controls::Grid sgBarCodes{QStringLiteral("sgBarCodes")};
+    // While scanning runs: what became of the last scans.
+    controls::Label lblScanStatus{QStringLiteral("lblScanStatus")};
 
     // The last list fetched; the grid shows its rows.
     std::shared_ptr<const ormalind::BarCodeTable> recordset;
@@ -67,6 +70,12 @@ public:
         QString note;  // kept here only while a reload takes the row away
     };
     std::vector<PendingEntry> parkedRows;
+    // "连续扫描": every scan gets its own row, its stock item found from the barcode where
+    // only one assignment's rule can have made it, and is stored on the scan's own Enter.
+    bool scanRun = false;
+    std::unique_ptr<barcodes::ScannedStockFinder> scanFinder;
+    int scansStored = 0;
+    int scansNotStored = 0;
     QString toldRefusal;              // the last cell refusal shown: row, column, text and message
     barcodes::PickedBarCodes picked;  // pick mode: the marked barcodes in marking order
     std::shared_ptr<clsColumnSet> columnSet;
@@ -110,6 +119,8 @@ public:
     // "定位": the find dialog over the grid, with a new locator each time.
     void LocateInGrid();
     void SaveEditRow();
+    // "连续扫描" on or off (ContinuousScan.cpp).
+    void ToggleScanRun();
     InventoryRecord LoadInventory(const QString& code);
 
     // Pick mode: loads the marked barcodes in marking order and closes the window.
@@ -129,6 +140,11 @@ private:
     void OnEnterCell();
     void OnGridKeyDown(int& keyCode, int shift);
     void OnEnterKey();
+    // Enter that ends a scan while scanning runs: the row is stored or left pending with its
+    // reason, and the next scan gets a new row. Answers whether the key was taken.
+    bool EndScan();
+    void ShowScanStatus(const QString& last);
+    void Form_Resize() override;
     void OnValidateEdit(QString& text, int& cancel, int row, int col);
     void OnCellButtonClick(QString& text, int row, int col);
     // The stock item of the row being entered.

@@ -297,6 +297,14 @@ void frmInventoryBarCodeList::OnValidateEdit(QString& text, int& cancel, int row
         sgBarCodes.SetRowNote(row, QString());  // changed: what failed before may not now
         if (col == Col(kColBarCode)) {
             editSet->barCode = sgBarCodes.TextMatrix(row, col).trimmed();
+            // While scanning runs, the barcode may name its stock item itself.
+            const auto scannedItem = scanFinder && editSet->Data->cInvCode.trimmed().isEmpty()
+                                         ? scanFinder->StockCodeOf(editSet->barCode)
+                                         : std::nullopt;
+            if (scannedItem) {
+                TakeStockCode(row, *scannedItem, state);
+                return;
+            }
             DecodeEditBarCode(row, state);
             return;
         }
@@ -306,7 +314,10 @@ void frmInventoryBarCodeList::OnValidateEdit(QString& text, int& cancel, int row
         // The same text refused again in the same cell is told once: its row keeps the message.
         const QString refusal =
             QStringLiteral("%1\t%2\t%3\t%4").arg(row).arg(col).arg(text, message);
-        if (refusal != told) Ui::Current().MsgBox(message, MsgButtons::Ok, kBoxTitle);
+        // While scanning runs, a refused scan is told in its row and the status, not in a box
+        // that would stop the scans after it.
+        const bool scanned = scanRun && col == Col(kColBarCode);
+        if (refusal != told && !scanned) Ui::Current().MsgBox(message, MsgButtons::Ok, kBoxTitle);
         toldRefusal = refusal;
         if (IsPendingRow(row)) sgBarCodes.SetRowNote(row, message);
         cancel = 2;  // the cell stays in edit with the user's text

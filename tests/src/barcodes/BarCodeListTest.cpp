@@ -201,14 +201,14 @@ TEST_P(BarCodeList, ShowsTheStoredBarcodesWithTheirColumnsAndTheAccountsFreeItem
         EXPECT_EQ(keys.join(u','),
                   "tlbPrint,tlbPreview,tlbOutput,tlb1,tlbRule,tlbHistory,tlb11,tlbNew,tlbImport,"
                   "tlbAdd,tlbModify,"
-                  "tlbDelete,tlbSave,tlb8,tlbAbandon,tlbReuse,tlb2,tlbRefresh,tlbField,"
+                  "tlbDelete,tlbSave,tlbScanRun,tlb8,tlbAbandon,tlbReuse,tlb2,tlbRefresh,tlbField,"
                   "tlbLocate,tlbSearch,tlb3,tlbHelp,tlbReturn,tlbExit");
         QStringList shownCaptions;
         for (const auto& button : w.Toolbar1.Buttons())
             if (!button.Caption.isEmpty()) shownCaptions << button.Caption;
         EXPECT_EQ(
             shownCaptions.join(u','),
-            "打印,预览,输出,规则,历史,生成,导入,增加,修改,删除,保存,封存,重用,刷新,栏目,定位,查询,"
+            "打印,预览,输出,规则,历史,生成,导入,增加,修改,删除,保存,连续扫描,封存,重用,刷新,栏目,定位,查询,"
             "帮助,返回,退出");
     });
 }

@@ -703,4 +703,72 @@ TEST_P(InListEntry, Gs1ScansOfEveryFormAreStoredAsTheRulesTextAndBadOnesRefusedN
     EXPECT_EQ(StoredField(scans[2].stored, "dVDate"), "2026-11-30");
 }
 
+// 连续扫描 (F7): every scan gets its own row. The stock item is found from the barcode when only
+// one assignment's rule can have made it, and the row is stored on the scan's own Enter; a
+// barcode that two rules can have made, or none, waits in its row for its stock code while
+// the next scan goes on. Nothing opens a box; the status line tells each scan.
+TEST_P(InListEntry, WhileScanningRunsEachScanIsStoredInItsRowWhenOneRuleCanHaveMadeIt) {
+    const QString waits = QStringLiteral("等待输入存货编码：没有唯一的条码规则能读出它的存货");
+    const struct {
+        QString scanned;
+        QString item;  // empty: the row waits for its stock code
+    } cases[] = {
+        {Padded("20240601", "0042").trimmed(), paddedItem},  // its stock-code segment
+        {"00043" + zerosItem, {}},                           // also a batch of kRuleBatch
+        {QStringLiteral("12345678901"), {}},                 // a batch or a serial
+        {QStringLiteral("XXXXXXXXXXXXXXXXXXXX"), {}},        // no rule's
+        {Padded("20240602", "0044"), paddedItem},
+    };
+    Run([&](frmInventoryBarCodeList& w) {
+        auto& g = w.sgBarCodes;
+        const int first = g.Rows();
+        EXPECT_FALSE(w.Toolbar1.Button(QStringLiteral("tlbScanRun")).Value);
+        EXPECT_FALSE(w.lblScanStatus.Visible);
+        PressKey(w, keys::F7);
+        EXPECT_TRUE(w.Toolbar1.Button(QStringLiteral("tlbScanRun")).Value);
+        EXPECT_TRUE(w.lblScanStatus.Visible);
+        for (const auto& c : cases) {
+            const int row = g.Rows() - 1;
+            EXPECT_EQ(w.lastRow, row);
+            EXPECT_EQ(g.Col(), w.Col(kColBarCode));
+            TypeAndEnter(w, c.scanned);
+            EXPECT_EQ(Cell(w, row, kColBarCode), c.scanned.trimmed()) << c.scanned.toStdString();
+            EXPECT_EQ(Cell(w, row, kColInvCode), c.item) << c.scanned.toStdString();
+            EXPECT_EQ(Cell(w, row, kColState), c.item.isEmpty() ? "0" : "1");
+            EXPECT_EQ(g.RowNote(row), c.item.isEmpty() ? waits : QString());
+            EXPECT_TRUE(w.lblScanStatus.Caption.contains(c.scanned.trimmed()))
+                << w.lblScanStatus.Caption.toStdString();
+            EXPECT_EQ(w.lblScanStatus.Caption.contains(QStringLiteral("未保存：")),
+                      c.item.isEmpty());
+            EXPECT_EQ(g.Rows(), row + 2) << "the next scan's row";
+        }
+        EXPECT_TRUE(Boxes().isEmpty()) << Boxes().join(u'\n').toStdString();
+        EXPECT_TRUE(
+            w.lblScanStatus.Caption.startsWith(QStringLiteral("连续扫描：已保存2个，未保存3个")))
+            << w.lblScanStatus.Caption.toStdString();
+        // A scan stored before is refused in its row, named, and the next one goes on.
+        TypeAndEnter(w, Padded("20240601", "0042").trimmed());
+        EXPECT_EQ(Cell(w, first + 5, kColState), "0");
+        EXPECT_TRUE(g.RowNote(first + 5).contains(QStringLiteral("已经存在")))
+            << g.RowNote(first + 5).toStdString();
+        EXPECT_EQ(g.Rows(), first + 7);
+        // A waiting row takes its stock code by hand, and Enter stores it.
+        ASSERT_TRUE(g.UserMoveTo(first + 1, w.Col(kColInvCode)));
+        TypeAndEnter(w, zerosItem);
+        EXPECT_EQ(Cell(w, first + 1, kColState), "1");
+        EXPECT_EQ(g.Row(), g.Rows() - 1);
+        EXPECT_EQ(g.Col(), w.Col(kColBarCode));
+        // Off again: Enter moves along the row as before.
+        PressKey(w, keys::F7);
+        EXPECT_FALSE(w.Toolbar1.Button(QStringLiteral("tlbScanRun")).Value);
+        EXPECT_FALSE(w.lblScanStatus.Visible);
+        TypeAndEnter(w, Padded("20240603", "0045").trimmed());
+        EXPECT_EQ(g.Col(), w.Col(kColInvCode));
+        ui.Answer(MsgAnswer::No);
+    });
+    EXPECT_EQ(StoredField(Padded("20240601", "0042"), "cInvCode"), paddedItem);
+    EXPECT_EQ(StoredField(Padded("20240602", "0044"), "cInvCode"), paddedItem);
+    EXPECT_EQ(StoredField("00043" + zerosItem, "cInvCode"), zerosItem);
+}
+
 }  // namespace tessarin::test

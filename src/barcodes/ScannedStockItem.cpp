@@ -1,0 +1,60 @@
+#include "barcodes/ScannedStockItem.h"
+
+#include "barcodeserver/BarCodeData.h"
+#include "barcodeserver/BarCodeSetManager.h"
+#include "barcodeserver/Gs1ScanParser.h"
+#include "barcodeserver/RuleManager.h"
+#include "core/ComponentError.h"
+
+namespace tessarin::barcodes {
+
+ScannedStockFinder::ScannedStockFinder(ormalind::RuleManager& rules,
+                                       const ormalind::BarCodeSetManager& barCodes)
+    : rules_(rules), barCodes_(barCodes) {
+    std::map<QString, AssignedRule> byRule;
+    for (const auto& assignment : rules.ListAssignments()) {
+        AssignedRule& entry = byRule[assignment->ruleId];
+        ++entry.assignments;
+        entry.onlyItem =
+            entry.assignments == 1 && assignment->IsItem() ? assignment->code.trimmed() : QString();
+    }
+    for (auto& [ruleId, entry] : byRule) {
+        entry.rule = rules.LoadRule(ruleId);
+        if (!entry.rule) continue;
+        for (const auto& item : entry.rule->Items)
+            if (item->sourceType == ormalind::SourceCode::StockCode) entry.hasStockCode = true;
+        assigned_.push_back(std::move(entry));
+    }
+}
+
+std::optional<QString> ScannedStockFinder::StockCodeOf(const QString& scanned) const {
+    const QString text = scanned.trimmed();
+    if (text.isEmpty()) return std::nullopt;
+    int candidates = 0;
+    QString found;
+    for (const AssignedRule& entry : assigned_) {
+        ormalind::BarCodeData data;
+        try {
+            const QString stored = ormalind::StoredTextOfScan(*entry.rule, text);
+            barCodes_.DecodeBarCode(stored, *entry.rule, data);
+        } catch (const ComponentError&) {
+            continue;  // this rule cannot have made it
+        }
+        if (entry.hasStockCode) {
+            // Only the assignment that governs the code in the barcode, if it uses this rule.
+            const QString code = data.cInvCode.trimmed();
+            const auto governing = code.isEmpty() ? nullptr : rules_.AssignmentOf(code);
+            if (!governing || governing->ruleId != entry.rule->ruleId) continue;
+            ++candidates;
+            found = code;
+        } else {
+            candidates += entry.assignments;
+            found = entry.onlyItem;
+        }
+        if (candidates > 1) return std::nullopt;
+    }
+    if (candidates != 1 || found.isEmpty()) return std::nullopt;
+    return found;
+}
+
+}  // namespace tessarin::barcodes
