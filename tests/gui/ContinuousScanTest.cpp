@@ -1,0 +1,179 @@
+// 连续扫描 in the real barcode list: after F7 a scanner only types a barcode and Enter, barcode
+// after barcode, and each is stored in its own row with the stock item its barcode names.
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QProcess>
+#include <QTest>
+
+#include "barcodeserver/RuleManager.h"
+#include "barcodeserver/ServiceRoot.h"
+#include "common/Ui.h"
+#include "db/Connection.h"
+#include "db/DemoAccount.h"
+#include "entry/clsTessarin.h"
+#include "gui/FormView.h"
+#include "gui/GridView.h"
+#include "gui/QtUi.h"
+#include "host/StandInLogin.h"
+#include "support/Backends.h"
+#include "support/gui/GuiTestSupport.h"
+
+namespace tessarin::test {
+namespace {
+
+constexpr int kScans = 200;
+constexpr int kBarCodeCol = 1;
+constexpr int kInvCodeCol = 2;
+constexpr int kStateCol = 28;
+
+struct Scan {
+    QString stored;  // the barcode as the rule writes it
+    QString stockCode;
+};
+
+class ContinuousScanTest : public ::testing::TestWithParam<TestBackend> {
+protected:
+    void SetUp() override {
+        root.Init(QDate::fromString(db::demo::kLoginDate, Qt::ISODate), session.Connection());
+    }
+    void TearDown() override { root.Terminate(); }
+
+    // New barcodes of the demo's rule that starts with the stock code (its class and item
+    // assignments alike: stored ones with a serial no barcode has yet), and of a rule that
+    // ends with it, assigned here to an item of its own (which then no longer uses the demo's). The
+    // demo's other rule with a stock code holds Chinese free values, which a keyboard-wedge scanner
+    // does not type.
+    std::vector<Scan> NewBarCodes() {
+        auto& rules = *root.GetRuleManager();
+        auto rs = session.Connection().Query(QStringLiteral(
+            "SELECT cInvCode FROM Inventory WHERE bBarCode = 1 AND (dEDate IS NULL OR dEDate = "
+            "'' OR dEDate > '2024-06-15') AND cInvCode NOT IN (SELECT invId FROM RuleAssign "
+            "WHERE invId IS NOT NULL) ORDER BY cInvCode LIMIT 1"));
+        const QString ownItem = rs->Value(0).toString();
+        auto rule = rules.NewRule();
+        rule->ruleId = QStringLiteral("SCANRUN");
+        rule->ruleName = QStringLiteral("连续扫描测试");
+        rule->barCodeType = QStringLiteral("Code 128");
+        rule->AddItems({{23, 7, {}}, {1, 6, {}}});
+        rules.CreateRule(*rule);
+        auto assignment = ormalind::NewAssignment(ormalind::RuleAssignment::kItem);
+        assignment->ruleId = rule->ruleId;
+        assignment->code = ownItem;
+        rules.InsertAssignment(*assignment);
+
+        const int serialLength = rules.LoadRule(QStringLiteral("DM01"))->Items.back()->length;
+        std::vector<Scan> demo;
+        for (auto stored = session.Connection().Query(
+                 QStringLiteral("SELECT cBarCode, cInvCode FROM InventoryBarCodeSet WHERE "
+                                "cRuleId = 'DM01' AND cInvCode <> ? ORDER BY cBarCode LIMIT 40"),
+                 {ownItem});
+             !stored->Eof(); stored->MoveNext())
+            demo.push_back({stored->Value(0).toString(), stored->Value(1).toString()});
+        EXPECT_FALSE(demo.empty());
+        if (demo.empty()) return {};
+        std::vector<Scan> scans;
+        for (int i = 0; i < kScans; ++i) {
+            const QString serial = QString::number(i + 1);
+            if (i % 3 == 2) {
+                scans.push_back({serial.rightJustified(7, u'0') + ownItem, ownItem});
+                continue;
+            }
+            Scan s = demo[size_t(i) % demo.size()];
+            s.stored = s.stored.left(s.stored.size() - serialLength) +
+                       serial.rightJustified(serialLength - 1, u'0').prepend(u'9');
+            scans.push_back(s);
+        }
+        return scans;
+    }
+
+    // The scanner: each barcode and Enter, 2 ms a key; blanks as space keys.
+    static QByteArray ScannerScript(const std::vector<Scan>& scans) {
+        QByteArray script;
+        for (const Scan& s : scans) {
+            const QString text = s.stored.trimmed();
+            QString run;
+            auto flush = [&] {
+                if (!run.isEmpty()) script += "type --delay 2 " + run.toLatin1() + '\n';
+                run.clear();
+            };
+            for (const QChar c : text) {
+                if (c != u' ') {
+                    run += c;
+                    continue;
+                }
+                flush();
+                script += "key --delay 2 space\n";
+            }
+            flush();
+            script += "key --delay 2 Return\n";
+        }
+        return script;
+    }
+
+    gui::QtUi ui;
+    ScopedUi scope{ui};
+    DemoSession session{GetParam()};
+    ormalind::ServiceRoot root;
+};
+TESSARIN_INSTANTIATE_BACKENDS(ContinuousScanTest);
+
+TEST_P(ContinuousScanTest, EveryScanIsStoredInItsOwnRowWithTheStockItemItsBarcodeNames) {
+    const std::vector<Scan> scans = NewBarCodes();
+    ASSERT_EQ(int(scans.size()), kScans);
+    QStringList shown, items, states, notes;
+    QString status;
+    WhenFormShown(QStringLiteral("frmInventoryBarCodeList"), [&](gui::FormView& list) {
+        gui::GridView* grid = list.GridOf(QStringLiteral("sgBarCodes"));
+        ASSERT_NE(grid, nullptr);
+        const int before = grid->Model().Rows();
+        ClickCell(grid, 1, kBarCodeCol);
+        QTest::keyClick(grid, Qt::Key_F7);
+
+        QProcess scanner;
+        scanner.start(QStringLiteral("xdotool"), {QStringLiteral("-")});
+        ASSERT_TRUE(scanner.waitForStarted()) << "xdotool (scripts/install-deps.sh)";
+        scanner.write(ScannerScript(scans));
+        scanner.closeWriteChannel();
+        EXPECT_TRUE(
+            QTest::qWaitFor([&] { return scanner.state() == QProcess::NotRunning; }, 300000));
+        EXPECT_EQ(scanner.exitCode(), 0) << scanner.readAllStandardError().toStdString();
+        // Each scan's row, and the new one for the next scan.
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                return grid->Model().Rows() == before + kScans + 1 &&
+                       grid->Model().TextMatrix(before + kScans - 1, kStateCol) == "1";
+            },
+            60000));
+        for (int r = before; r < before + kScans && r < grid->Model().Rows(); ++r) {
+            shown << grid->Model().TextMatrix(r, kBarCodeCol);
+            items << grid->Model().TextMatrix(r, kInvCodeCol);
+            states << grid->Model().TextMatrix(r, kStateCol);
+            notes << grid->Model().RowNote(r);
+        }
+        if (auto* label = qobject_cast<QLabel*>(list.WidgetOf(QStringLiteral("lblScanStatus"))))
+            status = label->text();
+        Screenshot(&list, QStringLiteral("frmInventoryBarCodeList-continuous-scan"));
+        auto answer = AnswerBoxIfAsked(QStringLiteral("否"));  // the new row, still blank
+        QTest::keyClick(grid, Qt::Key_F4, Qt::ControlModifier);
+    });
+    clsTessarin().ShowBarCodeManageWindow(session.Login());
+
+    EXPECT_TRUE(status.startsWith(QStringLiteral("连续扫描：已保存200个，未保存0个")))
+        << status.toStdString();
+    ASSERT_EQ(shown.size(), kScans);
+    for (int i = 0; i < kScans; ++i) {
+        const Scan& s = scans[size_t(i)];
+        EXPECT_EQ(shown[i], s.stored.trimmed()) << i;
+        EXPECT_EQ(items[i], s.stockCode) << i;
+        EXPECT_EQ(states[i], "1") << i << ' ' << notes[i].toStdString();
+        auto rs = session.Connection().Query(
+            QStringLiteral("SELECT cInvCode FROM InventoryBarCodeSet WHERE cBarCode = ?"),
+            {s.stored});
+        EXPECT_FALSE(rs->Eof()) << "not stored: '" << s.stored.toStdString() << "'";
+        if (!rs->Eof()) EXPECT_EQ(rs->Value(0).toString(), s.stockCode);
+    }
+}
+
+}  // namespace
+}  // namespace tessarin::test
