@@ -16,6 +16,15 @@ double WidestLine(const QFontMetricsF& metrics, const QString& caption) {
         widest = std::max(widest, metrics.horizontalAdvance(line));
     return widest;
 }
+
+// Widens each shown width that its caption does not fit in `metrics`.
+void WidenToCaptions(const QFontMetricsF& metrics, const std::vector<QString>& captions,
+                     std::vector<int>& widths, int margin) {
+    for (std::size_t i = 0; i < captions.size() && i < widths.size(); ++i)
+        if (widths[i] > 0)
+            widths[i] =
+                std::max(widths[i], int(std::ceil(WidestLine(metrics, captions[i]))) + margin);
+}
 }  // namespace
 
 QFont FitCaptions(const QFont& font, const std::vector<QString>& captions, std::vector<int>& widths,
@@ -30,11 +39,7 @@ QFont FitCaptions(const QFont& font, const std::vector<QString>& captions, std::
             all = widths[i] == 0 || WidestLine(metrics, captions[i]) + margin <= widths[i];
         if (all) return fitted;
     }
-    const QFontMetricsF metrics(fitted);
-    for (std::size_t i = 0; i < captions.size() && i < widths.size(); ++i)
-        if (widths[i] > 0)
-            widths[i] =
-                std::max(widths[i], int(std::ceil(WidestLine(metrics, captions[i]))) + margin);
+    WidenToCaptions(QFontMetricsF(fitted), captions, widths, margin);
     return fitted;
 }
 
@@ -47,8 +52,9 @@ void FitHeaderCaptions(QHeaderView& header, const QFont& font, std::vector<int>&
     // A section draws its text inside the style's header margin on either side.
     const int margin =
         2 * header.style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, &header) + 2;
-    const QFont fitted = FitCaptions(font, captions, widths, margin);
-    if (header.font() != fitted) header.setFont(fitted);
+    // A grid's captions are read in the cells' own size: a column widens instead.
+    WidenToCaptions(QFontMetricsF(font), captions, widths, margin);
+    if (header.font() != font) header.setFont(font);
 }
 
 }  // namespace tessarin::gui

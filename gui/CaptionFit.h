@@ -21,7 +21,8 @@ QFont FitCaptions(const QFont& font, const std::vector<QString>& captions, std::
                   int margin);
 
 // A grid's column header: its captions from the header's model, sections of the given
-// widths in pixels (widened where needed); the header takes the fitting font.
+// widths in pixels, widened where a caption in the grid's `font` needs more; the header takes
+// that font, so that its text is never smaller than the cells'.
 void FitHeaderCaptions(QHeaderView& header, const QFont& font, std::vector<int>& widths);
 
 }  // namespace tessarin::gui

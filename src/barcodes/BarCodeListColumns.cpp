@@ -115,7 +115,7 @@ std::shared_ptr<clsColumnSet> BuildListColumns(bool pickMode,
     if (pickMode)
         set->AddColumn(kPickColumn, QStringLiteral("bSelected"), QStringLiteral("选择"),
                        ColumnType::PickMark, 2, ColumnDataType::Text, 0, 0, true, QString(),
-                       controls::kAlignLeft, 1000, 1);
+                       controls::kAlignCentre, 1000, 1);
     for (const ColumnDesign& c : kLeading)
         Add(*set, c.position + offset, c, QString::fromUtf16(c.caption));
     for (int k = 0; k < 10; ++k)

@@ -148,5 +148,51 @@ TEST_F(ListColumnsTest, TheRowNumbersCaptionShowsFromTheStart) {
     EXPECT_GT(width, 20);
 }
 
+// The horizontal middle of the dark marks drawn in the rectangle of the grab, or -1 for none.
+int InkMiddle(const QImage& image, const QRect& rect) {
+    int left = -1, right = -1;
+    for (int x = rect.left(); x <= rect.right(); ++x)
+        for (int y = rect.top() + 2; y < rect.bottom() - 1; ++y)
+            if (qGray(image.pixel(x, y)) < 96) {
+                if (left < 0) left = x;
+                right = x;
+                break;
+            }
+    return left < 0 ? -1 : (left + right) / 2;
+}
+
+// In pick mode the captions read in the cells' size, a picked row's mark stands in the middle
+// of its cell.
+TEST_F(ListColumnsTest, CaptionsAreAsLargeAsCellsAndTheMarkIsCentred) {
+    constexpr int kPickCol = 1;
+    double captionPoints = 0, cellPoints = 0;
+    QString mark;
+    int markMiddle = -1, cellMiddle = 0;
+    WhenFormShown(QStringLiteral("frmInventoryBarCodeList"), [&](gui::FormView& list) {
+        gui::GridView* grid = list.GridOf(QStringLiteral("sgBarCodes"));
+        ASSERT_NE(grid, nullptr);
+        captionPoints = QFontInfo(grid->horizontalHeader()->font()).pointSizeF();
+        cellPoints = QFontInfo(grid->font()).pointSizeF();
+        const QRect cell = grid->CellRect(1, kPickCol);
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+        EXPECT_TRUE(WaitUntil([&] { return !grid->Model().TextMatrix(1, kPickCol).isEmpty(); }));
+        mark = grid->Model().TextMatrix(1, kPickCol);
+        // Off the current cell, whose frame would be taken for ink.
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                          grid->CellRect(2, kPickCol + 2).center());
+        QApplication::processEvents();
+        const QImage shown = grid->viewport()->grab().toImage();
+        markMiddle = InkMiddle(shown, cell.adjusted(1, 1, -2, -1));
+        cellMiddle = cell.center().x();
+        PressOnScreen({QStringLiteral("ctrl+F4")});
+    });
+    clsTessarin().ShowBarCodeRefWindow(session.Login(), QString());
+    EXPECT_GT(cellPoints, 0);
+    EXPECT_GE(captionPoints, cellPoints);
+    EXPECT_EQ(mark, QStringLiteral("√"));
+    EXPECT_GE(markMiddle, 0);
+    EXPECT_NEAR(markMiddle, cellMiddle, 3);
+}
+
 }  // namespace
 }  // namespace tessarin::test
