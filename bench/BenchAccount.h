@@ -35,6 +35,15 @@ inline QByteArray ListSql() {
     return ormalind::BarCodeSetManager::ListStatement({}).toUtf8();
 }
 
+// The peak resident memory of this process so far, in kilobytes.
+inline qint64 PeakKilobytes() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    status.open(QIODevice::ReadOnly);
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').first().toLongLong();
+    return 0;
+}
+
 // A whole number from the environment, or the fallback.
 inline int EnvCount(const char* name, int fallback) {
     bool ok = false;

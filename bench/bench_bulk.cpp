@@ -333,15 +333,6 @@ BENCHMARK(BM_Import)
     ->Unit(benchmark::kSecond)
     ->UseRealTime();
 
-// The peak resident memory of this process so far, in kilobytes.
-qint64 PeakKilobytes() {
-    QFile status(QStringLiteral("/proc/self/status"));
-    status.open(QIODevice::ReadOnly);
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').first().toLongLong();
-    return 0;
-}
-
 // Run as a child: imports the file into the account and prints the peak memory.
 int ImportAndTellPeak(const QString& account, const QString& file) {
     auto connection = db::Connection::Open(account, db::OpenMode::Existing);

@@ -31,10 +31,14 @@ const QString kListSelect = QStringLiteral(
     " InventoryBarCodeSet.cFree8 AS cFree8, InventoryBarCodeSet.cFree9 AS cFree9,"
     " InventoryBarCodeSet.cFree10 AS cFree10, InventoryBarCodeSet.dCreateDate AS dCreateDate,"
     " InventoryBarCodeSet.bAbandon AS bAbandon, InventoryBarCodeSet.cRuleId AS cRuleId,"
-    " InventoryBarCodeSet.cAssignId AS cAssignId"
+    " InventoryBarCodeSet.cAssignId AS cAssignId");
+
+// Both joins meet a primary key: they add fields, never rows.
+const QString kListFrom = QStringLiteral(
     " FROM InventoryBarCodeSet"
     " LEFT JOIN Inventory ON Inventory.cInvCode = InventoryBarCodeSet.cInvCode"
     " LEFT JOIN RuleAssign ON RuleAssign.assignId = InventoryBarCodeSet.cAssignId");
+const QString kListKey = QStringLiteral("InventoryBarCodeSet.cBarCode");
 
 // The tables that a list condition may read: those of the list's own statement.
 const QStringList kListTables = {QStringLiteral("InventoryBarCodeSet"), QStringLiteral("Inventory"),
@@ -50,8 +54,31 @@ BarCodeSetManager::BarCodeSetManager(std::shared_ptr<ServiceContext> context)
     : context_(std::move(context)) {}
 
 QString BarCodeSetManager::ListStatement(const QString& condition) {
-    return kListSelect + WhereClause(condition) +
+    return kListSelect + kListFrom + WhereClause(condition) +
            QStringLiteral(" ORDER BY InventoryBarCodeSet.cBarCode");
+}
+
+std::shared_ptr<const BarCodeListPages> BarCodeSetManager::ListPages(
+    const QString& condition, BarCodeListPages::Size size) const {
+    const QString where = WhereClause(condition);
+    // Without a condition the count and the keys need no join: each reads the key's index only.
+    const QString from = where.isEmpty() ? QStringLiteral(" FROM InventoryBarCodeSet") : kListFrom;
+    const QString keyed =
+        (where.isEmpty() ? QStringLiteral(" WHERE ") : where + QStringLiteral(" AND ")) + kListKey;
+    const QString ascending = QStringLiteral(" ORDER BY ") + kListKey;
+    const QString rows = kListSelect + kListFrom;
+    const QString keys = QStringLiteral("SELECT ") + kListKey + from;
+    ListPageStatements s;
+    s.count = QStringLiteral("SELECT count(*)") + from + where;
+    s.first = rows + where + ascending + QStringLiteral(" LIMIT ?");
+    s.from = rows + keyed + QStringLiteral(" >= ?") + ascending + QStringLiteral(" LIMIT ?");
+    s.after = rows + keyed + QStringLiteral(" > ?") + ascending + QStringLiteral(" LIMIT ?");
+    s.keyAt = keys + where + ascending + QStringLiteral(" LIMIT 1 OFFSET ?");
+    s.keyBack = keys + keyed + QStringLiteral(" < ?") + ascending +
+                QStringLiteral(" DESC LIMIT 1 OFFSET ?");
+    s.keyField = QStringLiteral("cbarcode");
+    s.tables = kListTables;
+    return std::make_shared<const BarCodeListPages>(context_, std::move(s), size);
 }
 
 std::unique_ptr<db::Recordset> BarCodeSetManager::List(const QString& condition) const {

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "barcodeserver/BarCodeHistory.h"
+#include "barcodeserver/BarCodeListPages.h"
 #include "barcodeserver/BarCodeParts.h"
 #include "barcodeserver/BarCodeRule.h"
 #include "barcodeserver/BarCodeSet.h"
@@ -39,6 +40,10 @@ public:
     // rowsRead (optional) is told the rows read so far, now and then, for a long list.
     BarCodeTable ListTable(const QString& condition = {},
                            const std::function<void(int)>& rowsRead = {}) const;
+    // The same rows read a page at a time as they are shown (see BarCodeListPages): the count
+    // and the first page now, further pages when their rows are read.
+    std::shared_ptr<const BarCodeListPages> ListPages(const QString& condition = {},
+                                                      BarCodeListPages::Size size = {}) const;
     // The statement List runs for a condition (refused as List refuses it).
     static QString ListStatement(const QString& condition);
     // The stored barcode, or nullptr.

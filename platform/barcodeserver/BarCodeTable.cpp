@@ -35,10 +35,10 @@ void BarCodeTable::Finish() {
 }
 
 BarCodeTable BarCodeTable::Read(db::Connection& connection, const QString& sql,
-                                const QStringList& tables,
-                                const std::function<void(int)>& rowsRead) {
+                                const QStringList& tables, const std::function<void(int)>& rowsRead,
+                                const QVariantList& params) {
     BarCodeTable table;
-    auto rs = connection.QueryHandedIn(sql, tables);
+    auto rs = connection.QueryHandedIn(sql, tables, params);
     const int columns = rs->FieldCount();
     for (int i = 0; i < columns; ++i) table.names_ << rs->FieldName(i);
     std::vector<Field> fields(columns);

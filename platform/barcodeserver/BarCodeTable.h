@@ -3,9 +3,12 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
 #include <functional>
 #include <unordered_map>
 #include <vector>
+
+#include "barcodeserver/TextRows.h"
 
 namespace tessarin::db {
 class Connection;
@@ -16,23 +19,22 @@ namespace tessarin::ormalind {
 // The rows of one read-only query held compactly in memory: the rows' UTF-8 text in one
 // buffer, where each row starts, and where each field ends within its row. A field is
 // converted to QString only when it is read (a null reads as empty text).
-class BarCodeTable {
+class BarCodeTable : public TextRows {
 public:
     // Runs a statement handed in (it may read only `tables`, see Connection::QueryHandedIn)
-    // and reads every row; rowsRead (optional) is told the rows read so far every
-    // kRowsPerReport rows.
+    // with the project's own values and reads every row; rowsRead (optional) is told the rows
+    // read so far every kRowsPerReport rows.
     static constexpr int kRowsPerReport = 1000;
     static BarCodeTable Read(db::Connection& connection, const QString& sql,
                              const QStringList& tables,
-                             const std::function<void(int)>& rowsRead = {});
+                             const std::function<void(int)>& rowsRead = {},
+                             const QVariantList& params = {});
 
-    int RowCount() const { return static_cast<int>(rowStarts_.size()); }
-    int FieldCount() const { return static_cast<int>(names_.size()); }
-    QString FieldName(int field) const { return names_.value(field); }
-    // -1 when there is no such field (case-insensitive).
-    int IndexOf(const QString& name) const;
-    // Empty text outside the table.
-    QString Text(int row, int field) const;
+    int RowCount() const override { return static_cast<int>(rowStarts_.size()); }
+    int FieldCount() const override { return static_cast<int>(names_.size()); }
+    QString FieldName(int field) const override { return names_.value(field); }
+    int IndexOf(const QString& name) const override;
+    QString Text(int row, int field) const override;
     // The bytes held for the rows (text, row starts and field ends).
     qint64 BytesHeld() const;
 

@@ -19,7 +19,8 @@ namespace tessarin::ormalind {
 namespace {
 
 constexpr int kBatch = 5000;
-constexpr int kDaysSpread = 720;
+constexpr int kDaysSpread = 720;  // at least; a larger account spreads over more days
+constexpr int kBarcodesPerDay = 1000;
 const QDate kDemoToday(2024, 6, 15);
 
 struct Stock {
@@ -271,6 +272,10 @@ void CreateDemoBarcodes(db::Connection& connection, int barcodeCount,
     std::unordered_map<QString, std::shared_ptr<BarCodeRule>> rules;  // by rule id
     BatchStore store(context);
     const qint64 total = barcodeCount;
+    // Enough days that the serial numbers of a rule's day (three digits for some) go round every
+    // barcode; the step between tries of a day must reach every one of them.
+    int days = std::max<int>(kDaysSpread, int(total / kBarcodesPerDay) + 1);
+    if (days % 31 == 0) ++days;
     qint64 done = 0;
     while (done < total) {
         const qint64 end = std::min(total, done + kBatch);
@@ -285,7 +290,8 @@ void CreateDemoBarcodes(db::Connection& connection, int barcodeCount,
             b.assignmentId = stock.assignmentId;
             // A group whose serial numbers are used up moves to an earlier day.
             for (int shift = 0;; ++shift) {
-                const QDate made = kDemoToday.addDays(-((n * 7919 + shift * 31) % kDaysSpread) - 3);
+                if (shift == days) Refuse(QStringLiteral("演示条码的流水号已经用完"));
+                const QDate made = kDemoToday.addDays(-((n * 7919 + shift * 31) % days) - 3);
                 b.values = DemoData(lookups, stock, n, made);
                 const auto parts = ComposeParts(b.values, *rule, nullptr);
                 qint64& taken = serials[rule->ruleId + u'|' + SerialGroup(*rule, *parts)];

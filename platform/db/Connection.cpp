@@ -73,11 +73,12 @@ std::unique_ptr<Recordset> Connection::Query(const QString& sql, const QVariantL
     return Rows(session_->Query(sql, params));
 }
 
-std::unique_ptr<Recordset> Connection::QueryHandedIn(const QString& sql,
-                                                     const QStringList& tables) {
+std::unique_ptr<Recordset> Connection::QueryHandedIn(const QString& sql, const QStringList& tables,
+                                                     const QVariantList& params) {
     CheckHandedIn(sql);
+    CheckValues(params);
     BeforeStatement();
-    return Rows(session_->QueryHandedIn(sql, tables));
+    return Rows(session_->QueryHandedIn(sql, tables, params));
 }
 
 int Connection::Execute(const QString& sql, const QVariantList& params) {

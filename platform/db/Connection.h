@@ -58,7 +58,10 @@ public:
     // alone and may only read, enforced by the database; on SQLite it may read only `tables`
     // ("Inventory", "HalvicSystem.UA_User"), on PostgreSQL what the login role may read.
     // Anything else is refused with "只能执行一条只读查询语句" or names the table refused.
-    std::unique_ptr<Recordset> QueryHandedIn(const QString& sql, const QStringList& tables);
+    // The project's own values joined to it ('?' marks, as in Query) are bound as parameters;
+    // a statement whose own text marks further values is refused.
+    std::unique_ptr<Recordset> QueryHandedIn(const QString& sql, const QStringList& tables,
+                                             const QVariantList& params = {});
     // One statement that writes; answers the rows affected.
     int Execute(const QString& sql, const QVariantList& params = {});
     // A statement of the outermost transaction whose result nobody needs: a write, or a check

@@ -441,7 +441,8 @@ std::unique_ptr<RowSource> PgSession::Query(const QString& sql, const QVariantLi
     });
 }
 
-std::unique_ptr<RowSource> PgSession::QueryHandedIn(const QString& sql, const QStringList& tables) {
+std::unique_ptr<RowSource> PgSession::QueryHandedIn(const QString& sql, const QStringList& tables,
+                                                    const QVariantList& params) {
     // The statement runs under the role that may read exactly its tables; being no member of
     // the login's role, it can neither read the login's other tables nor signal its sessions,
     // and without set_config it cannot change its role back.
@@ -480,16 +481,17 @@ std::unique_ptr<RowSource> PgSession::QueryHandedIn(const QString& sql, const QS
                         {}, kReadFailed));
             SetReaderRole(role);
             // Prepared first: a statement that answers no rows is no query and never runs.
-            const QByteArray text = sql.toUtf8();
+            const QByteArray text = (params.isEmpty() ? sql : NumberedPlaceholders(sql)).toUtf8();
             Result prepared(PQprepare(conn_, "", text.constData(), 0, nullptr));
             if (PQresultStatus(prepared.get()) != PGRES_COMMAND_OK)
                 FailHandedIn(FailureOf(prepared.get(), true), sql);
             Result described(PQdescribePrepared(conn_, ""));
             if (PQresultStatus(described.get()) != PGRES_COMMAND_OK)
                 FailHandedIn(FailureOf(described.get(), true), sql);
-            if (PQnfields(described.get()) == 0)
+            if (PQnfields(described.get()) == 0 || PQnparams(described.get()) != int(params.size()))
                 RaiseFailure({FailureKind::NotReadOnly, {}}, kReadFailed, location_.Display());
-            if (!PQsendQueryPrepared(conn_, "", 0, nullptr, nullptr, nullptr, 0))
+            const Parameters p(params);
+            if (!PQsendQueryPrepared(conn_, "", p.Count(), p.Values(), nullptr, nullptr, 0))
                 Fail(nullptr, kReadFailed, true);
             PQsetSingleRowMode(conn_);
         } catch (...) {

@@ -35,8 +35,8 @@ public:
     static void CreateDatabaseIfMissing(const ServerLocation& location);
 
     std::unique_ptr<RowSource> Query(const QString& sql, const QVariantList& params) override;
-    std::unique_ptr<RowSource> QueryHandedIn(const QString& sql,
-                                             const QStringList& tables) override;
+    std::unique_ptr<RowSource> QueryHandedIn(const QString& sql, const QStringList& tables,
+                                             const QVariantList& params) override;
     int Execute(const QString& sql, const QVariantList& params) override;
     void ExecuteLater(const QString& sql, const QVariantList& params,
                       const FailureHandler& onFailure) override;

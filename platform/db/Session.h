@@ -20,8 +20,8 @@ public:
     virtual ~Session() = default;
 
     virtual std::unique_ptr<RowSource> Query(const QString& sql, const QVariantList& params) = 0;
-    virtual std::unique_ptr<RowSource> QueryHandedIn(const QString& sql,
-                                                     const QStringList& tables) = 0;
+    virtual std::unique_ptr<RowSource> QueryHandedIn(const QString& sql, const QStringList& tables,
+                                                     const QVariantList& params) = 0;
     virtual int Execute(const QString& sql, const QVariantList& params) = 0;
     // See Connection::ExecuteLater; a backend that gains nothing by holding a write back runs
     // it at once.

@@ -418,7 +418,8 @@ std::unique_ptr<RowSource> SqliteSession::Query(const QString& sql, const QVaria
 }
 
 std::unique_ptr<RowSource> SqliteSession::QueryHandedIn(const QString& sql,
-                                                        const QStringList& tables) {
+                                                        const QStringList& tables,
+                                                        const QVariantList& params) {
     ReadGuard guard;
     for (const QString& table : tables)
         guard.allowed.insert(
@@ -452,7 +453,11 @@ std::unique_ptr<RowSource> SqliteSession::QueryHandedIn(const QString& sql,
         if (nextRc != SQLITE_OK || next)
             RaiseFailure({FailureKind::NotReadOnly, {}}, kReadFailed, path_);
     }
-    return std::make_unique<SqliteRows>(*this, owned.release(), nullptr, true);
+    if (sqlite3_bind_parameter_count(statement) != int(params.size()))
+        RaiseFailure({FailureKind::NotReadOnly, {}}, kReadFailed, path_);
+    auto rows = std::make_unique<SqliteRows>(*this, owned.release(), nullptr, true);
+    Bind(statement, params, kReadFailed);
+    return rows;
 }
 
 int SqliteSession::Execute(const QString& sql, const QVariantList& params) {

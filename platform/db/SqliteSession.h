@@ -20,8 +20,8 @@ public:
     ~SqliteSession() override;
 
     std::unique_ptr<RowSource> Query(const QString& sql, const QVariantList& params) override;
-    std::unique_ptr<RowSource> QueryHandedIn(const QString& sql,
-                                             const QStringList& tables) override;
+    std::unique_ptr<RowSource> QueryHandedIn(const QString& sql, const QStringList& tables,
+                                             const QVariantList& params) override;
     int Execute(const QString& sql, const QVariantList& params) override;
     void Begin() override;
     void Commit() override;

@@ -243,7 +243,7 @@ void frmInventoryBarCodeList::LoadGrid() {
 }
 
 void frmInventoryBarCodeList::FillRowFromRecord(int row, int record) {
-    const ormalind::BarCodeTable& table = *recordset;
+    const ormalind::TextRows& table = *recordset;
     auto field = [&](const char* name) {
         return table.Text(record, table.IndexOf(QString::fromLatin1(name))).trimmed();
     };
@@ -377,10 +377,12 @@ void frmInventoryBarCodeList::UpdateToolbar() {
     NotifyChanged();
 }
 
-std::shared_ptr<const ormalind::BarCodeTable> frmInventoryBarCodeList::FetchList() const {
+std::shared_ptr<const ormalind::TextRows> frmInventoryBarCodeList::FetchList() const {
+    // The count and the first page; further rows are read as the grid shows them. The work is
+    // shown before the count runs, which on a long list is the longest part.
     UiWork work(QStringLiteral("正在读取条码……"));
-    return std::make_shared<const ormalind::BarCodeTable>(
-        BarCodes().ListTable(condition, [&](int rows) { work.Set(rows); }));
+    work.Set(0);
+    return BarCodes().ListPages(condition);
 }
 
 // ---- actions ----

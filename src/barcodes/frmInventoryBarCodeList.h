@@ -8,7 +8,7 @@
 #include "barcodes/PickedBarCodes.h"
 #include "barcodes/ScannedStockItem.h"
 #include "barcodeserver/BarCodeSet.h"
-#include "barcodeserver/BarCodeTable.h"
+#include "barcodeserver/TextRows.h"
 #include "common/host/Lookups.h"
 #include "controls/Grid.h"
 #include "frame/FramedForm.h"
@@ -49,7 +49,7 @@ public:
     controls::Label lblScanStatus{QStringLiteral("lblScanStatus")};
 
     // The last list fetched; the grid shows its rows.
-    std::shared_ptr<const ormalind::BarCodeTable> recordset;
+    std::shared_ptr<const ormalind::TextRows> recordset;
     bool bRef = false;
     int colOffset = 0;  // 1 in pick mode: the check column takes grid column 1
     QString condition;  // the list condition handed to List; empty for every barcode
@@ -185,7 +185,7 @@ private:
     void SetAbandoned(bool abandoned, const QString& refusal);
     ormalind::BarCodeSetManager& BarCodes() const;
     // The barcodes of the list condition, the rows read reported to the user as they come.
-    std::shared_ptr<const ormalind::BarCodeTable> FetchList() const;
+    std::shared_ptr<const ormalind::TextRows> FetchList() const;
 };
 
 }  // namespace tessarin

@@ -5,7 +5,7 @@ namespace tessarin {
 ListTableRows::ListTableRows(ormalind::BarCodeTable table)
     : table_(std::make_shared<const ormalind::BarCodeTable>(std::move(table))) {}
 
-ListTableRows::ListTableRows(std::shared_ptr<const ormalind::BarCodeTable> table)
+ListTableRows::ListTableRows(std::shared_ptr<const ormalind::TextRows> table)
     : table_(std::move(table)) {}
 
 int ListTableRows::Field(const QString& name) const {

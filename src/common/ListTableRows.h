@@ -10,18 +10,19 @@
 
 namespace tessarin {
 
-// The rows of a compact list table (BarCodeSetManager::ListTable) as rows a grid shows without
-// copying them (Grid::LoadRows). Fields of the table read trimmed, a null as empty text; fields
+// The rows of a list (a compact table, BarCodeSetManager::ListTable, or pages read as they are
+// shown, BarCodeSetManager::ListPages) as rows a grid shows without copying them
+// (Grid::LoadRows). Fields of the table read trimmed, a null as empty text; fields
 // derived from a row (its number, a constant, a field's value shown another way) are numbered
 // after the table's own.
 class ListTableRows : public controls::GridRowSource {
 public:
     explicit ListTableRows(ormalind::BarCodeTable table);
-    explicit ListTableRows(std::shared_ptr<const ormalind::BarCodeTable> table);
+    explicit ListTableRows(std::shared_ptr<const ormalind::TextRows> table);
     ListTableRows(const ListTableRows&) = delete;  // derived fields read this object
     ListTableRows& operator=(const ListTableRows&) = delete;
 
-    const ormalind::BarCodeTable& Table() const { return *table_; }
+    const ormalind::TextRows& Table() const { return *table_; }
 
     // The table's field of that name (case-insensitive), or controls::kNoField.
     int Field(const QString& name) const;
@@ -36,7 +37,7 @@ public:
 private:
     int AddDerived(std::function<QString(int row)> derive);
 
-    std::shared_ptr<const ormalind::BarCodeTable> table_;
+    std::shared_ptr<const ormalind::TextRows> table_;
     std::vector<std::function<QString(int row)>> derived_;
 };
 

@@ -16,7 +16,7 @@ protected:
     ScopedUi scope{ui};
 };
 
-TEST_P(ListLoadProgress, ReadingTheListAndRefreshingItReportTheRowsRead) {
+TEST_P(ListLoadProgress, ReadingTheListAndRefreshingItShowTheWorkWhileTheRowsAreCounted) {
     ui.SetFailureHandler([](const QString& text) { ADD_FAILURE() << text.toStdString(); });
     int rows = 0;
     ui.OnShow<frmInventoryBarCodeList>([&](frmInventoryBarCodeList& w) {
@@ -27,12 +27,14 @@ TEST_P(ListLoadProgress, ReadingTheListAndRefreshingItReportTheRowsRead) {
         w.DispatchButton(QStringLiteral("tlbExit"));
     });
     clsTessarin().ShowBarCodeManageWindow(Login());
-    ASSERT_GE(rows, 2 * ormalind::BarCodeTable::kRowsPerReport);
+    // The rows are counted, not read: the grid has them all, its first page read.
+    EXPECT_GE(rows, 2500);
     const auto& shown = ui.WorkShown();
-    ASSERT_GE(shown.size(), 4u);  // twice per reading
-    EXPECT_EQ(shown[0].first, "正在读取条码……");
-    EXPECT_EQ(shown[0].second, ormalind::BarCodeTable::kRowsPerReport);
-    EXPECT_EQ(shown[1].second, 2 * ormalind::BarCodeTable::kRowsPerReport);
+    ASSERT_EQ(shown.size(), 2u);  // once per reading, before its count
+    for (const auto& [text, done] : shown) {
+        EXPECT_EQ(text, "正在读取条码……");
+        EXPECT_EQ(done, 0);
+    }
 }
 
 TESSARIN_INSTANTIATE_BACKENDS(ListLoadProgress);
