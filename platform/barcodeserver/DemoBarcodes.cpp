@@ -20,7 +20,8 @@ namespace {
 
 constexpr int kBatch = 5000;
 constexpr int kDaysSpread = 720;  // at least; a larger account spreads over more days
-constexpr int kBarcodesPerDay = 1000;
+constexpr int kBarcodesPerDay = 2000;
+constexpr int kMostDays = 8000;  // back to 2002: a two-digit year still reads this century
 const QDate kDemoToday(2024, 6, 15);
 
 struct Stock {
@@ -274,7 +275,7 @@ void CreateDemoBarcodes(db::Connection& connection, int barcodeCount,
     const qint64 total = barcodeCount;
     // Enough days that the serial numbers of a rule's day (three digits for some) go round every
     // barcode; the step between tries of a day must reach every one of them.
-    int days = std::max<int>(kDaysSpread, int(total / kBarcodesPerDay) + 1);
+    int days = std::clamp<int>(int(total / kBarcodesPerDay) + 1, kDaysSpread, kMostDays);
     if (days % 31 == 0) ++days;
     qint64 done = 0;
     while (done < total) {
