@@ -103,7 +103,7 @@ const std::vector<LabelColumnInfo>& LabelColumns() {
     static const std::vector<LabelColumnInfo> list = {
         {LabelColumn::StockCode, "stockCode", "存货编码", "cInvCode"},
         {LabelColumn::StockName, "stockName", "存货名称", "cInvName"},
-        {LabelColumn::Specification, "specification", "规格型号", "cInvStd"},
+        {LabelColumn::ModelAndSize, "model", "规格型号", "cInvStd"},
         {LabelColumn::Unit, "unit", "计量单位", "cAssUnit"},
         {LabelColumn::Batch, "batch", "批号", "cBatch"},
         {LabelColumn::ProductionDate, "productionDate", "生产日期", "dMDate"},
@@ -180,7 +180,7 @@ const std::vector<LabelTemplate>& BuiltInTemplates() {
             {ColumnField(LabelColumn::StockName, 2, 2, 56, 4.5, 9),
              Field(FieldKind::Symbol, 2, 7.5, 56, 16, 0),
              Field(FieldKind::Gs1Text, 2, 24, 56, 3.5, 7),
-             ColumnField(LabelColumn::Specification, 2, 28, 56, 3.5, 7, Alignment::Left, true),
+             ColumnField(LabelColumn::ModelAndSize, 2, 28, 56, 3.5, 7, Alignment::Left, true),
              ColumnField(LabelColumn::Batch, 2, 32, 28, 3.5, 7, Alignment::Left, true),
              ColumnField(LabelColumn::ExpiryDate, 30, 32, 28, 3.5, 7, Alignment::Right, true)}));
         t.push_back(Roll(
@@ -189,7 +189,7 @@ const std::vector<LabelTemplate>& BuiltInTemplates() {
              ColumnField(LabelColumn::StockName, 3, 8, 94, 5, 11),
              Field(FieldKind::Symbol, 3, 14, 62, 22, 0), Field(FieldKind::Gs1Text, 3, 37, 62, 4, 8),
              ColumnField(LabelColumn::StockCode, 67, 14, 30, 4, 8, Alignment::Left, true),
-             ColumnField(LabelColumn::Specification, 67, 19, 30, 4, 8, Alignment::Left, true),
+             ColumnField(LabelColumn::ModelAndSize, 67, 19, 30, 4, 8, Alignment::Left, true),
              ColumnField(LabelColumn::Batch, 67, 24, 30, 4, 8, Alignment::Left, true),
              ColumnField(LabelColumn::ProductionDate, 67, 29, 30, 4, 8, Alignment::Left, true),
              ColumnField(LabelColumn::ExpiryDate, 67, 34, 30, 4, 8, Alignment::Left, true),

@@ -4,7 +4,6 @@
 #include <QStringList>
 #include <vector>
 
-
 namespace tessarin::labels {
 
 // What a label is printed on: an A4 sheet of rows × columns of labels, or a roll of labels of
@@ -28,7 +27,7 @@ enum class Alignment { Left, Center, Right };
 enum class LabelColumn {
     StockCode,
     StockName,
-    Specification,
+    ModelAndSize,
     Unit,
     Batch,
     ProductionDate,
