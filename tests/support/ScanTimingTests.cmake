@@ -1,0 +1,8 @@
+# Read by ctest after the discovered tests of test_gui: the tests that type scans as a
+# scanner does, a few milliseconds a key, run with nothing else beside them, so that a
+# machine busy with other tests does not stretch the gaps between a scan's keys.
+foreach(_test IN LISTS test_gui_TESTS)
+    if(_test MATCHES "InListScan|^Scanner/")
+        set_tests_properties("${_test}" PROPERTIES RUN_SERIAL ON)
+    endif()
+endforeach()
