@@ -87,6 +87,7 @@ GridView::GridView(Grid& grid, QWidget* parent)
                 const int col = table_->GridCol(section);
                 Act([&] { grid_.UserSetColWidth(col, size * twips::kPerPixel); });
             });
+    connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, &GridView::SnapToColumn);
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     verticalHeader()->setHighlightSections(false);
     verticalHeader()->setDefaultAlignment(Qt::AlignCenter);
@@ -406,11 +407,17 @@ void GridView::PlaceOverlays() {
 
 void GridView::ReportScrollRanges() {
     updateGeometries();
-    auto range = [](const QScrollBar* bar) {
-        const int span = bar->maximum() - bar->minimum();
-        return span > 0 ? ScrollRange{0, twips::FromPixels(span)} : ScrollRange{};
+    auto range = [](const QScrollBar* bar, int pixels) {
+        return bar->maximum() > bar->minimum() && pixels > 0
+                   ? ScrollRange{0, twips::FromPixels(pixels)}
+                   : ScrollRange{};
     };
-    grid_.SetScrollRanges(range(horizontalScrollBar()), range(verticalScrollBar()));
+    // Sideways the bar may reach past the columns, to the last one's start: the model is told
+    // the width hidden beside.
+    const QScrollBar* vertical = verticalScrollBar();
+    grid_.SetScrollRanges(
+        range(horizontalScrollBar(), horizontalHeader()->length() - viewport()->width()),
+        range(vertical, vertical->maximum() - vertical->minimum()));
 }
 
 void GridView::BeginEditFromUser(const QString& typed, bool keepText) {
@@ -548,7 +555,38 @@ void GridView::scrollContentsBy(int dx, int dy) {
 // it shows from the start.
 void GridView::updateGeometries() {
     QTableView::updateGeometries();
+    SnapScrollRange();
     if (corner_) SyncCorner();
+}
+
+int GridView::ColumnStartFrom(int position, bool forward) const {
+    const QHeaderView* header = horizontalHeader();
+    int before = 0;
+    for (int visual = 0; visual < header->count(); ++visual) {
+        const int section = header->logicalIndex(visual);
+        if (header->isSectionHidden(section)) continue;
+        const int start = header->sectionPosition(section);
+        if (start >= position) return forward || start == position ? start : before;
+        before = start;
+    }
+    return before;
+}
+
+// Sideways the view stops at column starts, so that no sliver of a column stands beside the
+// row headers: a move goes on to the next start the way it went, and the right end is the
+// first start from which the last column shows whole.
+void GridView::SnapToColumn(int value) {
+    const int snapped = ColumnStartFrom(value, value > shownLeft_);
+    shownLeft_ = snapped;
+    if (snapped != value) horizontalScrollBar()->setValue(snapped);
+}
+
+void GridView::SnapScrollRange() {
+    const int hidden = horizontalHeader()->length() - viewport()->width();
+    if (hidden <= 0) return;
+    QScrollBar* bar = horizontalScrollBar();
+    const int end = ColumnStartFrom(hidden, true);
+    if (bar->maximum() != end) bar->setMaximum(end);
 }
 
 void GridView::resizeEvent(QResizeEvent* event) {

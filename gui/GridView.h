@@ -75,6 +75,11 @@ private:
     void PlaceOverlays();
     void ReportScrollRanges();
     void SyncCorner();
+    void SnapToColumn(int value);
+    void SnapScrollRange();
+    // The start of the column at `position` (in the columns' own coordinates) or, between
+    // starts, of the next column (`forward`) or of the one that holds it.
+    int ColumnStartFrom(int position, bool forward) const;
     QModelIndex IndexOf(int row, int col) const;
     bool GridCellAt(const QPoint& pos, int& row, int& col) const;
 
@@ -87,7 +92,9 @@ private:
     QToolButton* cellButton_;
     QLabel* corner_ = nullptr;  // the caption of the fixed cells above the row headers
     bool laidOut_ = false;
-    bool syncingWidths_ = false;  // the view sets the model's widths: no user's resize
+    bool syncingWidths_ = false;
+    int shownLeft_ = 0;  // where the columns shown start, a column's start  // the view sets the
+                         // model's widths: no user's resize
     controls::Font laidOutFont_;
     std::vector<controls::CellRange> spans_;
 };

@@ -8,6 +8,7 @@
 #include <QHelpEvent>
 #include <QLabel>
 #include <QProcess>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolTip>
 
@@ -162,12 +163,12 @@ int InkMiddle(const QImage& image, const QRect& rect) {
 }
 
 // In pick mode the captions read in the cells' size, a picked row's mark stands in the middle
-// of its cell.
+// of its cell, and scrolled to the right end the first column shown starts at the row numbers.
 TEST_F(ListColumnsTest, CaptionsAreAsLargeAsCellsAndTheMarkIsCentred) {
     constexpr int kPickCol = 1;
     double captionPoints = 0, cellPoints = 0;
     QString mark;
-    int markMiddle = -1, cellMiddle = 0;
+    int markMiddle = -1, cellMiddle = 0, firstLeft = -1, lastRight = 0, shownWidth = 0, steps = 0;
     WhenFormShown(QStringLiteral("frmInventoryBarCodeList"), [&](gui::FormView& list) {
         gui::GridView* grid = list.GridOf(QStringLiteral("sgBarCodes"));
         ASSERT_NE(grid, nullptr);
@@ -184,6 +185,17 @@ TEST_F(ListColumnsTest, CaptionsAreAsLargeAsCellsAndTheMarkIsCentred) {
         const QImage shown = grid->viewport()->grab().toImage();
         markMiddle = InkMiddle(shown, cell.adjusted(1, 1, -2, -1));
         cellMiddle = cell.center().x();
+        QScrollBar* bar = grid->horizontalScrollBar();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(bar->width() - 3, bar->height() / 2));
+        while (bar->value() < bar->maximum() && steps++ < 100)
+            QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(bar->width() - 3, bar->height() / 2));
+        Screenshot(&list, QStringLiteral("frmInventoryBarCodeList-right"));
+        QHeaderView* header = grid->horizontalHeader();
+        const int first = header->logicalIndexAt(0);
+        firstLeft = header->sectionViewportPosition(first);
+        const int last = header->count() - 1;
+        lastRight = header->sectionViewportPosition(last) + header->sectionSize(last);
+        shownWidth = header->viewport()->width();
         PressOnScreen({QStringLiteral("ctrl+F4")});
     });
     clsTessarin().ShowBarCodeRefWindow(session.Login(), QString());
@@ -192,6 +204,10 @@ TEST_F(ListColumnsTest, CaptionsAreAsLargeAsCellsAndTheMarkIsCentred) {
     EXPECT_EQ(mark, QStringLiteral("√"));
     EXPECT_GE(markMiddle, 0);
     EXPECT_NEAR(markMiddle, cellMiddle, 3);
+    EXPECT_GT(steps, 0);
+    EXPECT_LT(steps, 100);
+    EXPECT_EQ(firstLeft, 0);
+    EXPECT_LE(lastRight, shownWidth);  // the last column shows whole
 }
 
 }  // namespace
