@@ -2,7 +2,7 @@
 # scanner does, a few milliseconds a key, run with nothing else beside them, so that a
 # machine busy with other tests does not stretch the gaps between a scan's keys.
 foreach(_test IN LISTS test_gui_TESTS)
-    if(_test MATCHES "InListScan|^Scanner/")
+    if(_test MATCHES "InListScan|ContinuousScan|^Scanner/")
         set_tests_properties("${_test}" PROPERTIES RUN_SERIAL ON)
     endif()
 endforeach()
