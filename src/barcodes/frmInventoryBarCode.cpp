@@ -31,6 +31,7 @@ constexpr int kDateOrDaysMaxLength = 10;
 constexpr int kGs1ScanMaxLength = 200;  // the longest GS1 scan a cell takes
 constexpr int kMinLowerPanel = 1000;
 constexpr int kMinGridHeight = 100;
+constexpr int kStatusHeight = 300;  // the line under the grid
 
 const QString kBarCodeCaption = QStringLiteral("条形码");
 
@@ -156,11 +157,13 @@ void frmInventoryBarCode::LayoutDesign() {
     sgBarCode.Width = 9360;
     sgBarCode.Height = 2400;
     SetGrid(sgBarCode);
+    lblStatus.Container = &Picture2;
+    lblStatus.Height = kStatusHeight;
     sgPrint.Visible = false;
     sgPrint.Container = &Picture2;
     Picture2.Resize = [this] { LayoutLowerPanel(); };
-    Register(headItems, Label2, Label3, Label4, sgBarCode, sgPrint, Text1[0], Text1[1], Label5[0],
-             Label5[1]);
+    Register(headItems, Label2, Label3, Label4, sgBarCode, lblStatus, sgPrint, Text1[0], Text1[1],
+             Label5[0], Label5[1]);
 }
 
 void frmInventoryBarCode::Form_Resize() {
@@ -176,7 +179,11 @@ void frmInventoryBarCode::LayoutLowerPanel() {
     sgBarCode.Left = margin;
     sgBarCode.Top = Label4.Top + Label4.Height;
     sgBarCode.Width = std::max(0, Picture2.ScaleWidth() - 2 * margin);
-    sgBarCode.Height = std::max(kMinGridHeight, Picture2.ScaleHeight() - sgBarCode.Top);
+    sgBarCode.Height =
+        std::max(kMinGridHeight, Picture2.ScaleHeight() - sgBarCode.Top - kStatusHeight);
+    lblStatus.Left = margin;
+    lblStatus.Top = sgBarCode.Top + sgBarCode.Height;
+    lblStatus.Width = sgBarCode.Width;
 }
 
 void frmInventoryBarCode::WireEvents() {
@@ -590,6 +597,8 @@ void frmInventoryBarCode::SaveBarCode() {
     if (!composer.data) return;
     UpdateData();
     composer.Save();
+    if (composer.barCodeSet)
+        lblStatus.Caption = QStringLiteral("已保存条形码'%1'").arg(composer.barCodeSet->barCode);
     LoadData();
     UpdateToolbar();
 }

@@ -48,6 +48,8 @@ public:
     controls::Label Label3{QStringLiteral("Label3")};
     controls::Label Label4{QStringLiteral("Label4")};
     controls::Grid sgBarCode{QStringLiteral("sgBarCode")};
+    // Under the grid: what the last save stored.
+    controls::Label lblStatus{QStringLiteral("lblStatus")};
     // Not shown: what the print document reads.
     controls::Grid sgPrint{QStringLiteral("sgPrint")};
     std::array<controls::TextBox, 2> Text1;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -88,6 +89,7 @@ TEST_F(EntryWindowGui, GeneratesABarcodeWithKeysAndTheMouse) {
     int bandWidth = 0;
     int segmentsWidth = 0;
     QString shownBarCode;
+    QString savedSign;
     QString pdf;
     WhenFormShown(QStringLiteral("frmInventoryBarCode"), [&](gui::FormView& view) {
         auto* code =
@@ -119,7 +121,11 @@ TEST_F(EntryWindowGui, GeneratesABarcodeWithKeysAndTheMouse) {
             segmentsWidth += header->sectionSize(c - 1);
         Screenshot(&view, QStringLiteral("frmInventoryBarCode"));
 
-        QTest::keyClick(grid, Qt::Key_F6);                      // 保存
+        QTest::keyClick(grid, Qt::Key_F6);  // 保存
+        auto* status = view.findChild<QLabel*>(QStringLiteral("lblStatus"));
+        ASSERT_NE(status, nullptr);
+        EXPECT_TRUE(WaitUntil([&] { return !status->text().isEmpty(); }));
+        if (status->isVisible()) savedSign = status->text();
         QTest::keyClick(grid, Qt::Key_P, Qt::ControlModifier);  // 打印, headless into a PDF
         pdf = gui::QtPrintControl::LastOutputFile();
         QTest::keyClick(grid, Qt::Key_F4, Qt::ControlModifier);
@@ -151,6 +157,7 @@ TEST_F(EntryWindowGui, GeneratesABarcodeWithKeysAndTheMouse) {
                                            "001");
     EXPECT_EQ(rs->Value(1).toString(), "B7");
     EXPECT_EQ(rs->Value(2).toString(), "2024-06-01");
+    EXPECT_EQ(savedSign, QStringLiteral("已保存条形码'%1'").arg(rs->Value(0).toString()));
     rs->MoveNext();
     EXPECT_TRUE(rs->Eof());
 

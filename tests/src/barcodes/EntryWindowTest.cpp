@@ -459,7 +459,10 @@ TEST_P(EntryWindow, TheGridFillsTheLowerPanelBelowTheRuleLabels) {
         EXPECT_EQ(g.Left, margin);
         EXPECT_EQ(g.Top, w.Label4.Top + w.Label4.Height);
         EXPECT_EQ(g.Width, w.Picture2.ScaleWidth() - 2 * margin);
-        EXPECT_EQ(g.Top + g.Height, w.Picture2.ScaleHeight());
+        // Under it only the status line, down to the panel's bottom.
+        EXPECT_EQ(g.Top + g.Height, w.lblStatus.Top);
+        EXPECT_EQ(w.lblStatus.Top + w.lblStatus.Height, w.Picture2.ScaleHeight());
+        EXPECT_EQ(w.lblStatus.Width, g.Width);
         // A window too small for its panels keeps the least heights.
         w.UserResize(3000, 1500);
         EXPECT_GE(w.Picture2.Height, 1000);
