@@ -496,6 +496,11 @@ void frmInventoryBarCode::LoadData() {
     for (int i = 0; i < int(parts->Items.size()) && inputCount + 1 + i < g.Cols(); ++i)
         g.SetTextMatrix(kDataRow, inputCount + 1 + i, parts->Items[i].value);
     SetCellReadOnly();
+    // The whole barcode a save will store, as its values stand.
+    if (composer.rule)
+        lblStatus.Caption =
+            QStringLiteral("条形码：%1")
+                .arg(barcodes::BarCodeComposer::FullBarCodeText(*parts, *composer.rule));
 }
 
 void frmInventoryBarCode::UpdateData() {
@@ -597,9 +602,9 @@ void frmInventoryBarCode::SaveBarCode() {
     if (!composer.data) return;
     UpdateData();
     composer.Save();
+    LoadData();
     if (composer.barCodeSet)
         lblStatus.Caption = QStringLiteral("已保存条形码'%1'").arg(composer.barCodeSet->barCode);
-    LoadData();
     UpdateToolbar();
 }
 

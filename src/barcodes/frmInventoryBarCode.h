@@ -48,7 +48,7 @@ public:
     controls::Label Label3{QStringLiteral("Label3")};
     controls::Label Label4{QStringLiteral("Label4")};
     controls::Grid sgBarCode{QStringLiteral("sgBarCode")};
-    // Under the grid: what the last save stored.
+    // Under the grid: the whole barcode the values make, or what the last save stored.
     controls::Label lblStatus{QStringLiteral("lblStatus")};
     // Not shown: what the print document reads.
     controls::Grid sgPrint{QStringLiteral("sgPrint")};

@@ -89,7 +89,7 @@ TEST_F(EntryWindowGui, GeneratesABarcodeWithKeysAndTheMouse) {
     int bandWidth = 0;
     int segmentsWidth = 0;
     QString shownBarCode;
-    QString savedSign;
+    QString savedSign, wholeLine;
     QString pdf;
     WhenFormShown(QStringLiteral("frmInventoryBarCode"), [&](gui::FormView& view) {
         auto* code =
@@ -120,6 +120,8 @@ TEST_F(EntryWindowGui, GeneratesABarcodeWithKeysAndTheMouse) {
         for (int c = kFirstSegment; c < grid->Model().Cols(); ++c)
             segmentsWidth += header->sectionSize(c - 1);
         Screenshot(&view, QStringLiteral("frmInventoryBarCode"));
+        if (auto* line = view.findChild<QLabel*>(QStringLiteral("lblStatus")))
+            wholeLine = line->isVisible() ? line->text() : QString();
 
         QTest::keyClick(grid, Qt::Key_F6);  // 保存
         auto* status = view.findChild<QLabel*>(QStringLiteral("lblStatus"));
@@ -144,6 +146,7 @@ TEST_F(EntryWindowGui, GeneratesABarcodeWithKeysAndTheMouse) {
                              "20240601"
                              "000";
     EXPECT_EQ(shownBarCode, expected);
+    EXPECT_EQ(wholeLine, QStringLiteral("条形码：") + expected);
     auto rs = session.Connection().Query(
         QStringLiteral("SELECT cBarCode, cBatch, dMDate FROM InventoryBarCodeSet WHERE cInvCode = "
                        "? AND cRuleId = 'GUIE1'"),
