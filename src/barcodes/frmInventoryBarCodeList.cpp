@@ -492,6 +492,9 @@ void frmInventoryBarCodeList::FilterList() {
     // The new condition stays even when the database refuses it, until the next search.
     if (filter.bFiltered) {
         condition = filter.Filter;
+        // The caption tells that a search narrows the list, until a search without conditions.
+        const QString base = bRef ? QStringLiteral("条形码参照") : QStringLiteral("条形码设置");
+        Caption = condition.trimmed().isEmpty() ? base : base + QStringLiteral("（已筛选）");
         RefreshList();
     }
 }

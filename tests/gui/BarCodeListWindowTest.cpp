@@ -36,6 +36,7 @@ TEST_F(BarCodeListWindowTest, FiltersTheDemoListThroughTheDialogAndPrintsIt) {
     constexpr int kRuleCol = 29;
     constexpr int kAbandonCol = 27;
     QStringList before, after, rules, retired;
+    QString filteredTitle;
     QString pdf;
     const QString workbook = session.OutputFolder() + QStringLiteral("/barcodes.xlsx");
     WhenFormShown(QStringLiteral("frmInventoryBarCodeList"), [&](gui::FormView& list) {
@@ -64,6 +65,7 @@ TEST_F(BarCodeListWindowTest, FiltersTheDemoListThroughTheDialogAndPrintsIt) {
         after = Column(grid, kBarCodeCol);
         rules = Column(grid, kRuleCol);
         retired = Column(grid, kAbandonCol);
+        filteredTitle = list.windowTitle();
         Screenshot(&list, QStringLiteral("frmInventoryBarCodeList-filtered"));
 
         QTest::keyClick(grid, Qt::Key_P, Qt::ControlModifier);  // 打印, headless into a PDF
@@ -78,6 +80,7 @@ TEST_F(BarCodeListWindowTest, FiltersTheDemoListThroughTheDialogAndPrintsIt) {
     ASSERT_FALSE(after.isEmpty());
     EXPECT_EQ(rules.filter(QStringLiteral("DM02")).size(), rules.size());
     EXPECT_EQ(retired.filter(QStringLiteral("否")).size(), retired.size());
+    EXPECT_EQ(filteredTitle, QStringLiteral("条形码设置（已筛选）"));
 
     KeepBeside(pdf, QStringLiteral("frmInventoryBarCodeList.pdf"));
     const QString text = PdfText(pdf);
