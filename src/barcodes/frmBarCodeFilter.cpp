@@ -133,6 +133,7 @@ frmBarCodeFilter::frmBarCodeFilter()
       Option1(QStringLiteral("Option1")),
       Option2(QStringLiteral("Option2")),
       Option3(QStringLiteral("Option3")),
+      btnClear(QStringLiteral("btnClear")),
       btnOk(QStringLiteral("btnOk")),
       btnCancel(QStringLiteral("btnCancel")) {
     Caption = QStringLiteral("条形码过滤");
@@ -160,15 +161,17 @@ frmBarCodeFilter::frmBarCodeFilter()
     Option3.Caption = QStringLiteral("全部");
     for (auto* option : {&Option1, &Option2, &Option3}) option->Container = &fraAbandon;
     Option3.SetValue(true);
+    btnClear.Caption = QStringLiteral("清除");
     btnOk.Caption = QStringLiteral("确定");
     btnOk.Default = true;
     btnCancel.Caption = QStringLiteral("取消");
     btnCancel.Cancel = true;
     LayOut();
-    Register(headItems, lblBarCode, txtBarCode, fraAbandon, Option1, Option2, Option3, btnOk,
-             btnCancel);
+    Register(headItems, lblBarCode, txtBarCode, fraAbandon, Option1, Option2, Option3, btnClear,
+             btnOk, btnCancel);
 
     headItems.ReferClick = [this](int index, QString& text) { ReferClick(index, text); };
+    btnClear.Click = [this] { ClearFields(); };
     btnOk.Click = [this] { OkClick(); };
     btnCancel.Click = [this] { CancelClick(); };
 }
@@ -215,6 +218,7 @@ void frmBarCodeFilter::LayOut() {
         Place(*option, 240 + i * (optionWidth + 240), 240, optionWidth, 300);
     }
     const int buttons = below + fraAbandon.Height + 240;
+    Place(btnClear, headItems.Left, buttons, 1100, 360);
     Place(btnOk, headItems.Left + headItems.Width - 2 * 1100 - 240, buttons, 1100, 360);
     Place(btnCancel, headItems.Left + headItems.Width - 1100, buttons, 1100, 360);
     Width = headItems.Width + 2 * kMargin + 120;
@@ -226,6 +230,7 @@ void frmBarCodeFilter::LayOut() {
     Option3.TabIndex = 4;
     btnOk.TabIndex = 5;
     btnCancel.TabIndex = 6;
+    btnClear.TabIndex = 7;
 }
 
 void frmBarCodeFilter::InitForm(LoginSession& login) {

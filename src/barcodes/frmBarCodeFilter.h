@@ -61,9 +61,10 @@ public:
     controls::Label lblBarCode;
     controls::TextBox txtBarCode;
     controls::Panel fraAbandon;
-    controls::OptionButton Option1;  // 封存
-    controls::OptionButton Option2;  // 不封存
-    controls::OptionButton Option3;  // 全部
+    controls::OptionButton Option1;    // 封存
+    controls::OptionButton Option2;    // 不封存
+    controls::OptionButton Option3;    // 全部
+    controls::CommandButton btnClear;  // 清除: empties every condition
     controls::CommandButton btnOk;
     controls::CommandButton btnCancel;
 

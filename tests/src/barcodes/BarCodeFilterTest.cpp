@@ -240,6 +240,28 @@ TEST(BarCodeFilterDesign, ItemsCaptionsButtonsAndInputKinds) {
               QStringList({"封存", "不封存", "全部"}));
     EXPECT_EQ(f.btnOk.Caption, "确定");
     EXPECT_EQ(f.btnCancel.Caption, "取消");
+    EXPECT_EQ(f.btnClear.Caption, "清除");
+}
+
+TEST_P(BarCodeFilter, ClearEmptiesEveryConditionAndTheNextOkSearchesEverything) {
+    Show([](frmBarCodeFilter& f) {
+        f.headItems.UserType(Item::kInventory, QStringLiteral("A01"));
+        f.headItems.UserType(Item::kBatch, QStringLiteral("P"));
+        f.headItems.UserType(Item::kFreeItem1, QStringLiteral("红"));
+        f.Option1.UserClick();
+        f.btnOk.UserClick();
+    });
+    ASSERT_NE(filter.Filter, QString());
+    Show([](frmBarCodeFilter& f) {
+        f.btnClear.UserClick();
+        for (int i = 0; i < f.headItems.Count(); ++i)
+            EXPECT_EQ(f.headItems.ItemText(i), QString()) << i;
+        EXPECT_EQ(f.txtBarCode.Text, QString());
+        EXPECT_TRUE(f.Option3.Value());
+        f.btnOk.UserClick();
+    });
+    EXPECT_TRUE(filter.bFiltered);
+    EXPECT_EQ(filter.Filter, QString());
 }
 
 TEST_P(BarCodeFilter, FreeItemsTakeTheCaptionsAndListsOfTheAccountWhenFirstLoaded) {
