@@ -79,12 +79,7 @@ void frmRuleAssign::SetupControls() {
     windowBar.Height = 570;
     Picture1.Height = 720;
     Picture1.BorderStyle = 0;
-    Label1.Width = 4200;
-    Label1.Height = 420;
-    Label1.Top = 150;
-    Label1.Alignment = 2;
-    Label1.font.Size = 18;
-    Label1.font.Bold = true;
+    DesignTitle(4200, 150);
     Picture2.BorderStyle = 0;
     sgAssigns.Width = 10680;
     sgAssigns.Height = 5400;

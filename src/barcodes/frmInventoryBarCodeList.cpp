@@ -115,12 +115,7 @@ void frmInventoryBarCodeList::LayoutDesign() {
     Picture1.Width = Width;
     Picture1.Height = 660;
     Picture1.BorderStyle = 0;
-    Label1.Width = 3600;
-    Label1.Height = 420;
-    Label1.Top = 120;
-    Label1.Alignment = 2;
-    Label1.font.Size = 18;
-    Label1.font.Bold = true;
+    DesignTitle(3600, 120);
     lblScanStatus.Container = &Picture1;
     lblScanStatus.Visible = false;
     controls::Place(lblScanStatus, 120, 180, 3600, 360);

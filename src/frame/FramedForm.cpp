@@ -310,4 +310,13 @@ void FramedForm::LayoutGridInPicture2() {
     }
 }
 
+void FramedForm::DesignTitle(int width, int top) {
+    Label1.Width = width;
+    Label1.Height = 420;
+    Label1.Top = top;
+    Label1.Alignment = 2;
+    Label1.font.Size = 18;
+    Label1.font.Bold = true;
+}
+
 }  // namespace tessarin

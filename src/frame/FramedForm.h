@@ -71,6 +71,9 @@ protected:
     // The grid that the layout places and whose edit a closing save ends first.
     void SetGrid(controls::Grid& grid);
     controls::Grid* FrameGrid() const { return grid_; }
+    // Label1 as the window's title in Picture1's design: bold 18 points, centred text, one
+    // line high, with the window's own width and top in twips (the resize centres it).
+    void DesignTitle(int width, int top);
     // Ends every UpdateToolbar: the window toolbar control shows the new states.
     void FinishUpdateToolbar();
 

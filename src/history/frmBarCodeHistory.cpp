@@ -74,13 +74,8 @@ void frmBarCodeHistory::LayoutDesign() {
     Picture1.Top = 420;
     Picture1.Width = Width;
     Picture1.Height = 660;
-    Label1.Width = 3000;
-    Label1.Height = 420;
-    Label1.Top = 120;
+    DesignTitle(3000, 120);
     Label1.Left = (Picture1.Width - Label1.Width) / 2;
-    Label1.Alignment = 2;
-    Label1.font.Size = 18;
-    Label1.font.Bold = true;
     lblCount.Container = &Picture1;
     lblCount.Left = 120;
     lblCount.Top = 300;
