@@ -387,11 +387,10 @@ int VerifyHistory(db::Connection& c) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    // Labels are drawn with the fonts of Qt GUI, which needs a platform: off screen when the
-    // machine has no display.
+    // Labels are drawn with the fonts of Qt GUI, which needs a platform: always the off-screen
+    // one, so that a command-line run never opens, waits for or loses a display connection.
     const bool drawing = argc > 1 && qstrcmp(argv[1], "labels") == 0;
-    if (drawing && qEnvironmentVariableIsEmpty("DISPLAY") &&
-        qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+    if (drawing && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     std::unique_ptr<QCoreApplication> app = drawing
                                                 ? std::make_unique<QGuiApplication>(argc, argv)

@@ -27,7 +27,9 @@ inline AdminRun Admin(const QStringList& args) {
     QProcess p;
     p.start(program, args);
     if (!p.waitForFinished(-1) || p.exitStatus() != QProcess::NormalExit) {
-        ADD_FAILURE() << "tessarin-admin did not finish: " << p.errorString().toStdString();
+        ADD_FAILURE() << "tessarin-admin did not finish: " << p.errorString().toStdString()
+                      << " (signal " << p.exitCode() << ")\n"
+                      << p.readAllStandardError().toStdString();
         return run;
     }
     run.exitCode = p.exitCode();
