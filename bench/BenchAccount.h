@@ -15,11 +15,11 @@
 #include <memory>
 
 #include "BenchServer.h"
-#include "barcodeserver/BarCodeSetManager.h"
-#include "barcodeserver/DemoBarcodes.h"
 #include "db/Connection.h"
 #include "db/DemoAccount.h"
 #include "db/Schema.h"
+#include "ormalind/BarCodeSetManager.h"
+#include "ormalind/DemoBarcodes.h"
 
 namespace tessarin::bench {
 

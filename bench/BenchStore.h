@@ -11,9 +11,9 @@
 #include <functional>
 
 #include "BenchAccount.h"
-#include "barcodeserver/BarCodeRows.h"
-#include "barcodeserver/ServiceRoot.h"
 #include "db/Location.h"
+#include "ormalind/BarCodeRows.h"
+#include "ormalind/ServiceRoot.h"
 
 namespace tessarin::bench {
 

@@ -18,9 +18,9 @@
 #include <QTextStream>
 
 #include "BenchStore.h"
-#include "barcodeserver/BarCodeImport.h"
 #include "core/ComponentError.h"
 #include "db/Location.h"
+#include "ormalind/BarCodeImport.h"
 
 namespace tessarin::bench {
 namespace {

@@ -18,9 +18,9 @@
 #include <string>
 
 #include "BenchAccount.h"
-#include "barcodeserver/ServiceRoot.h"
 #include "common/ListTableRows.h"
 #include "controls/Grid.h"
+#include "ormalind/ServiceRoot.h"
 
 namespace tessarin::bench {
 namespace {

@@ -16,14 +16,14 @@
 #include <cstdio>
 #include <map>
 
-#include "barcodeserver/BarCodeData.h"
-#include "barcodeserver/CheckDigit.h"
-#include "barcodeserver/Gs1ElementString.h"
-#include "barcodeserver/Gs1ScanParser.h"
-#include "barcodeserver/SegmentText.h"
-#include "barcodeserver/Symbology.h"
 #include "core/ComponentError.h"
 #include "gui/printing/BarcodeSymbol.h"
+#include "ormalind/BarCodeData.h"
+#include "ormalind/CheckDigit.h"
+#include "ormalind/Gs1ElementString.h"
+#include "ormalind/Gs1ScanParser.h"
+#include "ormalind/SegmentText.h"
+#include "ormalind/Symbology.h"
 
 namespace tessarin::bench {
 namespace {

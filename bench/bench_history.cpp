@@ -15,9 +15,9 @@
 
 #include "BenchAccount.h"
 #include "BenchStore.h"
-#include "barcodeserver/BarCodeHistory.h"
 #include "db/Connection.h"
 #include "db/Schema.h"
+#include "ormalind/BarCodeHistory.h"
 
 namespace tessarin::bench {
 namespace {

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "BenchAccount.h"
-#include "barcodeserver/ServiceRoot.h"
+#include "ormalind/ServiceRoot.h"
 
 namespace tessarin::bench {
 namespace {

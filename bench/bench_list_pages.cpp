@@ -19,9 +19,9 @@
 #include <vector>
 
 #include "BenchAccount.h"
-#include "barcodeserver/ServiceRoot.h"
 #include "common/ListTableRows.h"
 #include "controls/Grid.h"
+#include "ormalind/ServiceRoot.h"
 
 namespace tessarin::bench {
 namespace {

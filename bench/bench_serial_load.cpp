@@ -15,8 +15,8 @@
 
 #include "BenchAccount.h"
 #include "BenchServer.h"
-#include "barcodeserver/ServiceRoot.h"
 #include "core/ComponentError.h"
+#include "ormalind/ServiceRoot.h"
 
 namespace tessarin::bench {
 namespace {

@@ -5,13 +5,13 @@
 #include <QSysInfo>
 
 #include "admin/LabelsCommand.h"
-#include "barcodeserver/BarCodeData.h"
 #include "capi/CallGuard.h"
 #include "capi/Handles.h"
 #include "common/host/LoginSession.h"
 #include "core/Assert.h"
 #include "db/Connection.h"
 #include "db/Recordset.h"
+#include "ormalind/BarCodeData.h"
 
 using namespace tessarin;
 using namespace tessarin::capi;

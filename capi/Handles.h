@@ -5,9 +5,9 @@
 #include <memory>
 #include <vector>
 
-#include "barcodeserver/ServiceRoot.h"
 #include "capi/tessarin.h"
 #include "host/StandInLogin.h"
+#include "ormalind/ServiceRoot.h"
 
 // What the opaque handles hold.
 struct tsr_account {

@@ -6,7 +6,7 @@
 #include <tuple>
 #include <vector>
 
-#include "barcodeserver/BarCodeRule.h"
+#include "ormalind/BarCodeRule.h"
 
 namespace tessarin::fuzz {
 

@@ -2,8 +2,8 @@
 // gives decodes into values that compose into the same text.
 #include "FuzzInput.h"
 #include "FuzzRules.h"
-#include "barcodeserver/Composition.h"
 #include "core/ComponentError.h"
+#include "ormalind/Composition.h"
 
 using namespace tessarin;
 

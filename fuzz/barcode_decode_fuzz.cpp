@@ -2,8 +2,8 @@
 // accepts composes back into itself.
 #include "FuzzInput.h"
 #include "FuzzRules.h"
-#include "barcodeserver/Composition.h"
 #include "core/ComponentError.h"
+#include "ormalind/Composition.h"
 
 using namespace tessarin;
 

@@ -2,9 +2,9 @@
 // so "... WHERE (condition) AND 0" is one statement that reads no row, whatever it names.
 #include "FuzzInput.h"
 #include "SqliteScratch.h"
-#include "barcodeserver/ConditionText.h"
 #include "core/ComponentError.h"
 #include "core/TextCheck.h"
+#include "ormalind/ConditionText.h"
 
 using namespace tessarin;
 

@@ -2,7 +2,7 @@
 #include <QDate>
 
 #include "FuzzInput.h"
-#include "barcodeserver/SegmentText.h"
+#include "ormalind/SegmentText.h"
 
 using namespace tessarin;
 

@@ -2,9 +2,9 @@
 // takes gives a stored text of the rule whose values their identifiers allow and whose element
 // string reads back into the same text.
 #include "FuzzInput.h"
-#include "barcodeserver/Gs1ElementString.h"
-#include "barcodeserver/Gs1ScanParser.h"
 #include "core/ComponentError.h"
+#include "ormalind/Gs1ElementString.h"
+#include "ormalind/Gs1ScanParser.h"
 
 using namespace tessarin;
 

@@ -2,11 +2,11 @@
 
 #include <QFileInfo>
 
-#include "barcodeserver/BarCodeImport.h"
-#include "barcodeserver/ServiceRoot.h"
-#include "barcodeserver/StockRule.h"
 #include "core/ComponentError.h"
 #include "db/Connection.h"
+#include "ormalind/BarCodeImport.h"
+#include "ormalind/ServiceRoot.h"
+#include "ormalind/StockRule.h"
 
 namespace tessarin::admin {
 

@@ -5,9 +5,6 @@
 #include <QSaveFile>
 #include <QTemporaryFile>
 
-#include "barcodeserver/BarCodeSetManager.h"
-#include "barcodeserver/HistoryEvent.h"
-#include "barcodeserver/ServiceRoot.h"
 #include "core/Assert.h"
 #include "core/FileFailure.h"
 #include "db/Connection.h"
@@ -16,6 +13,9 @@
 #include "gui/labels/LabelWriter.h"
 #include "labels/LabelTemplateStore.h"
 #include "labels/LabelValues.h"
+#include "ormalind/BarCodeSetManager.h"
+#include "ormalind/HistoryEvent.h"
+#include "ormalind/ServiceRoot.h"
 
 namespace tessarin::admin {
 

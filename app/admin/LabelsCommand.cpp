@@ -3,11 +3,11 @@
 #include <QHash>
 #include <QSettings>
 
-#include "barcodeserver/Gs1ElementString.h"
-#include "barcodeserver/ServiceRoot.h"
 #include "core/ComponentError.h"
 #include "gui/printing/LabelSheet.h"
 #include "gui/printing/PrintSettings.h"
+#include "ormalind/Gs1ElementString.h"
+#include "ormalind/ServiceRoot.h"
 
 namespace tessarin::admin {
 

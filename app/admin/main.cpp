@@ -12,14 +12,14 @@
 #include "BarCodeCommands.h"
 #include "LabelJob.h"
 #include "LabelsCommand.h"
-#include "barcodeserver/BarCodeHistory.h"
-#include "barcodeserver/DemoBarcodes.h"
 #include "core/ComponentError.h"
 #include "db/Connection.h"
 #include "db/DemoAccount.h"
 #include "db/Location.h"
 #include "db/Schema.h"
 #include "db/ServerAdministrator.h"
+#include "ormalind/BarCodeHistory.h"
+#include "ormalind/DemoBarcodes.h"
 
 namespace {
 

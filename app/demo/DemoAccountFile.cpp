@@ -7,13 +7,13 @@
 #include <QProgressDialog>
 #include <QStandardPaths>
 
-#include "barcodeserver/DemoBarcodes.h"
-#include "barcodeserver/DemoGs1Barcodes.h"
 #include "core/ComponentError.h"
 #include "db/Connection.h"
 #include "db/DemoAccount.h"
 #include "db/Location.h"
 #include "db/Schema.h"
+#include "ormalind/DemoBarcodes.h"
+#include "ormalind/DemoGs1Barcodes.h"
 
 namespace tessarin::demo {
 

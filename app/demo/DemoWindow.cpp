@@ -9,12 +9,12 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "barcodeserver/BarCodeSet.h"
 #include "common/Ui.h"
 #include "common/host/LoginSession.h"
 #include "core/Assert.h"
 #include "core/ComponentError.h"
 #include "entry/clsTessarin.h"
+#include "ormalind/BarCodeSet.h"
 
 namespace tessarin::demo {
 

@@ -4,8 +4,8 @@
 #include <QPainter>
 #include <cmath>
 
-#include "barcodeserver/Gs1ApplicationIdentifiers.h"
 #include "gui/labels/LabelDrawing.h"
+#include "ormalind/Gs1ApplicationIdentifiers.h"
 
 namespace tessarin::gui {
 

@@ -6,8 +6,8 @@
 #include <cmath>
 #include <memory>
 
-#include "barcodeserver/CheckDigit.h"
-#include "barcodeserver/Gs1ElementString.h"
+#include "ormalind/CheckDigit.h"
+#include "ormalind/Gs1ElementString.h"
 
 namespace tessarin::gui {
 

@@ -3,7 +3,7 @@
 #include <memory>
 #include <vector>
 
-#include "barcodeserver/RuleAssignment.h"
+#include "ormalind/RuleAssignment.h"
 
 namespace tessarin::assign {
 

@@ -3,8 +3,6 @@
 #include "assign/AssignPickLists.h"
 #include "assign/AssignSql.h"
 #include "assign/frmRuleAssignFilter.h"
-#include "barcodeserver/RuleManager.h"
-#include "barcodeserver/ServiceRoot.h"
 #include "common/Helpers.h"
 #include "common/Ui.h"
 #include "common/host/LoginSession.h"
@@ -12,6 +10,8 @@
 #include "core/Keys.h"
 #include "db/Connection.h"
 #include "frame/ColumnSpec.h"
+#include "ormalind/RuleManager.h"
+#include "ormalind/ServiceRoot.h"
 #include "rules/frmRuleItemSetting.h"
 
 namespace tessarin {

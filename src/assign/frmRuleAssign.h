@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "assign/AssignmentRows.h"
-#include "barcodeserver/RuleAssignment.h"
 #include "controls/Grid.h"
 #include "frame/FramedForm.h"
+#include "ormalind/RuleAssignment.h"
 
 namespace tessarin {
 

@@ -3,14 +3,14 @@
 #include <QDate>
 
 #include "barcodes/EntryKinds.h"
-#include "barcodeserver/BarCodeSetManager.h"
-#include "barcodeserver/Gs1ScanParser.h"
-#include "barcodeserver/RuleManager.h"
-#include "barcodeserver/SegmentText.h"
 #include "common/Helpers.h"
 #include "common/Ui.h"
 #include "core/ComponentError.h"
 #include "db/Connection.h"
+#include "ormalind/BarCodeSetManager.h"
+#include "ormalind/Gs1ScanParser.h"
+#include "ormalind/RuleManager.h"
+#include "ormalind/SegmentText.h"
 
 namespace tessarin::barcodes {
 

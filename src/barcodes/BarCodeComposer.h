@@ -6,14 +6,14 @@
 #include <memory>
 #include <optional>
 
-#include "barcodeserver/BarCodeData.h"
-#include "barcodeserver/BarCodeParts.h"
-#include "barcodeserver/BarCodeRule.h"
-#include "barcodeserver/BarCodeSet.h"
-#include "barcodeserver/DataSourceTypes.h"
-#include "barcodeserver/RuleAssignment.h"
 #include "common/host/Lookups.h"
 #include "frame/EditMode.h"
+#include "ormalind/BarCodeData.h"
+#include "ormalind/BarCodeParts.h"
+#include "ormalind/BarCodeRule.h"
+#include "ormalind/BarCodeSet.h"
+#include "ormalind/DataSourceTypes.h"
+#include "ormalind/RuleAssignment.h"
 
 namespace tessarin {
 namespace db {

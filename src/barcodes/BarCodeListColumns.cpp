@@ -1,7 +1,7 @@
 #include "barcodes/BarCodeListColumns.h"
 
-#include "barcodeserver/DataSourceTypes.h"
 #include "controls/Grid.h"
+#include "ormalind/DataSourceTypes.h"
 
 namespace tessarin::barcodes {
 

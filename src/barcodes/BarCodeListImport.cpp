@@ -1,10 +1,10 @@
 // The barcode list's import: a file chosen by the user, checked row by row with a report of the
 // rows refused, then the good rows stored when the user agrees.
 #include "barcodes/frmInventoryBarCodeList.h"
-#include "barcodeserver/BarCodeImport.h"
-#include "barcodeserver/ServiceRoot.h"
 #include "common/Helpers.h"
 #include "common/Ui.h"
+#include "ormalind/BarCodeImport.h"
+#include "ormalind/ServiceRoot.h"
 
 namespace tessarin {
 

@@ -1,10 +1,10 @@
 #include "barcodes/BulkGenerate.h"
 
 #include "barcodes/frmInventoryBarCode.h"
-#include "barcodeserver/BarCodeSetManager.h"
-#include "barcodeserver/ServiceRoot.h"
 #include "common/Helpers.h"
 #include "common/Ui.h"
+#include "ormalind/BarCodeSetManager.h"
+#include "ormalind/ServiceRoot.h"
 
 namespace tessarin::barcodes {
 

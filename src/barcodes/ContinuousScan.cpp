@@ -3,8 +3,8 @@
 // leaves it pending with its reason, and starts the row for the next scan; the window shows
 // what became of the last scans.
 #include "barcodes/frmInventoryBarCodeList.h"
-#include "barcodeserver/ServiceRoot.h"
 #include "common/Helpers.h"
+#include "ormalind/ServiceRoot.h"
 
 namespace tessarin {
 

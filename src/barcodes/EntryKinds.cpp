@@ -1,6 +1,6 @@
 #include "barcodes/EntryKinds.h"
 
-#include "barcodeserver/BarCodeData.h"
+#include "ormalind/BarCodeData.h"
 
 namespace tessarin::barcodes {
 

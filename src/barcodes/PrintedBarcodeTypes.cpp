@@ -3,8 +3,8 @@
 #include <QHash>
 #include <memory>
 
-#include "barcodeserver/Gs1ElementString.h"
-#include "barcodeserver/RuleManager.h"
+#include "ormalind/Gs1ElementString.h"
+#include "ormalind/RuleManager.h"
 
 namespace tessarin {
 

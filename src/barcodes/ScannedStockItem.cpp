@@ -1,10 +1,10 @@
 #include "barcodes/ScannedStockItem.h"
 
-#include "barcodeserver/BarCodeData.h"
-#include "barcodeserver/BarCodeSetManager.h"
-#include "barcodeserver/Gs1ScanParser.h"
-#include "barcodeserver/RuleManager.h"
 #include "core/ComponentError.h"
+#include "ormalind/BarCodeData.h"
+#include "ormalind/BarCodeSetManager.h"
+#include "ormalind/Gs1ScanParser.h"
+#include "ormalind/RuleManager.h"
 
 namespace tessarin::barcodes {
 

@@ -6,7 +6,7 @@
 #include <optional>
 #include <vector>
 
-#include "barcodeserver/BarCodeRule.h"
+#include "ormalind/BarCodeRule.h"
 
 namespace tessarin::ormalind {
 class BarCodeSetManager;

@@ -7,11 +7,11 @@
 #include "barcodes/BarCodeFilterSql.h"
 #include "barcodes/EntryPickLists.h"
 #include "barcodes/EntrySql.h"
-#include "barcodeserver/ServiceRoot.h"
 #include "common/Conditions.h"
 #include "common/Helpers.h"
 #include "common/Ui.h"
 #include "common/host/LoginSession.h"
+#include "ormalind/ServiceRoot.h"
 
 namespace tessarin {
 

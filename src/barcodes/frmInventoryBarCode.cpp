@@ -2,15 +2,15 @@
 
 #include "barcodes/EntryKinds.h"
 #include "barcodes/EntryPickLists.h"
-#include "barcodeserver/BarCodeSetManager.h"
-#include "barcodeserver/Gs1ElementString.h"
-#include "barcodeserver/RuleManager.h"
-#include "barcodeserver/ServiceRoot.h"
 #include "common/Helpers.h"
 #include "common/Ui.h"
 #include "common/host/LoginSession.h"
 #include "core/ComponentError.h"
 #include "core/Keys.h"
+#include "ormalind/BarCodeSetManager.h"
+#include "ormalind/Gs1ElementString.h"
+#include "ormalind/RuleManager.h"
+#include "ormalind/ServiceRoot.h"
 
 namespace tessarin {
 

@@ -7,8 +7,6 @@
 #include "barcodes/ShownColumns.h"
 #include "barcodes/frmBarCodeFilter.h"
 #include "barcodes/frmInventoryBarCode.h"
-#include "barcodeserver/BarCodeSetManager.h"
-#include "barcodeserver/ServiceRoot.h"
 #include "common/Helpers.h"
 #include "common/ListTableRows.h"
 #include "common/Ui.h"
@@ -19,6 +17,8 @@
 #include "history/frmBarCodeHistory.h"
 #include "locate/clsGridLocator.h"
 #include "locate/frmLocator.h"
+#include "ormalind/BarCodeSetManager.h"
+#include "ormalind/ServiceRoot.h"
 #include "rules/frmRuleItemSetting.h"
 
 namespace tessarin {

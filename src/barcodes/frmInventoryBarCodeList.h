@@ -7,12 +7,12 @@
 #include "barcodes/BarCodeListColumns.h"
 #include "barcodes/PickedBarCodes.h"
 #include "barcodes/ScannedStockItem.h"
-#include "barcodeserver/BarCodeSet.h"
-#include "barcodeserver/TextRows.h"
 #include "common/host/Lookups.h"
 #include "controls/Grid.h"
 #include "frame/FramedForm.h"
 #include "locate/clsColumnSet.h"
+#include "ormalind/BarCodeSet.h"
+#include "ormalind/TextRows.h"
 
 namespace tessarin {
 

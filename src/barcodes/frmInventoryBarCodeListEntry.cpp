@@ -4,14 +4,14 @@
 
 #include "barcodes/EntryPickLists.h"
 #include "barcodes/frmInventoryBarCodeList.h"
-#include "barcodeserver/BarCodeSetManager.h"
-#include "barcodeserver/Gs1ScanParser.h"
-#include "barcodeserver/RuleManager.h"
-#include "barcodeserver/ServiceRoot.h"
 #include "common/Helpers.h"
 #include "common/Ui.h"
 #include "common/host/LoginSession.h"
 #include "core/Keys.h"
+#include "ormalind/BarCodeSetManager.h"
+#include "ormalind/Gs1ScanParser.h"
+#include "ormalind/RuleManager.h"
+#include "ormalind/ServiceRoot.h"
 
 namespace tessarin {
 

@@ -1,8 +1,8 @@
 // The barcode list in pick mode: marking rows in the check column and handing the marked
 // barcodes back to the host.
 #include "barcodes/frmInventoryBarCodeList.h"
-#include "barcodeserver/BarCodeSetManager.h"
 #include "common/Helpers.h"
+#include "ormalind/BarCodeSetManager.h"
 
 namespace tessarin {
 

@@ -5,8 +5,8 @@
 #include <memory>
 #include <vector>
 
-#include "barcodeserver/BarCodeTable.h"
 #include "controls/GridRowSource.h"
+#include "ormalind/BarCodeTable.h"
 
 namespace tessarin {
 

@@ -2,12 +2,12 @@
 
 #include <QSysInfo>
 
-#include "barcodeserver/ServiceRoot.h"
 #include "common/Helpers.h"
 #include "common/Ui.h"
 #include "common/host/LoginSession.h"
 #include "core/ComponentError.h"
 #include "core/Keys.h"
+#include "ormalind/ServiceRoot.h"
 
 namespace tessarin {
 

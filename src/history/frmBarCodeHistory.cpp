@@ -1,13 +1,13 @@
 #include "history/frmBarCodeHistory.h"
 
-#include "barcodeserver/BarCodeSetManager.h"
-#include "barcodeserver/ServiceRoot.h"
 #include "common/host/LoginSession.h"
 #include "core/Assert.h"
 #include "core/Keys.h"
 #include "db/Connection.h"
 #include "frame/ColumnSpec.h"
 #include "history/HistoryTexts.h"
+#include "ormalind/BarCodeSetManager.h"
+#include "ormalind/ServiceRoot.h"
 
 namespace tessarin {
 

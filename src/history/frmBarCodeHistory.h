@@ -4,10 +4,10 @@
 #include <array>
 #include <vector>
 
-#include "barcodeserver/HistoryEvent.h"
 #include "controls/Grid.h"
 #include "controls/PlainControls.h"
 #include "frame/FramedForm.h"
+#include "ormalind/HistoryEvent.h"
 
 namespace tessarin {
 

@@ -1,10 +1,10 @@
 #include "labels/LabelValues.h"
 
-#include "barcodeserver/BarCodeSetManager.h"
-#include "barcodeserver/Gs1ElementString.h"
-#include "barcodeserver/RuleManager.h"
-#include "barcodeserver/ServiceRoot.h"
 #include "db/Recordset.h"
+#include "ormalind/BarCodeSetManager.h"
+#include "ormalind/Gs1ElementString.h"
+#include "ormalind/RuleManager.h"
+#include "ormalind/ServiceRoot.h"
 
 namespace tessarin::labels {
 

@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
-#include "barcodeserver/BarCodeData.h"
-#include "barcodeserver/Gs1ApplicationIdentifiers.h"
-#include "barcodeserver/Gs1ElementString.h"
 #include "common/Helpers.h"
 #include "core/ComponentError.h"
 #include "core/Keys.h"
 #include "frame/ColumnSpec.h"
+#include "ormalind/BarCodeData.h"
+#include "ormalind/Gs1ApplicationIdentifiers.h"
+#include "ormalind/Gs1ElementString.h"
 
 namespace tessarin::rules {
 

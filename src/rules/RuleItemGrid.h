@@ -5,10 +5,10 @@
 #include <memory>
 #include <vector>
 
-#include "barcodeserver/BarCodeRule.h"
-#include "barcodeserver/DataSourceTypes.h"
 #include "controls/Grid.h"
 #include "frame/EditMode.h"
+#include "ormalind/BarCodeRule.h"
+#include "ormalind/DataSourceTypes.h"
 
 namespace tessarin::rules {
 

@@ -1,10 +1,10 @@
 #include "rules/frmRuleItemSetting.h"
 
-#include "barcodeserver/ServiceRoot.h"
 #include "common/Helpers.h"
 #include "common/Ui.h"
 #include "common/host/LoginSession.h"
 #include "core/Keys.h"
+#include "ormalind/ServiceRoot.h"
 
 namespace tessarin {
 

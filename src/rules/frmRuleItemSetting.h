@@ -5,11 +5,11 @@
 #include <memory>
 #include <vector>
 
-#include "barcodeserver/BarCodeRule.h"
-#include "barcodeserver/RuleManager.h"
 #include "controls/Grid.h"
 #include "controls/PlainControls.h"
 #include "frame/FramedForm.h"
+#include "ormalind/BarCodeRule.h"
+#include "ormalind/RuleManager.h"
 #include "rules/RuleItemGrid.h"
 
 namespace tessarin {

@@ -1,11 +1,11 @@
 #include "rules/frmRuleSetting.h"
 
-#include "barcodeserver/ServiceRoot.h"
 #include "common/Helpers.h"
 #include "common/Ui.h"
 #include "common/host/LoginSession.h"
 #include "core/Keys.h"
 #include "frame/ColumnSpec.h"
+#include "ormalind/ServiceRoot.h"
 #include "rules/frmRuleItemSetting.h"
 
 namespace tessarin {

@@ -4,11 +4,11 @@
 #include <memory>
 #include <vector>
 
-#include "barcodeserver/BarCodeRule.h"
-#include "barcodeserver/RuleManager.h"
 #include "controls/Grid.h"
 #include "frame/EditMode.h"
 #include "frame/FramedForm.h"
+#include "ormalind/BarCodeRule.h"
+#include "ormalind/RuleManager.h"
 
 namespace tessarin {
 

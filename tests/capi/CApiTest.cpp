@@ -5,8 +5,8 @@
 #include <QDir>
 #include <QProcess>
 
-#include "barcodeserver/DemoBarcodes.h"
 #include "db/DemoAccount.h"
+#include "ormalind/DemoBarcodes.h"
 #include "support/Backends.h"
 
 namespace tessarin::test {

@@ -10,13 +10,13 @@
 #include <QTest>
 
 #include "barcodes/frmInventoryBarCode.h"
-#include "barcodeserver/RuleManager.h"
-#include "barcodeserver/ServiceRoot.h"
 #include "common/Ui.h"
 #include "db/Connection.h"
 #include "gui/FormView.h"
 #include "gui/QtUi.h"
 #include "host/StandInLogin.h"
+#include "ormalind/RuleManager.h"
+#include "ormalind/ServiceRoot.h"
 #include "support/gui/GuiTestSupport.h"
 
 namespace tessarin::test {

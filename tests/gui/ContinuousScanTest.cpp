@@ -6,8 +6,6 @@
 #include <QProcess>
 #include <QTest>
 
-#include "barcodeserver/RuleManager.h"
-#include "barcodeserver/ServiceRoot.h"
 #include "common/Ui.h"
 #include "db/Connection.h"
 #include "db/DemoAccount.h"
@@ -16,6 +14,8 @@
 #include "gui/GridView.h"
 #include "gui/QtUi.h"
 #include "host/StandInLogin.h"
+#include "ormalind/RuleManager.h"
+#include "ormalind/ServiceRoot.h"
 #include "support/Backends.h"
 #include "support/gui/GuiTestSupport.h"
 

@@ -9,8 +9,6 @@
 #include <QTest>
 
 #include "barcodes/frmInventoryBarCode.h"
-#include "barcodeserver/RuleManager.h"
-#include "barcodeserver/ServiceRoot.h"
 #include "common/Ui.h"
 #include "db/Connection.h"
 #include "gui/FormView.h"
@@ -19,6 +17,8 @@
 #include "gui/QtPrintControl.h"
 #include "gui/QtUi.h"
 #include "host/StandInLogin.h"
+#include "ormalind/RuleManager.h"
+#include "ormalind/ServiceRoot.h"
 #include "support/Backends.h"
 #include "support/QtPrinters.h"
 #include "support/gui/GuiTestSupport.h"

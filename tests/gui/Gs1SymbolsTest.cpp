@@ -6,10 +6,6 @@
 #include <QDialog>
 #include <QTest>
 
-#include "barcodeserver/DemoGs1Barcodes.h"
-#include "barcodeserver/Gs1ScanParser.h"
-#include "barcodeserver/RuleManager.h"
-#include "barcodeserver/ServiceRoot.h"
 #include "common/Ui.h"
 #include "db/Connection.h"
 #include "entry/clsTessarin.h"
@@ -18,6 +14,10 @@
 #include "gui/QtPrintControl.h"
 #include "gui/QtUi.h"
 #include "host/StandInLogin.h"
+#include "ormalind/DemoGs1Barcodes.h"
+#include "ormalind/Gs1ScanParser.h"
+#include "ormalind/RuleManager.h"
+#include "ormalind/ServiceRoot.h"
 #include "support/QtPrinters.h"
 #include "support/SymbolReader.h"
 #include "support/gui/GuiTestSupport.h"

@@ -7,7 +7,6 @@
 #include <QLineEdit>
 #include <QTest>
 
-#include "barcodeserver/HistoryEvent.h"
 #include "common/Ui.h"
 #include "db/Connection.h"
 #include "entry/clsTessarin.h"
@@ -16,6 +15,7 @@
 #include "gui/QtPrintControl.h"
 #include "gui/QtUi.h"
 #include "host/StandInLogin.h"
+#include "ormalind/HistoryEvent.h"
 #include "support/Backends.h"
 #include "support/gui/GuiTestSupport.h"
 

@@ -17,8 +17,6 @@
 #include <QTest>
 #include <QTimer>
 
-#include "barcodeserver/RuleManager.h"
-#include "barcodeserver/ServiceRoot.h"
 #include "common/Ui.h"
 #include "db/Connection.h"
 #include "db/DemoAccount.h"
@@ -27,6 +25,8 @@
 #include "gui/GridView.h"
 #include "gui/QtUi.h"
 #include "host/StandInLogin.h"
+#include "ormalind/RuleManager.h"
+#include "ormalind/ServiceRoot.h"
 #include "support/gui/GuiTestSupport.h"
 
 namespace tessarin::test {

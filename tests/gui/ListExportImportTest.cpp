@@ -6,10 +6,6 @@
 #include <QFileInfo>
 #include <QTest>
 
-#include "barcodeserver/BarCodeImport.h"
-#include "barcodeserver/BarCodeSetManager.h"
-#include "barcodeserver/DemoBarcodes.h"
-#include "barcodeserver/ServiceRoot.h"
 #include "common/Ui.h"
 #include "db/Connection.h"
 #include "db/DemoAccount.h"
@@ -19,6 +15,10 @@
 #include "gui/FormView.h"
 #include "gui/QtUi.h"
 #include "host/StandInLogin.h"
+#include "ormalind/BarCodeImport.h"
+#include "ormalind/BarCodeSetManager.h"
+#include "ormalind/DemoBarcodes.h"
+#include "ormalind/ServiceRoot.h"
 #include "support/Backends.h"
 #include "support/QtPrinters.h"
 #include "support/gui/GuiTestSupport.h"

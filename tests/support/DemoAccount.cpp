@@ -1,7 +1,7 @@
 #include "DemoAccount.h"
 
-#include "barcodeserver/DemoBarcodes.h"
 #include "host/StandInImageLibrary.h"
+#include "ormalind/DemoBarcodes.h"
 
 namespace tessarin::test {
 

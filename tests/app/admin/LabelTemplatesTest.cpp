@@ -11,13 +11,13 @@
 #include <array>
 
 #include "AdminRun.h"
-#include "barcodeserver/DemoGs1Barcodes.h"
-#include "barcodeserver/Gs1ScanParser.h"
-#include "barcodeserver/RuleManager.h"
-#include "barcodeserver/ServiceRoot.h"
 #include "core/ComponentError.h"
 #include "db/Connection.h"
 #include "db/Recordset.h"
+#include "ormalind/DemoGs1Barcodes.h"
+#include "ormalind/Gs1ScanParser.h"
+#include "ormalind/RuleManager.h"
+#include "ormalind/ServiceRoot.h"
 #include "support/SymbolReader.h"
 
 namespace tessarin::test {

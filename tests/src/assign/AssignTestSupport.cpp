@@ -3,12 +3,12 @@
 #include <QDate>
 
 #include "assign/frmRuleAssignFilter.h"
-#include "barcodeserver/RuleManager.h"
-#include "barcodeserver/ServiceRoot.h"
 #include "db/Connection.h"
 #include "db/DemoAccount.h"
 #include "entry/clsTessarin.h"
 #include "host/StandInImageLibrary.h"
+#include "ormalind/RuleManager.h"
+#include "ormalind/ServiceRoot.h"
 
 namespace tessarin::test {
 

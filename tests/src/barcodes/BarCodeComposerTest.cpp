@@ -2,10 +2,10 @@
 
 #include "EntryTestSupport.h"
 #include "barcodes/BarCodeComposer.h"
-#include "barcodeserver/BarCodeSetManager.h"
-#include "barcodeserver/RuleManager.h"
 #include "common/host/LoginSession.h"
 #include "core/ComponentError.h"
+#include "ormalind/BarCodeSetManager.h"
+#include "ormalind/RuleManager.h"
 
 namespace tessarin::test {
 

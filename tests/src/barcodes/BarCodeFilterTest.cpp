@@ -5,10 +5,10 @@
 #include "barcodes/BarCodeFilterSql.h"
 #include "barcodes/EntrySql.h"
 #include "barcodes/frmBarCodeFilter.h"
-#include "barcodeserver/BarCodeSetManager.h"
-#include "barcodeserver/ServiceRoot.h"
 #include "core/ComponentError.h"
 #include "db/DemoAccount.h"
+#include "ormalind/BarCodeSetManager.h"
+#include "ormalind/ServiceRoot.h"
 #include "support/DemoAccount.h"
 #include "support/ScriptedUi.h"
 

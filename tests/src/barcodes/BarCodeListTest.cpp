@@ -7,12 +7,12 @@
 #include "barcodes/frmBarCodeFilter.h"
 #include "barcodes/frmInventoryBarCode.h"
 #include "barcodes/frmInventoryBarCodeList.h"
-#include "barcodeserver/BarCodeSetManager.h"
-#include "barcodeserver/ServiceRoot.h"
 #include "core/ComponentError.h"
 #include "core/Keys.h"
 #include "db/DemoAccount.h"
 #include "entry/clsTessarin.h"
+#include "ormalind/BarCodeSetManager.h"
+#include "ormalind/ServiceRoot.h"
 #include "rules/frmRuleItemSetting.h"
 #include "src/print/RecordingPrintControl.h"
 #include "support/DemoAccount.h"
@@ -206,10 +206,10 @@ TEST_P(BarCodeList, ShowsTheStoredBarcodesWithTheirColumnsAndTheAccountsFreeItem
         QStringList shownCaptions;
         for (const auto& button : w.Toolbar1.Buttons())
             if (!button.Caption.isEmpty()) shownCaptions << button.Caption;
-        EXPECT_EQ(
-            shownCaptions.join(u','),
-            "打印,预览,输出,规则,历史,生成,导入,增加,修改,删除,保存,连续扫描,封存,重用,刷新,栏目,定位,查询,"
-            "帮助,返回,退出");
+        EXPECT_EQ(shownCaptions.join(u','),
+                  "打印,预览,输出,规则,历史,生成,导入,增加,修改,删除,保存,连续扫描,封存,重用,刷新,"
+                  "栏目,定位,查询,"
+                  "帮助,返回,退出");
     });
 }
 

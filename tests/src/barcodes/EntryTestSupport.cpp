@@ -1,8 +1,8 @@
 #include "EntryTestSupport.h"
 
-#include "barcodeserver/RuleManager.h"
 #include "common/host/LoginSession.h"
 #include "db/Connection.h"
+#include "ormalind/RuleManager.h"
 
 namespace tessarin::test {
 

@@ -6,8 +6,8 @@
 #include <QStringList>
 #include <memory>
 
-#include "barcodeserver/ServiceRoot.h"
 #include "common/host/Lookups.h"
+#include "ormalind/ServiceRoot.h"
 #include "support/DemoAccount.h"
 #include "support/ScriptedUi.h"
 

@@ -4,12 +4,12 @@
 
 #include "EntryTestSupport.h"
 #include "barcodes/frmInventoryBarCode.h"
-#include "barcodeserver/BarCodeSetManager.h"
-#include "barcodeserver/RuleManager.h"
 #include "core/ComponentError.h"
 #include "core/Keys.h"
 #include "db/Connection.h"
 #include "db/DemoAccount.h"
+#include "ormalind/BarCodeSetManager.h"
+#include "ormalind/RuleManager.h"
 #include "support/WindowExpect.h"
 
 namespace tessarin::test {

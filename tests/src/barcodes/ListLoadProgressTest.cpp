@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "barcodes/frmInventoryBarCodeList.h"
-#include "barcodeserver/BarCodeTable.h"
 #include "entry/clsTessarin.h"
+#include "ormalind/BarCodeTable.h"
 #include "support/DemoAccount.h"
 #include "support/ScriptedUi.h"
 

@@ -1,12 +1,12 @@
 // A barcode list loaded into a grid from the compact list table, as the barcode list shows it.
 #include <gtest/gtest.h>
 
-#include "barcodeserver/DemoBarcodes.h"
-#include "barcodeserver/ServiceRoot.h"
 #include "common/ListTableRows.h"
 #include "controls/Grid.h"
 #include "db/DemoAccount.h"
 #include "db/Schema.h"
+#include "ormalind/DemoBarcodes.h"
+#include "ormalind/ServiceRoot.h"
 #include "support/Backends.h"
 #include "support/QtPrinters.h"
 

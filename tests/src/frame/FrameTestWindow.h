@@ -5,7 +5,6 @@
 #include <QStringList>
 #include <memory>
 
-#include "barcodeserver/ServiceRoot.h"
 #include "common/Helpers.h"
 #include "common/host/ImageLibrary.h"
 #include "common/host/LoginSession.h"
@@ -13,6 +12,7 @@
 #include "core/ComponentError.h"
 #include "core/Keys.h"
 #include "frame/FramedForm.h"
+#include "ormalind/ServiceRoot.h"
 #include "support/FakeLogin.h"
 
 namespace tessarin::frametest {

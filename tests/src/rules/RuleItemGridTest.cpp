@@ -2,10 +2,10 @@
 // the rule editor that owns it.
 #include <gtest/gtest.h>
 
-#include "barcodeserver/BarCodeData.h"
 #include "common/Helpers.h"
 #include "core/ComponentError.h"
 #include "core/Keys.h"
+#include "ormalind/BarCodeData.h"
 #include "rules/RuleItemGrid.h"
 
 using namespace tessarin;

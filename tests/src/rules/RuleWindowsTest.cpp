@@ -4,11 +4,11 @@
 
 #include <functional>
 
-#include "barcodeserver/ServiceRoot.h"
 #include "core/ComponentError.h"
 #include "core/Keys.h"
 #include "entry/clsTessarin.h"
 #include "host/StandInImageLibrary.h"
+#include "ormalind/ServiceRoot.h"
 #include "rules/frmRuleItemSetting.h"
 #include "rules/frmRuleSetting.h"
 #include "support/DemoAccount.h"

@@ -19,7 +19,6 @@
 #include <QTimer>
 #include <QToolBar>
 
-#include "barcodeserver/DemoBarcodes.h"
 #include "db/Connection.h"
 #include "db/DemoAccount.h"
 #include "db/Schema.h"
@@ -29,6 +28,7 @@
 #include "gui/QtPrintControl.h"
 #include "host/StandInImageLibrary.h"
 #include "host/StandInLogin.h"
+#include "ormalind/DemoBarcodes.h"
 
 namespace tessarin::test {
 

@@ -1,0 +1,106 @@
+#include <gtest/gtest.h>
+
+#include "OrmalindFixture.h"
+#include "db/Connection.h"
+#include "db/DemoAccount.h"
+#include "ormalind/BarCodeListPages.h"
+#include "ormalind/DemoBarcodes.h"
+#include "ormalind/ServiceRoot.h"
+#include "support/Backends.h"
+#include "support/QtPrinters.h"
+
+namespace tessarin::ormalind::test {
+namespace {
+
+// A demo account of 700 barcodes read in pages of 16 rows, at most 3 of them held.
+class ListPages : public tessarin::test::BackendTest {
+protected:
+    static constexpr BarCodeListPages::Size kSmall{16, 3};
+
+    void SetUp() override {
+        BackendTest::SetUp();
+        if (HasFatalFailure() || IsSkipped()) return;
+        db::CreateDemoReferenceData(Db());
+        CreateDemoBarcodes(Db(), 700, {});
+        root_.Init(kWorkDate, Db());
+    }
+    void TearDown() override {
+        root_.Terminate();
+        BackendTest::TearDown();
+    }
+    BarCodeSetManager& BarCodes() { return *root_.GetBarCodeSetManager(); }
+
+    // Every field of the rows, in the order given, read from the pages equals the whole list.
+    static void ExpectSameRows(const BarCodeListPages& pages, const BarCodeTable& whole,
+                               const std::vector<int>& order) {
+        ASSERT_EQ(pages.FieldCount(), whole.FieldCount());
+        for (int row : order) {
+            for (int f = 0; f < whole.FieldCount(); ++f)
+                ASSERT_EQ(pages.Text(row, f), whole.Text(row, f)) << row << " " << f;
+            ASSERT_LE(pages.PagesHeld(), kSmall.pagesKept);
+        }
+    }
+
+    ServiceRoot root_;
+};
+TESSARIN_INSTANTIATE_BACKENDS(ListPages);
+
+TEST_P(ListPages, AnyRowReadInAnyOrderIsTheRowOfTheWholeList) {
+    ASSERT_FALSE(HasFatalFailure());
+    const BarCodeTable whole = BarCodes().ListTable();
+    auto pages = BarCodes().ListPages({}, kSmall);
+    ASSERT_EQ(pages->RowCount(), whole.RowCount());
+    ASSERT_GE(whole.RowCount(), 700);
+    const int n = whole.RowCount();
+    std::vector<int> forward, backward, jumps = {n - 1, n / 2, 0, n - 17, 5 * 16 + 3, n / 2 - 16};
+    for (int r = 0; r < n; ++r) forward.push_back(r);
+    for (int r = n - 1; r >= 0; --r) backward.push_back(r);
+    ExpectSameRows(*pages, whole, forward);
+    ExpectSameRows(*pages, whole, backward);
+    ExpectSameRows(*pages, whole, jumps);
+    EXPECT_EQ(pages->Text(n, 0), QString());
+    EXPECT_EQ(pages->Text(-1, 0), QString());
+}
+
+TEST_P(ListPages, APageNextToOneReadTakesOneStatementAndAJumpTwo) {
+    ASSERT_FALSE(HasFatalFailure());
+    auto pages = BarCodes().ListPages({}, kSmall);
+    EXPECT_EQ(pages->StatementsRun(), 2);  // the count and the first page
+    const auto run = [&](int row) {
+        const int before = pages->StatementsRun();
+        (void)pages->Text(row, 0);
+        return pages->StatementsRun() - before;
+    };
+    EXPECT_EQ(run(16), 1);                          // after the first page's last key
+    EXPECT_EQ(run(17), 0);                          // held
+    EXPECT_EQ(run(pages->RowCount() - 1), 2);       // the key found by place, then the page
+    EXPECT_EQ(run(pages->RowCount() - 1 - 16), 2);  // the key counted back from the page after
+    EXPECT_EQ(run(0), 1);                           // let go as the fourth came: read again
+    EXPECT_EQ(run(16 * 20), 2);
+    EXPECT_EQ(run(16), 1);  // let go, and read again from the key it started with
+}
+
+TEST_P(ListPages, AConditionOverTheStockItemsIsReadInPagesToo) {
+    ASSERT_FALSE(HasFatalFailure());
+    for (const QString condition :
+         {QStringLiteral("InventoryBarCodeSet.bAbandon = 1"),
+          QStringLiteral("Inventory.cInvName LIKE '%钢%' OR InventoryBarCodeSet.cBatch IS NULL"),
+          QStringLiteral("InventoryBarCodeSet.cBarCode = 'no such barcode'")}) {
+        SCOPED_TRACE(condition.toStdString());
+        const BarCodeTable whole = BarCodes().ListTable(condition);
+        auto pages = BarCodes().ListPages(condition, kSmall);
+        ASSERT_EQ(pages->RowCount(), whole.RowCount());
+        std::vector<int> order;
+        for (int r = whole.RowCount() - 1; r >= 0; r -= 7) order.push_back(r);
+        ExpectSameRows(*pages, whole, order);
+    }
+}
+
+TEST_P(ListPages, AConditionThatMarksAValueOfItsOwnIsRefused) {
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_THROW(BarCodes().ListPages(QStringLiteral("InventoryBarCodeSet.cBarCode > ?"), kSmall),
+                 ComponentError);
+}
+
+}  // namespace
+}  // namespace tessarin::ormalind::test
