@@ -12,6 +12,7 @@
 #include "AdminRun.h"
 #include "db/Connection.h"
 #include "db/ServerAdministrator.h"
+#include "support/OwnCluster.h"
 
 namespace tessarin::test {
 namespace {
@@ -87,33 +88,9 @@ TEST(CrashProbe, WritersKilledMidStoreLeaveNoChangeWithoutItsEventOnSQLite) {
     }
 }
 
-// A cluster of this test alone, flushed to disk as a real server is, that it stops at once.
-class CrashCluster {
-public:
-    CrashCluster() : folder_(QStringLiteral("/tmp/tessarin-crash-XXXXXX")) {
-        started_ = Run("start", {"durable"});
-    }
-    ~CrashCluster() { Run("stop"); }
-    bool Started() const { return started_; }
-    bool Run(const char* action, const QStringList& more = {}) {
-        QProcess script;
-        script.start("bash",
-                     QStringList{TESSARIN_PG_CLUSTER_SCRIPT, action, folder_.path()} + more);
-        script.waitForFinished(120000);
-        return script.exitStatus() == QProcess::NormalExit && script.exitCode() == 0;
-    }
-    QString Url(const QString& user, const QString& database) const {
-        return QStringLiteral("postgresql://%1@/%2?host=%3/sock")
-            .arg(user, database, folder_.path());
-    }
-
-private:
-    QTemporaryDir folder_;
-    bool started_ = false;
-};
-
 TEST(CrashProbe, AServerStoppedAtOnceUnderWritersLeavesNoChangeWithoutItsEvent) {
-    CrashCluster cluster;
+    // Flushed to disk as a real server is, so that an immediate stop loses no commit.
+    OwnCluster cluster(ClusterDurability::Durable);
     ASSERT_TRUE(cluster.Started());
     const QString location = cluster.Url("crash_user", "crash_account");
     db::ServerAdministrator(db::ParseServerLocation(cluster.Url("postgres", "postgres")))
@@ -130,7 +107,7 @@ TEST(CrashProbe, AServerStoppedAtOnceUnderWritersLeavesNoChangeWithoutItsEvent) 
             w->waitForFinished(-1);
             EXPECT_EQ(w->exitCode(), 1);  // each writer tells that the server went away
         }
-        ASSERT_TRUE(cluster.Run("resume", {"durable"}));
+        ASSERT_TRUE(cluster.Run("resume"));
         ExpectEveryChangeWithItsEvent(location);
     }
 }

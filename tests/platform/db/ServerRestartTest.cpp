@@ -1,38 +1,13 @@
 #include <gtest/gtest.h>
 
-#include <QProcess>
-#include <QTemporaryDir>
 
 #include "db/Connection.h"
 #include "db/ServerAdministrator.h"
 #include "support/Backends.h"
+#include "support/OwnCluster.h"
 
 namespace tessarin::test {
 namespace {
-
-// A PostgreSQL cluster of this test alone, so that restarting it disturbs no other test.
-class OwnCluster {
-public:
-    OwnCluster() : folder_(QStringLiteral("/tmp/tessarin-restart-XXXXXX")) {
-        started_ = Run("start");
-    }
-    ~OwnCluster() { Run("stop"); }
-    bool Started() const { return started_; }
-    bool Run(const char* action) {
-        QProcess script;
-        script.start("bash", {TESSARIN_PG_CLUSTER_SCRIPT, action, folder_.path()});
-        script.waitForFinished(120000);
-        return script.exitStatus() == QProcess::NormalExit && script.exitCode() == 0;
-    }
-    QString Url(const QString& user, const QString& database) const {
-        return QStringLiteral("postgresql://%1@/%2?host=%3/sock")
-            .arg(user, database, folder_.path());
-    }
-
-private:
-    QTemporaryDir folder_;
-    bool started_ = false;
-};
 
 TEST(ServerRestart, AConnectionThatSawTheServerRestartGoesOnWithItsNextOperation) {
     OwnCluster cluster;
