@@ -15,9 +15,8 @@
 #include "gui/FormView.h"
 #include "gui/QtUi.h"
 #include "host/StandInLogin.h"
-#include "ormalind/RuleManager.h"
-#include "ormalind/ServiceRoot.h"
 #include "support/gui/GuiTestSupport.h"
+#include "support/gui/OwnRules.h"
 
 namespace tessarin::test {
 namespace {
@@ -25,29 +24,10 @@ namespace {
 class BulkGenerationGui : public ::testing::Test {
 protected:
     void SetUp() override {
-        auto rs = session.Connection().Query(QStringLiteral(
-            "SELECT cInvCode FROM Inventory WHERE bBarCode = 1 AND (dEDate IS NULL OR dEDate = "
-            "'' OR dEDate > '2024-06-15') AND cInvCode NOT IN (SELECT invId FROM RuleAssign "
-            "WHERE invId IS NOT NULL) ORDER BY cInvCode"));
-        ASSERT_FALSE(rs->Eof());
-        stockCode = rs->Value(0).toString();
-        rs.reset();
-        ormalind::ServiceRoot root;
-        root.Init(session.Login().AccountInfo().LoginDate(), session.Connection());
-        auto& rules = *root.GetRuleManager();
-        auto rule = rules.NewRule();
-        rule->ruleId = QStringLiteral("GUIB1");
-        rule->ruleName = QStringLiteral("批量规则");
-        rule->barCodeType = QStringLiteral("自定义条码");
-        rule->NewItem(1)->length = 6;
-        rule->NewItem(23)->length = 6;
-        rule->length = rule->itemsLength();
-        rules.CreateRule(*rule);
-        auto assignment = ormalind::NewAssignment(ormalind::RuleAssignment::kItem);
-        assignment->ruleId = rule->ruleId;
-        assignment->code = stockCode;
-        rules.InsertAssignment(*assignment);
-        root.Terminate();
+        stockCode = AssignOwnRuleToFreeItem(
+            session,
+            {QStringLiteral("GUIB1"), QStringLiteral("批量规则"), {{1, 6, {}}, {23, 6, {}}}});
+        ASSERT_FALSE(stockCode.isEmpty());
     }
 
     int Stored() {

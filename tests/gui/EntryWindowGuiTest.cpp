@@ -17,11 +17,10 @@
 #include "gui/QtPrintControl.h"
 #include "gui/QtUi.h"
 #include "host/StandInLogin.h"
-#include "ormalind/RuleManager.h"
-#include "ormalind/ServiceRoot.h"
 #include "support/Backends.h"
 #include "support/QtPrinters.h"
 #include "support/gui/GuiTestSupport.h"
+#include "support/gui/OwnRules.h"
 
 namespace tessarin::test {
 namespace {
@@ -33,40 +32,14 @@ enum Column { kVendor = 1, kBatch, kPrice, kMadeDate, kFirstSegment };
 // A stock item without a rule of its own gets the rule GUIE1 (stock code, vendor, batch, price,
 // production date, serial); answers its code.
 QString AssignEntryRule(DemoSession& session) {
-    QString stockCode;
-    auto rs = session.Connection().Query(QStringLiteral(
-        "SELECT cInvCode FROM Inventory WHERE bBarCode = 1 AND (dEDate IS NULL OR dEDate = "
-        "'' OR dEDate > '2024-06-15') AND cInvCode NOT IN (SELECT invId FROM RuleAssign "
-        "WHERE invId IS NOT NULL) ORDER BY cInvCode"));
-    EXPECT_FALSE(rs->Eof());
-    stockCode = rs->Value(0).toString();
-    rs.reset();
-    ormalind::ServiceRoot root;
-    root.Init(session.Login().AccountInfo().LoginDate(), session.Connection());
-    auto& rules = *root.GetRuleManager();
-    auto rule = rules.NewRule();
-    rule->ruleId = QStringLiteral("GUIE1");
-    rule->ruleName = QStringLiteral("界面生成规则");
-    rule->barCodeType = QStringLiteral("自定义条码");
-    const struct {
-        int code;
-        int length;
-        const char16_t* related;
-    } items[] = {{1, 6, u""},  {2, 4, u""},         {5, 6, u""},
-                 {7, 6, u"2"}, {8, 8, u"yyyymmdd"}, {23, 3, u""}};
-    for (const auto& i : items) {
-        auto item = rule->NewItem(i.code);
-        item->length = i.length;
-        item->relatedValue = QString::fromUtf16(i.related);
-    }
-    rule->length = rule->itemsLength();
-    rules.CreateRule(*rule);
-    auto assignment = ormalind::NewAssignment(ormalind::RuleAssignment::kItem);
-    assignment->ruleId = rule->ruleId;
-    assignment->code = stockCode;
-    rules.InsertAssignment(*assignment);
-    root.Terminate();
-    return stockCode;
+    return AssignOwnRuleToFreeItem(session, {QStringLiteral("GUIE1"),
+                                             QStringLiteral("界面生成规则"),
+                                             {{1, 6, {}},
+                                              {2, 4, {}},
+                                              {5, 6, {}},
+                                              {7, 6, QStringLiteral("2")},
+                                              {8, 8, QStringLiteral("yyyymmdd")},
+                                              {23, 3, {}}}});
 }
 
 class EntryWindowGui : public ::testing::Test {
