@@ -1,6 +1,5 @@
 #include "assign/frmRuleAssign.h"
 
-#include "assign/AssignPickLists.h"
 #include "assign/AssignSql.h"
 #include "assign/frmRuleAssignFilter.h"
 #include "common/Helpers.h"
@@ -10,9 +9,9 @@
 #include "core/Keys.h"
 #include "db/Connection.h"
 #include "frame/ColumnSpec.h"
+#include "lookups/PickLists.h"
 #include "ormalind/RuleManager.h"
 #include "ormalind/ServiceRoot.h"
-#include "rules/frmRuleItemSetting.h"
 
 namespace tessarin {
 
@@ -267,19 +266,20 @@ void frmRuleAssign::OnCellButtonClick(QString& text, int row, int col) {
 
 void frmRuleAssign::PickIntoCell(QString& text, int row, int col) {
     const QString typed = sgAssigns.TextMatrix(row, col).trimmed();
-    std::optional<assign::PickedRow> picked;
+    std::optional<lookups::PickedRow> picked;
     int nameCol = -1;
     switch (col) {
         case kColRuleId:
-            picked = assign::PickRule(*login, typed);
+            picked = lookups::PickRule(*login, typed);
             nameCol = kColRuleName;
             break;
         case kColInvCode:
-            picked = assign::PickInventory(*login, typed, true);
+            picked =
+                lookups::PickInventory(*login, typed, lookups::InventoryPickFor::RuleAssignment);
             nameCol = kColInvName;
             break;
         case kColClassCode:
-            picked = assign::PickInventoryClass(*login, typed);
+            picked = lookups::PickInventoryClass(*login, typed);
             nameCol = kColClassName;
             break;
         default:
@@ -339,7 +339,7 @@ void frmRuleAssign::CheckCell(QString& text, int row, int col) {
         }
         case kColClassCode: {
             MarkRowModified(row);
-            auto classes = inventoryClassCo_->Query(assign::ClassCodeCondition(text));
+            auto classes = inventoryClassCo_->Query(lookups::ClassCodeCondition(text));
             if (!classes || classes->Eof())
                 RaiseError(QStringLiteral("存货分类'") + text + QStringLiteral("'不存在"));
             sgAssigns.SetTextMatrix(row, kColClassName,
@@ -527,11 +527,7 @@ void frmRuleAssign::ShowRule() {
     if (row < 1 || row > int(assignments.size())) return;
     const auto& stored = assignments[std::size_t(row - 1)].stored;
     if (!stored) return;
-    auto rule = Rules().LoadRule(stored->ruleId);
-    frmRuleItemSetting editor;
-    editor.InitForm(*login, EditMode::View, rule);
-    editor.ShowModal();
-    editor.ExitForm();
+    otherWindows.ShowRule(*login, Rules().LoadRule(stored->ruleId));
 }
 
 void frmRuleAssign::UpdateToolbar() {

@@ -7,6 +7,7 @@
 #include "assign/AssignmentRows.h"
 #include "controls/Grid.h"
 #include "frame/FramedForm.h"
+#include "frame/OtherWindows.h"
 #include "ormalind/RuleAssignment.h"
 
 namespace tessarin {
@@ -43,6 +44,8 @@ public:
     void InitForm(LoginSession& login);
 
     controls::Grid sgAssigns;
+    // The rule window that 规则 opens, given by the opener.
+    OtherWindows otherWindows;
 
     // The loaded list with each row's state, the one place the window keeps them: element i is
     // grid row i + 1 (the hidden id and state columns only show them).

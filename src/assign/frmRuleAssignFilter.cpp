@@ -1,7 +1,7 @@
 #include "assign/frmRuleAssignFilter.h"
 
-#include "assign/AssignPickLists.h"
 #include "assign/AssignSql.h"
+#include "lookups/PickLists.h"
 
 namespace tessarin {
 
@@ -89,16 +89,17 @@ void frmRuleAssignFilter::CancelClick() {
 
 void frmRuleAssignFilter::ReferClick(int index, QString& text) {
     if (login_ == nullptr) return;
-    std::optional<assign::PickedRow> picked;
+    std::optional<lookups::PickedRow> picked;
     switch (index) {
         case kRuleItem:
-            picked = assign::PickRule(*login_, text);
+            picked = lookups::PickRule(*login_, text);
             break;
         case kInventoryItem:
-            picked = assign::PickInventory(*login_, text, false);
+            picked = lookups::PickInventory(*login_, text,
+                                            lookups::InventoryPickFor::RuleAssignment, false);
             break;
         case kClassItem:
-            picked = assign::PickInventoryClass(*login_, text);
+            picked = lookups::PickInventoryClass(*login_, text);
             break;
         default:
             return;

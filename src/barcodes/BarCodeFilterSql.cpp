@@ -9,33 +9,6 @@
 
 namespace tessarin::barcodes {
 
-namespace {
-constexpr QChar kLikeEscape = u'!';
-
-QString EscapedForLike(const QString& text) {
-    QString escaped;
-    escaped.reserve(text.size());
-    for (QChar c : text) {
-        if (c == kLikeEscape || c == u'%' || c == u'_') escaped += kLikeEscape;
-        escaped += c;
-    }
-    return escaped;
-}
-
-QString Like(const QString& column, const QString& pattern) {
-    return column + QStringLiteral(" LIKE ") + db::SqlLiteral(pattern) +
-           QStringLiteral(" ESCAPE '") + kLikeEscape + u'\'';
-}
-}  // namespace
-
-QString ContainsCondition(const QString& column, const QString& text) {
-    return Like(column, u'%' + EscapedForLike(text) + u'%');
-}
-
-QString StartsWithCondition(const QString& column, const QString& text) {
-    return Like(column, EscapedForLike(text) + u'%');
-}
-
 QString DateLiteral(const QString& text) {
     static const QString formats[] = {QStringLiteral("yyyy-M-d"), QStringLiteral("yyyy/M/d"),
                                       QStringLiteral("yyyy.M.d"), QStringLiteral("yyyyMMdd")};
@@ -68,19 +41,6 @@ QString AbandonCondition(AbandonChoice choice) {
             break;
     }
     return {};
-}
-
-QString CodeOrNameCondition(const QString& codeColumn, const QString& nameColumn,
-                            const QString& typed) {
-    return StartsWithCondition(codeColumn, typed) + QStringLiteral(" OR ") +
-           ContainsCondition(nameColumn, typed);
-}
-
-QString RulePickSql(const QString& typed) {
-    return QStringLiteral(
-               "SELECT ruleId, ruleName, barCodeType, length FROM BarCodeRule WHERE %1 ORDER BY "
-               "ruleId")
-        .arg(CodeOrNameCondition(QStringLiteral("ruleId"), QStringLiteral("ruleName"), typed));
 }
 
 }  // namespace tessarin::barcodes

@@ -2,16 +2,18 @@
 
 #include <QString>
 
+#include "lookups/LikeConditions.h"
+
 namespace tessarin::barcodes {
 
 // The pieces of the barcode filter's condition and of its pick lists. A typed text enters them
 // only as a quoted literal with every apostrophe doubled.
 
-// "column LIKE '%text%'" with LIKE's own wildcards in the text escaped, so that a typed '%' or
-// '_' is looked for as it stands.
-QString ContainsCondition(const QString& column, const QString& text);
-// "column LIKE 'text%'", escaped the same way.
-QString StartsWithCondition(const QString& column, const QString& text);
+// Its texts are looked for as they stand (lookups::TypedText::Literal): "column LIKE
+// '%text%'" with LIKE's own wildcards in the text escaped, so that a typed '%' or '_' is
+// looked for itself, and the host lists' "code LIKE 'text%' OR name LIKE '%text%'".
+using lookups::CodeOrNameCondition;
+using lookups::ContainsCondition;
 
 // A date bound: a text that reads as a date (2026-1-5, 2026/01/05, 2026.1.5, 20260105) is
 // written as 'yyyy-mm-dd'; any other text goes in as typed, quoted.
@@ -24,12 +26,5 @@ QString WholeNumberLiteral(const QString& text);
 // The retired-state choices of the filter.
 enum class AbandonChoice { Abandoned, NotAbandoned, All };
 QString AbandonCondition(AbandonChoice choice);
-
-// Conditions of the host's lists: code starts with the text or name contains it.
-QString CodeOrNameCondition(const QString& codeColumn, const QString& nameColumn,
-                            const QString& typed);
-// The filter's list of rules whose id starts with the text or whose name contains it, the text
-// as typed.
-QString RulePickSql(const QString& typed);
 
 }  // namespace tessarin::barcodes

@@ -2,20 +2,18 @@
 
 #include <algorithm>
 
-#include "assign/AssignSql.h"
-#include "barcodes/BarCodeFilterPickLists.h"
 #include "barcodes/BarCodeFilterSql.h"
-#include "barcodes/EntryPickLists.h"
-#include "barcodes/EntrySql.h"
 #include "common/Conditions.h"
 #include "common/Helpers.h"
 #include "common/Ui.h"
 #include "common/host/LoginSession.h"
+#include "lookups/PickLists.h"
 #include "ormalind/ServiceRoot.h"
 
 namespace tessarin {
 
 using namespace barcodes;
+using namespace lookups;
 
 namespace {
 constexpr int kMargin = 240;
@@ -315,13 +313,14 @@ void frmBarCodeFilter::ReferClick(int index, QString& text) {
     LoginSession& login = *login_;
     std::optional<QString> picked;
     if (index == kRule) {
-        picked = PickFieldBySql(login, RulePickSql(text), assign::kRulePickCaptions,
+        picked = PickFieldBySql(login, RulePickSql(text, TypedText::Literal), kRulePickCaptions,
                                 QStringLiteral("ruleId"));
     } else if (index == kInventory) {
         // The stock condition matches names too, so the chosen item's name is written back.
         try {
-            picked = PickFieldBySql(login, InventoryPickSql(text, QString()),
-                                    kInventoryPickCaptions, QStringLiteral("cInvName"));
+            picked = PickFieldBySql(
+                login, InventoryPickSql(text, QString(), InventoryPickFor::EntryWindow),
+                InventoryPickCaptions(InventoryPickFor::EntryWindow), QStringLiteral("cInvName"));
         } catch (const std::exception& e) {
             Ui::Current().MsgBox(DescriptionOf(e), MsgButtons::Ok, kBoxTitle);
         }

@@ -1,12 +1,12 @@
 #include "barcodes/frmInventoryBarCode.h"
 
 #include "barcodes/EntryKinds.h"
-#include "barcodes/EntryPickLists.h"
 #include "common/Helpers.h"
 #include "common/Ui.h"
 #include "common/host/LoginSession.h"
 #include "core/ComponentError.h"
 #include "core/Keys.h"
+#include "lookups/PickLists.h"
 #include "ormalind/BarCodeSetManager.h"
 #include "ormalind/Gs1ElementString.h"
 #include "ormalind/RuleManager.h"
@@ -376,8 +376,8 @@ void frmInventoryBarCode::StartBarCodeOf(std::optional<InventoryRecord> next) {
 
 void frmInventoryBarCode::PickInventory() {
     try {
-        const auto picked =
-            barcodes::PickInventory(*login, headItems.ItemText(kStockCode).trimmed());
+        const auto picked = lookups::PickInventory(*login, headItems.ItemText(kStockCode).trimmed(),
+                                                   lookups::InventoryPickFor::EntryWindow);
         if (!picked) return;
         headItems.SetItemText(kStockCode, picked->code);
         headItems.SetItemText(kStockName, picked->name);
@@ -549,18 +549,17 @@ void frmInventoryBarCode::OnCellButtonClick(QString& text, int row, int col) {
         const QString warehouse = composer.data ? composer.data->cWhCode.trimmed() : QString();
         std::optional<QString> picked;
         if (t == code::Vendor)
-            picked = barcodes::PickVendor(*login, text);
+            picked = lookups::PickVendor(*login, text);
         else if (t == code::Warehouse)
-            picked = barcodes::PickWarehouse(*login, text);
+            picked = lookups::PickWarehouse(*login, text);
         else if (t == code::Position)
-            picked =
-                barcodes::PickPosition(*login, text, hasWarehouseInput ? warehouse : QString());
+            picked = lookups::PickPosition(*login, text, hasWarehouseInput ? warehouse : QString());
         else if (t == code::Unit)
-            picked = barcodes::PickUnit(*login, text,
-                                        composer.item ? composer.item->unitGroupCode : QString());
+            picked = lookups::PickUnit(*login, text,
+                                       composer.item ? composer.item->unitGroupCode : QString());
         else if (code::IsFree(t)) {
             const auto source = serviceRoot->GetDataSourceTypes()->Item(t)->UserDefineSource();
-            picked = barcodes::PickUserDefine(*login, source.listId, source.caption, text);
+            picked = lookups::PickUserDefine(*login, source.listId, source.caption, text);
         }
         if (picked) text = *picked;
     } catch (const std::exception& e) {

@@ -14,12 +14,10 @@
 #include "core/Keys.h"
 #include "frame/ColumnSpec.h"
 #include "frame/ColumnWidths.h"
-#include "history/frmBarCodeHistory.h"
 #include "locate/clsGridLocator.h"
 #include "locate/frmLocator.h"
 #include "ormalind/BarCodeSetManager.h"
 #include "ormalind/ServiceRoot.h"
-#include "rules/frmRuleItemSetting.h"
 
 namespace tessarin {
 
@@ -468,16 +466,15 @@ void frmInventoryBarCodeList::ShowRule() {
     if (!IsButtonEnabled("tlbRule")) return;
     const int r = CurrentDataRow();
     if (!IsStoredRow(r)) return;
-    auto rule = serviceRoot->GetRuleManager()->LoadRule(
-        sgBarCodes.TextMatrix(r, Col(kColRuleId)).trimmed());
-    frmRuleItemSetting editor;
-    ShowWindow(editor, [&] { editor.InitForm(*login, EditMode::View, std::move(rule)); });
+    otherWindows.ShowRule(*login, serviceRoot->GetRuleManager()->LoadRule(
+                                      sgBarCodes.TextMatrix(r, Col(kColRuleId)).trimmed()));
 }
 
 void frmInventoryBarCodeList::ShowHistory() {
     if (!IsButtonEnabled("tlbHistory")) return;
     const int r = CurrentDataRow();
-    if (IsStoredRow(r)) ShowBarCodeHistory(*login, sgBarCodes.TextMatrix(r, Col(kColBarCode)));
+    if (IsStoredRow(r))
+        otherWindows.ShowBarCodeHistory(*login, sgBarCodes.TextMatrix(r, Col(kColBarCode)));
 }
 
 void frmInventoryBarCodeList::FilterList() {

@@ -10,6 +10,7 @@
 #include "common/host/Lookups.h"
 #include "controls/Grid.h"
 #include "frame/FramedForm.h"
+#include "frame/OtherWindows.h"
 #include "locate/clsColumnSet.h"
 #include "ormalind/BarCodeSet.h"
 #include "ormalind/TextRows.h"
@@ -45,6 +46,8 @@ public:
     void InitForm(LoginSession& login, bool bRef, const QString& cFilter = {});
 
     controls::Grid sgBarCodes{QStringLiteral("sgBarCodes")};
+    // The rule and history windows that 规则 and 历史 open, given by the opener.
+    OtherWindows otherWindows;
     // While scanning runs: what became of the last scans.
     controls::Label lblScanStatus{QStringLiteral("lblScanStatus")};
 

@@ -2,12 +2,12 @@
 // item chosen in the next cell, the barcode read by the item's rule, and the row stored.
 #include <algorithm>
 
-#include "barcodes/EntryPickLists.h"
 #include "barcodes/frmInventoryBarCodeList.h"
 #include "common/Helpers.h"
 #include "common/Ui.h"
 #include "common/host/LoginSession.h"
 #include "core/Keys.h"
+#include "lookups/PickLists.h"
 #include "ormalind/BarCodeSetManager.h"
 #include "ormalind/Gs1ScanParser.h"
 #include "ormalind/RuleManager.h"
@@ -328,8 +328,9 @@ void frmInventoryBarCodeList::OnCellButtonClick(QString& text, int row, int col)
     try {
         if (col != Col(kColInvCode) || RowState(row) == RowStateKind::Stored) return;
         Assert(editSet != nullptr, QStringLiteral("没有正在录入的条码"));
-        const auto picked = PickInventory(*login, sgBarCodes.TextMatrix(row, col).trimmed(),
-                                          InventoryPickFor::BarCodeList);
+        const auto picked =
+            lookups::PickInventory(*login, sgBarCodes.TextMatrix(row, col).trimmed(),
+                                   lookups::InventoryPickFor::BarCodeList);
         if (!picked) return;
         // The picked code becomes the cell's edit, whose check then finds the rule.
         text = picked->code;

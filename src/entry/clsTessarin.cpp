@@ -8,9 +8,17 @@
 #include "common/host/LoginSession.h"
 #include "core/ComponentError.h"
 #include "history/frmBarCodeHistory.h"
+#include "rules/frmRuleItemSetting.h"
 #include "rules/frmRuleSetting.h"
 
 namespace tessarin {
+
+namespace {
+// What the windows open of another window family.
+OtherWindows TheOtherWindows() {
+    return {ShowRuleReadOnly, ShowBarCodeHistory};
+}
+}  // namespace
 
 void clsTessarin::SetHelpFileFrom(LoginSession& login) {
     SetHelpFile(login.AccountInfo().InstallDir() + QStringLiteral("/Help/库存管理.chm"));
@@ -46,6 +54,7 @@ void clsTessarin::ShowBarCodeManageWindow(LoginSession& login) {
     RunGuarded(login, QStringLiteral("ST050301"), QStringLiteral("您没有查询条码的权限."),
                [&login] {
                    frmInventoryBarCodeList window;
+                   window.otherWindows = TheOtherWindows();
                    window.InitForm(login, false);
                    window.ShowModal();
                });
@@ -56,6 +65,7 @@ std::vector<std::shared_ptr<ormalind::BarCodeSet>> clsTessarin::ShowBarCodeRefWi
     // No right is taken, and an error reaches the host as it was raised.
     SetHelpFileFrom(login);
     frmInventoryBarCodeList window;
+    window.otherWindows = TheOtherWindows();
     window.InitForm(login, true, Filter);
     window.ShowModal();
     return window.selectedBarCodeSets ? *window.selectedBarCodeSets
@@ -71,6 +81,7 @@ void clsTessarin::ShowRuleAssignWindow(LoginSession& login) {
     RunGuarded(login, QStringLiteral("ST050201"), QStringLiteral("您没有查询条码规则分配的权限."),
                [&login] {
                    frmRuleAssign window;
+                   window.otherWindows = TheOtherWindows();
                    window.InitForm(login);
                    window.ShowModal();
                });

@@ -363,4 +363,16 @@ void frmRuleItemSetting::FocusNextField() {
     }
 }
 
+void ShowRuleReadOnly(LoginSession& login, std::shared_ptr<ormalind::BarCodeRule> rule) {
+    frmRuleItemSetting viewer;
+    try {
+        viewer.InitForm(login, EditMode::View, std::move(rule));
+        viewer.ShowModal();
+    } catch (...) {
+        viewer.ExitForm();
+        throw;
+    }
+    viewer.ExitForm();
+}
+
 }  // namespace tessarin

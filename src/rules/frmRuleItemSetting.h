@@ -95,4 +95,8 @@ private:
     bool showing_ = false;  // ShowRule selects the type: no user choice
 };
 
+// Shows the rule modally and read-only, as the other windows' 规则 button does; the window's
+// ExitForm runs whatever happens.
+void ShowRuleReadOnly(LoginSession& login, std::shared_ptr<ormalind::BarCodeRule> rule);
+
 }  // namespace tessarin

@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "barcodes/BarCodeFilterSql.h"
-#include "barcodes/EntrySql.h"
 #include "barcodes/frmBarCodeFilter.h"
 #include "core/ComponentError.h"
 #include "db/DemoAccount.h"
+#include "lookups/PickSql.h"
 #include "ormalind/BarCodeSetManager.h"
 #include "ormalind/ServiceRoot.h"
 #include "support/DemoAccount.h"
@@ -337,7 +337,8 @@ TEST_P(BarCodeFilter, PickListsShowTheirRowsAndWriteTheChosenFieldBack) {
     const auto& lists = ui.PickLists();
     ASSERT_EQ(lists.size(), 10u);
     EXPECT_EQ(lists[0].captions.join(u','), QStringLiteral("规则编号,规则名称,条码类型,条码长度"));
-    EXPECT_EQ(lists[1].captions.join(u','), barcodes::kInventoryPickCaptions);
+    EXPECT_EQ(lists[1].captions.join(u','),
+              lookups::InventoryPickCaptions(lookups::InventoryPickFor::EntryWindow));
     EXPECT_EQ(lists[7].captions.join(u',').remove(u' '), QStringLiteral("材质,别名,条码"));
     const PickList& colours = lists[9];
     EXPECT_EQ(colours.captions.first(), QStringLiteral("颜色"));

@@ -1,0 +1,22 @@
+#include "frame/OtherWindows.h"
+
+#include "core/Assert.h"
+
+namespace tessarin {
+
+namespace {
+const QString kNotGiven = QStringLiteral("此窗口不能打开其他窗口");
+}
+
+void OtherWindows::ShowRule(LoginSession& login,
+                            std::shared_ptr<ormalind::BarCodeRule> rule) const {
+    Assert(bool(showRule), kNotGiven);
+    showRule(login, std::move(rule));
+}
+
+void OtherWindows::ShowBarCodeHistory(LoginSession& login, const QString& barCode) const {
+    Assert(bool(showBarCodeHistory), kNotGiven);
+    showBarCodeHistory(login, barCode);
+}
+
+}  // namespace tessarin

@@ -1,0 +1,127 @@
+#include "lookups/PickLists.h"
+
+#include "common/Conditions.h"
+#include "common/Helpers.h"
+#include "common/host/LoginSession.h"
+
+namespace tessarin::lookups {
+
+namespace {
+const QString kRecordAccess = QStringLiteral("W");
+
+std::optional<Record> ShowAndChoose(ReferenceSelector& selector) {
+    selector.Show();
+    const Record* chosen = selector.Selection();
+    if (chosen == nullptr) return std::nullopt;
+    return *chosen;
+}
+
+std::optional<QString> TrimmedField(const std::optional<Record>& row, const QString& field) {
+    if (!row) return std::nullopt;
+    return FieldText(*row, field).trimmed();
+}
+
+std::optional<PickedRow> CodeAndName(const std::optional<Record>& row, const QString& codeField,
+                                     const QString& nameField) {
+    if (!row) return std::nullopt;
+    return PickedRow{FieldText(*row, codeField).trimmed(), FieldText(*row, nameField).trimmed()};
+}
+}  // namespace
+
+std::optional<Record> PickBySql(LoginSession& login, const QString& sql, const QString& captions,
+                                PickRows rows) {
+    auto selector = NewReferenceSelector(login);
+    if (rows == PickRows::Several && !selector->Prepare(1, 0)) return std::nullopt;
+    if (!selector->SetupBySql(sql, captions)) return std::nullopt;
+    return ShowAndChoose(*selector);
+}
+
+std::optional<Record> PickByKind(LoginSession& login, const QString& kind,
+                                 const QString& condition) {
+    auto selector = NewReferenceSelector(login);
+    if (!selector->SetupByKind(kind, condition)) return std::nullopt;
+    return ShowAndChoose(*selector);
+}
+
+QString FieldText(const Record& row, const QString& field) {
+    return VarToStr(row.Field(field));
+}
+
+std::optional<QString> PickFieldBySql(LoginSession& login, const QString& sql,
+                                      const QString& captions, const QString& field) {
+    const auto row = PickBySql(login, sql, captions);
+    if (!row) return std::nullopt;
+    return FieldText(*row, field);
+}
+
+std::optional<QString> PickFieldByKind(LoginSession& login, const QString& kind,
+                                       const QString& condition, const QString& field) {
+    const auto row = PickByKind(login, kind, condition);
+    if (!row) return std::nullopt;
+    return FieldText(*row, field);
+}
+
+std::optional<PickedRow> PickRule(LoginSession& login, const QString& typed) {
+    return CodeAndName(PickBySql(login, RulePickSql(typed, TypedText::Pattern), kRulePickCaptions),
+                       QStringLiteral("ruleId"), QStringLiteral("ruleName"));
+}
+
+std::optional<PickedInventory> PickInventory(LoginSession& login, const QString& typed,
+                                             InventoryPickFor window, bool restrictToRecordRights) {
+    const QString rights = restrictToRecordRights ? login.RecordRights(QStringLiteral("inventory"),
+                                                                       QString(), kRecordAccess)
+                                                  : QString();
+    // The entry window's dialog is set up without being prepared.
+    const PickRows rows =
+        window == InventoryPickFor::EntryWindow ? PickRows::One : PickRows::Several;
+    const auto row = PickBySql(login, InventoryPickSql(typed, rights, window),
+                               InventoryPickCaptions(window), rows);
+    if (!row) return std::nullopt;
+    const auto field = [&row](const char* name) {
+        return FieldText(*row, QString::fromLatin1(name)).trimmed();
+    };
+    return PickedInventory{
+        {field("cInvCode"), field("cInvName")}, field("cInvCCode"), field("cInvCName")};
+}
+
+std::optional<PickedRow> PickInventoryClass(LoginSession& login, const QString& typed) {
+    return CodeAndName(
+        PickByKind(login, QStringLiteral("inventoryclass"), ClassPickCondition(typed)),
+        QStringLiteral("cInvCCode"), QStringLiteral("cInvCName"));
+}
+
+std::optional<QString> PickVendor(LoginSession& login, const QString& typed) {
+    return TrimmedField(PickByKind(login, QStringLiteral("vendor"), VendorPickCondition(typed)),
+                        QStringLiteral("cVenCode"));
+}
+
+std::optional<QString> PickWarehouse(LoginSession& login, const QString& typed) {
+    const QString rights =
+        login.RecordRights(QStringLiteral("warehouse"), QString(), kRecordAccess);
+    return TrimmedField(
+        PickByKind(login, QStringLiteral("warehouse"), WarehousePickCondition(typed, rights)),
+        QStringLiteral("cWhCode"));
+}
+
+std::optional<QString> PickPosition(LoginSession& login, const QString& typed,
+                                    const QString& warehouseCode) {
+    return TrimmedField(
+        PickByKind(login, QStringLiteral("position"), PositionPickCondition(typed, warehouseCode)),
+        QStringLiteral("cPosCode"));
+}
+
+std::optional<QString> PickUnit(LoginSession& login, const QString& typed,
+                                const QString& unitGroupCode) {
+    return TrimmedField(PickByKind(login, QStringLiteral("computationunit"),
+                                   UnitPickCondition(typed, unitGroupCode)),
+                        QStringLiteral("cComunitCode"));
+}
+
+std::optional<QString> PickUserDefine(LoginSession& login, const QString& listId,
+                                      const QString& caption, const QString& typed) {
+    return TrimmedField(PickBySql(login, UserDefinePickSql(listId, typed),
+                                  caption + kUserDefinePickCaptionsAfterList),
+                        QStringLiteral("cValue"));
+}
+
+}  // namespace tessarin::lookups
