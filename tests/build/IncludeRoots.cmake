@@ -25,6 +25,10 @@ set(include_cases
     history    barcodes/frmInventoryBarCodeList.h    refused
     entry      rules/frmRuleItemSetting.h            compiles
     entry      barcodes/frmInventoryBarCodeList.h    compiles
+    entry      host/StandInLogin.h                   refused
+    entry      gui/QtUi.h                            refused
+    host       frame/FramedForm.h                    refused
+    host       common/host/LoginSession.h            compiles
     ormalind   common/Ui.h                           refused
 )
 
