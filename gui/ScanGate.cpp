@@ -59,11 +59,19 @@ ScanSettings ScanSettings::Read() {
     return ReadFrom(settings);
 }
 
-ScanGate::ScanGate(ScanSettings settings, QObject* parent) : QObject(parent), settings_(settings) {
+ScanGate::ScanGate(ScanSettings settings, QObject* parent)
+    : QObject(parent),
+      settings_(settings),
+      blockedKeys_(BlockedByBox, [this](QWidget& window, std::unique_ptr<QKeyEvent> key) {
+          return HoldBlockedKey(window, std::move(key));
+      }) {
     qApp->installEventFilter(this);
+    qApp->installNativeEventFilter(&blockedKeys_);
 }
 
-ScanGate::~ScanGate() = default;
+ScanGate::~ScanGate() {
+    qApp->removeNativeEventFilter(&blockedKeys_);
+}
 
 void ScanGate::HoldScansFrom(QWidget& dialog) {
     dialog.setProperty(kHoldsScans, true);
@@ -72,6 +80,24 @@ void ScanGate::HoldScansFrom(QWidget& dialog) {
 bool ScanGate::BoxOpen() {
     const QWidget* modal = QApplication::activeModalWidget();
     return modal && modal->property(kHoldsScans).toBool();
+}
+
+bool ScanGate::BlockedByBox(const QWidget& window) {
+    const QWidget* box = QApplication::activeModalWidget();
+    return box && box->property(kHoldsScans).toBool() && &window != box &&
+           !box->isAncestorOf(&window);
+}
+
+bool ScanGate::HoldBlockedKey(QWidget& window, std::unique_ptr<QKeyEvent> key) {
+    if (key->type() == QEvent::KeyPress) {
+        if (key->timestamp() != 0) lastKeyAt_ = key->timestamp();
+        sinceKey_.start();
+        heldPresses_.insert(key->key());
+    } else {
+        heldPresses_.remove(key->key());
+    }
+    held_.push_back({std::move(key), &window});
+    return true;
 }
 
 void ScanGate::HoldWhileScanning() {

@@ -7,6 +7,8 @@
 #include <deque>
 #include <memory>
 
+#include "BlockedWindowKeys.h"
+
 class QEvent;
 class QKeyEvent;
 class QSettings;
@@ -63,6 +65,10 @@ protected:
 
 private:
     static bool BoxOpen();
+    // A window below a box of the gate: the keys the window system still sends it are a
+    // scan's that was on its way when the box opened.
+    static bool BlockedByBox(const QWidget& window);
+    bool HoldBlockedKey(QWidget& window, std::unique_ptr<QKeyEvent> key);
     bool IsWaitDialog(QObject* watched) const;
     // Ctrl+] or the substitute into a scan field: the GS separator goes into its text.
     bool TypeSeparator(const QKeyEvent& key);
@@ -91,6 +97,7 @@ private:
     };
     Judged passed_;
     QElapsedTimer sinceKey_;  // since the last key came in, on this side
+    BlockedWindowKeys blockedKeys_;
 };
 
 }  // namespace tessarin::gui

@@ -14,7 +14,8 @@ PACKAGES=(
     libzint-dev zbar-tools zxing-cpp-tools dmtx-utils
     fonts-wqy-microhei fonts-arphic-uming fonts-arphic-ukai
     xvfb xauth fonts-noto-cjk fonts-dejavu-core poppler-utils unzip libqt6svg6 qt6-qpa-plugins
-    python3-openpyxl xdotool libzip-dev
+    python3-openpyxl xdotool libzip-dev libxkbcommon-x11-dev libxcb1-dev
+    fcitx5 fcitx5-chinese-addons fcitx5-frontend-qt6
     libcups2-dev cups-daemon cups-client nodejs
 )
 if [ "${1:-}" = "--fuzz" ]; then

@@ -511,6 +511,70 @@ TEST_F(InListScanTest, APersonsEnterAnswersTheBoxOfARefusedScanAndTheNextScanGoe
     EXPECT_EQ(states, (QStringList{"0", "1"}));
 }
 
+// Keys the window system still sends to the list after a refusal's box has opened: on a busy
+// machine the focus reaches the box a while after Qt shows it, and a scan typed meanwhile goes
+// to the list, which the box blocks. The test holds that state: the box is open and the X focus
+// is given back to the list window before the next scan is typed. The scan is entered after the
+// user closes the box, in its own row.
+TEST_F(InListScanTest, AScanSentToTheListWhileABoxBlocksItIsEnteredAfterTheBox) {
+    const ScannedBarCode refused{
+        "00" + QStringLiteral("0811") + zeros, {}, QStringLiteral("NOSUCH")};
+    const ScannedBarCode next{"00" + QStringLiteral("0812") + zeros,
+                              "00" + QStringLiteral("0812") + zeros, zeros};
+    QStringList shown, states;
+    bool boxStayedOpen = false;
+    WhenFormShown(QStringLiteral("frmInventoryBarCodeList"), [&](gui::FormView& list) {
+        gui::GridView* grid = list.GridOf(QStringLiteral("sgBarCodes"));
+        ASSERT_NE(grid, nullptr);
+        const int before = grid->Model().Rows();
+        ClickCell(grid, 1, kBarCodeCol);
+        QProcess scanner, behindTheBox;
+        int stage = 0;
+        QTimer user;
+        QObject::connect(&user, &QTimer::timeout, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (stage == 0 && box && scanner.state() == QProcess::NotRunning) {
+                behindTheBox.start(QStringLiteral("xdotool"), {QStringLiteral("-")});
+                behindTheBox.write("windowfocus --sync " +
+                                   QByteArray::number(qulonglong(list.window()->winId())) + '\n' +
+                                   ScannerScript({next}, 2));
+                behindTheBox.closeWriteChannel();
+                stage = 1;
+            } else if (stage == 1 && behindTheBox.state() == QProcess::NotRunning) {
+                boxStayedOpen = box != nullptr;
+                if (box)
+                    QTest::mouseClick(static_cast<QWidget*>(box->buttons().constFirst()),
+                                      Qt::LeftButton);
+                stage = 2;
+            }
+        });
+        user.start(100);
+        scanner.start(QStringLiteral("xdotool"), {QStringLiteral("-")});
+        ASSERT_TRUE(scanner.waitForStarted()) << "xdotool (scripts/install-deps.sh)";
+        scanner.write(ScannerScript({refused}, 2));
+        scanner.closeWriteChannel();
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                return stage == 2 &&
+                       CountStored(session.Connection(), "SCANPAD", "SCANZERO") == 1 &&
+                       grid->Model().Rows() == before + 2;
+            },
+            60000));
+        user.stop();
+        EXPECT_EQ(behindTheBox.exitCode(), 0) << behindTheBox.readAllStandardError().toStdString();
+        for (int r = before; r < grid->Model().Rows(); ++r) {
+            shown << grid->Model().TextMatrix(r, kBarCodeCol);
+            states << grid->Model().TextMatrix(r, kStateCol);
+        }
+        AnswerBox(QStringLiteral("否"));
+        QTest::keyClick(grid, Qt::Key_F4, Qt::ControlModifier);
+    });
+    clsTessarin().ShowBarCodeManageWindow(session.Login());
+    EXPECT_TRUE(boxStayedOpen);
+    EXPECT_EQ(shown, (QStringList{refused.typed, next.typed}));
+    EXPECT_EQ(states, (QStringList{"0", "1"}));
+}
+
 INSTANTIATE_TEST_SUITE_P(Scanner, InListScanArrival,
                          ::testing::Values(Arrival::AsTyped, Arrival::Queued),
                          [](const auto& info) {
