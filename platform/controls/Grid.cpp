@@ -142,6 +142,19 @@ void Grid::LoadRows(std::shared_ptr<const GridRowSource> source, std::vector<int
     rows_ = cells_.Rows();
 }
 
+int Grid::LoadGrownRows(const GridRowSource& source) {
+    const GridCells::Added added = cells_.LoadGrown(source);
+    if (added.count == 0) return 0;
+    changes_.Rows({RowsChange::Kind::Inserted, added.row, added.count});
+    if (added.row < rows_) {
+        if (editing_ && editRow_ >= added.row) editRow_ += added.count;
+        if (row_ >= added.row) row_ += added.count;
+        if (rowSel_ >= added.row) rowSel_ += added.count;
+    }
+    rows_ += added.count;
+    return added.count;
+}
+
 void Grid::RemoveItem(int row) {
     CheckRow(row);
     if (editing_) {

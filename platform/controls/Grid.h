@@ -84,6 +84,11 @@ public:
     // a row's texts are read when a cell is read and copied into the grid when one is written.
     // Raises no event.
     void LoadRows(std::shared_ptr<const GridRowSource> source, std::vector<int> columnMap);
+    // Shows the rows a loaded source has gained since (a list still being counted), after the
+    // last row of it the grid shows, as AddItem would; answers how many. Raises no event.
+    int LoadGrownRows(const GridRowSource& source);
+    // Entries holding the grid's rows: a loaded source's rows in a row take one however many.
+    std::size_t RowEntries() const { return cells_.RowEntries(); }
 
     // Current cell and selection. Writing Row or Col moves the current cell and raises EnterCell
     // when the cell changes; the selection collapses onto the new current cell.

@@ -17,8 +17,9 @@ int GridCells::HeightOf(RowRef ref) const {
     return own ? own->height : defaultRowHeight_;
 }
 
-void GridCells::Release(RowRef ref) {
-    totalHeight_ -= HeightOf(ref);
+void GridCells::Release(const RowSequence::Run& run) {
+    const RowRef ref = run.first;
+    totalHeight_ -= (long long)HeightOf(ref) * (long long)run.count;
     switch (ref.kind) {
         case RowRef::Kind::Own:
             own_[ref.index] = OwnRow{};
@@ -26,7 +27,8 @@ void GridCells::Release(RowRef ref) {
             break;
         case RowRef::Kind::Loaded: {
             Loaded& loaded = loaded_[ref.source];
-            if (--loaded.shownRows == 0) loaded = Loaded{};
+            loaded.shownRows -= run.count;
+            if (loaded.shownRows == 0) loaded = Loaded{};
             break;
         }
         case RowRef::Kind::Empty:
@@ -40,7 +42,7 @@ GridCells::OwnRow& GridCells::MakeOwn(int row) {
     OwnRow own{std::vector<Cell>(cols_), defaultRowHeight_, false, true};
     if (ref.kind == RowRef::Kind::Loaded)
         for (int c = 0; c < cols_; ++c) own.cells[c].text = Text(row, c);
-    Release(ref);
+    Release({ref, 1});
     const std::uint32_t slot = StoreOwn(std::move(own));
     rows_.Set(row, {RowRef::Kind::Own, 0, slot});
     return own_[slot];
@@ -70,8 +72,8 @@ void GridCells::SetCols(int cols) {
 void GridCells::SetRows(int rows) {
     const std::size_t size = std::size_t(rows);
     if (size < rows_.Size())
-        rows_.Visit(size, [this](RowRef ref) {
-            Release(ref);
+        rows_.VisitRuns(size, [this](const RowSequence::Run& run) {
+            Release(run);
             return true;
         });
     totalHeight_ += (long long)std::max<std::ptrdiff_t>(0, rows - Rows()) * defaultRowHeight_;
@@ -93,22 +95,28 @@ void GridCells::Insert(int row, const std::vector<QString>& texts) {
 }
 
 void GridCells::RemoveRow(int row) {
-    Release(rows_.Erase(row));
+    Release({rows_.Erase(row), 1});
 }
 
 void GridCells::Clear() {
-    for (int row = 0; row < Rows(); ++row) {
-        const RowRef ref = rows_.At(row);
-        if (ref.kind == RowRef::Kind::Empty) continue;
-        OwnRow* own = ref.kind == RowRef::Kind::Own ? &own_[ref.index] : nullptr;
+    // Run by run: a loaded source's rows become one run of empty rows.
+    std::vector<RowSequence::Run> runs;
+    rows_.VisitRuns(0, [&](const RowSequence::Run& run) {
+        OwnRow* own = run.first.kind == RowRef::Kind::Own ? &own_[run.first.index] : nullptr;
         if (own && (own->height != defaultRowHeight_ || own->merge)) {
             for (Cell& cell : own->cells) cell = Cell{};
-            continue;
+            runs.push_back(run);
+            return true;
         }
-        Release(ref);
-        totalHeight_ += defaultRowHeight_;
-        rows_.Set(row, {});
-    }
+        Release(run);
+        totalHeight_ += (long long)defaultRowHeight_ * (long long)run.count;
+        if (!runs.empty() && runs.back().first == RowRef{})
+            runs.back().count += run.count;
+        else
+            runs.push_back({RowRef{}, run.count});
+        return true;
+    });
+    rows_.Assign(runs);
 }
 
 void GridCells::Load(std::shared_ptr<const GridRowSource> source, std::vector<int> columnMap) {
@@ -118,10 +126,33 @@ void GridCells::Load(std::shared_ptr<const GridRowSource> source, std::vector<in
     auto slot = std::find_if(loaded_.begin(), loaded_.end(),
                              [](const Loaded& loaded) { return !loaded.source; });
     if (slot == loaded_.end()) slot = loaded_.insert(loaded_.end(), Loaded{});
-    *slot = Loaded{std::move(source), std::move(columnMap), std::size_t(count)};
+    *slot = Loaded{std::move(source), std::move(columnMap), std::size_t(count), std::size_t(count)};
     const auto id = std::uint32_t(slot - loaded_.begin());
-    for (int i = 0; i < count; ++i) rows_.Append({RowRef::Kind::Loaded, id, std::uint32_t(i)});
+    rows_.AppendRun({RowRef::Kind::Loaded, id, 0}, std::size_t(count));
     totalHeight_ += (long long)count * defaultRowHeight_;
+}
+
+GridCells::Added GridCells::LoadGrown(const GridRowSource& source) {
+    auto slot = std::find_if(loaded_.begin(), loaded_.end(),
+                             [&](const Loaded& loaded) { return loaded.source.get() == &source; });
+    if (slot == loaded_.end()) return {};
+    const int count = source.RowCount();
+    if (count <= int(slot->takenRows)) return {};
+    const auto id = std::uint32_t(slot - loaded_.begin());
+    // After the last row shown of the source: rows added by hand after it stay last.
+    std::size_t at = 0;
+    std::size_t end = 0;
+    rows_.VisitRuns(0, [&](const RowSequence::Run& run) {
+        end += run.count;
+        if (run.first.kind == RowRef::Kind::Loaded && run.first.source == id) at = end;
+        return true;
+    });
+    const std::size_t added = std::size_t(count) - slot->takenRows;
+    rows_.InsertRun(at, {RowRef::Kind::Loaded, id, std::uint32_t(slot->takenRows)}, added);
+    slot->takenRows = std::size_t(count);
+    slot->shownRows += added;
+    totalHeight_ += (long long)added * defaultRowHeight_;
+    return {int(at), int(added)};
 }
 
 QString GridCells::RowTexts::Text(int col) const {

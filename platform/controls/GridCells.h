@@ -29,6 +29,15 @@ public:
     void Clear();  // every row empty; heights and merge flags stay
     // Appends every row of the source; grid column c shows field columnMap[c].
     void Load(std::shared_ptr<const GridRowSource> source, std::vector<int> columnMap);
+    // Rows the source has gained since it was loaded, shown after the last row shown of it.
+    // Answers where they went and how many (0 when the source is not shown or has not grown).
+    struct Added {
+        int row = 0;
+        int count = 0;
+    };
+    Added LoadGrown(const GridRowSource& source);
+    // Entries that hold the rows (a loaded source's rows in a row take one).
+    std::size_t RowEntries() const { return rows_.Entries(); }
 
     // One row's texts, read without finding the row again for each: valid while the cells do
     // not change. A column outside the grid reads as empty.
@@ -71,12 +80,14 @@ private:
         std::shared_ptr<const GridRowSource> source;
         std::vector<int> columnMap;
         std::size_t shownRows = 0;  // the source is let go when none is shown any more
+        std::size_t takenRows = 0;  // rows of the source loaded so far
     };
 
     const OwnRow* OwnOf(RowRef ref) const;
     OwnRow& MakeOwn(int row);            // answers the row's own storage, copying its texts in
     std::uint32_t StoreOwn(OwnRow own);  // answers its slot
-    void Release(RowRef ref);  // the row is gone: frees its storage or its hold on a source
+    // The rows are gone: frees their storage or their hold on a source.
+    void Release(const RowSequence::Run& run);
     int HeightOf(RowRef ref) const;
 
     int cols_ = 0;

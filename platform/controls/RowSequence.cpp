@@ -22,7 +22,8 @@ struct RowSequence::Node {
 
 struct RowSequence::Leaf : Node {
     Leaf() : Node(true) {}
-    RowRef rows[kLeafCapacity];
+    std::size_t rows = 0;  // the rows of its entries
+    Entry entries[kLeafCapacity];
 };
 
 struct RowSequence::Inner : Node {
@@ -83,15 +84,31 @@ void RowSequence::Free(Node* node) {
 }
 
 std::size_t RowSequence::CountOf(const Node* node) {
-    if (node->isLeaf) return node->count;
+    if (node->isLeaf) return static_cast<const Leaf*>(node)->rows;
     return static_cast<const Inner*>(node)->Total();
+}
+
+RowRef RowSequence::Advance(RowRef ref, std::size_t by) {
+    if (ref.kind == RowRef::Kind::Loaded) ref.index += std::uint32_t(by);
+    return ref;
+}
+
+int RowSequence::EntryIn(const Leaf* leaf, std::size_t& position) {
+    // A leaf of single rows only is read by position.
+    if (leaf->rows == std::size_t(leaf->count)) {
+        const int k = int(position);
+        position = 0;
+        return k;
+    }
+    int k = 0;
+    while (position >= leaf->entries[k].span) position -= leaf->entries[k++].span;
+    return k;
 }
 
 const RowSequence::Leaf* RowSequence::FindLeaf(std::size_t& position) const {
     if (position >= size_) RaiseError(QStringLiteral("表格没有第%1行").arg(position));
     // Rows are mostly read one after the other: the leaf found last often holds the next one.
-    if (lastLeaf_ && position >= lastLeafStart_ &&
-        position - lastLeafStart_ < std::size_t(lastLeaf_->count)) {
+    if (lastLeaf_ && position >= lastLeafStart_ && position - lastLeafStart_ < lastLeaf_->rows) {
         position -= lastLeafStart_;
         return lastLeaf_;
     }
@@ -108,45 +125,90 @@ const RowSequence::Leaf* RowSequence::FindLeaf(std::size_t& position) const {
 
 RowRef RowSequence::At(std::size_t position) const {
     const Leaf* leaf = FindLeaf(position);
-    return leaf->rows[position];
+    const int k = EntryIn(leaf, position);
+    return Advance(leaf->entries[k].first, position);
 }
 
 void RowSequence::Set(std::size_t position, RowRef row) {
-    const Leaf* leaf = FindLeaf(position);
-    const_cast<Leaf*>(leaf)->rows[position] = row;
+    std::size_t within = position;
+    const Leaf* leaf = FindLeaf(within);
+    int k = EntryIn(leaf, within);
+    if (leaf->entries[k].span != 1) {
+        SplitAt(position);
+        SplitAt(position + 1);
+        within = position;
+        leaf = FindLeaf(within);
+        k = EntryIn(leaf, within);
+    }
+    const_cast<Leaf*>(leaf)->entries[k].first = row;
 }
 
-RowSequence::Node* RowSequence::InsertInto(Node* node, std::size_t position, RowRef row) {
+void RowSequence::SplitAt(std::size_t position) {
+    if (position >= size_) return;
+    std::size_t within = position;
+    const Leaf* found = FindLeaf(within);
+    const int k = EntryIn(found, within);
+    if (within == 0) return;
+    auto* leaf = const_cast<Leaf*>(found);
+    const Entry whole = leaf->entries[k];
+    const Entry head{whole.first, std::uint32_t(within)};
+    const Entry tail{Advance(whole.first, within), std::uint32_t(whole.span - within)};
+    if (leaf->count < kLeafCapacity) {  // in place: the leaf's rows stay as they are
+        std::memmove(leaf->entries + k + 2, leaf->entries + k + 1,
+                     sizeof(Entry) * std::size_t(leaf->count - k - 1));
+        leaf->entries[k] = head;
+        leaf->entries[k + 1] = tail;
+        ++leaf->count;
+        return;
+    }
+    const std::size_t start = position - within;
+    EraseEntry(start);
+    InsertEntry(start, head);
+    InsertEntry(position, tail);
+}
+
+RowSequence::Node* RowSequence::InsertInto(Node* node, std::size_t position, const Entry& entry) {
     if (node->isLeaf) {
         auto* leaf = static_cast<Leaf*>(node);
+        int at = 0;
+        if (position == leaf->rows) {
+            at = leaf->count;
+        } else {
+            std::size_t within = position;
+            at = EntryIn(leaf, within);
+        }
         if (leaf->count < kLeafCapacity) {
-            std::memmove(leaf->rows + position + 1, leaf->rows + position,
-                         sizeof(RowRef) * (leaf->count - position));
-            leaf->rows[position] = row;
+            std::memmove(leaf->entries + at + 1, leaf->entries + at,
+                         sizeof(Entry) * std::size_t(leaf->count - at));
+            leaf->entries[at] = entry;
             ++leaf->count;
+            leaf->rows += entry.span;
             return nullptr;
         }
         auto* right = new Leaf;
-        if (position == std::size_t(kLeafCapacity)) {  // appending: the full leaf stays full
-            right->rows[0] = row;
+        if (at == kLeafCapacity) {  // appending: the full leaf stays full
+            right->entries[0] = entry;
             right->count = 1;
+            right->rows = entry.span;
             return right;
         }
         const int half = kLeafCapacity / 2;
-        std::memcpy(right->rows, leaf->rows + half, sizeof(RowRef) * (kLeafCapacity - half));
+        std::memcpy(right->entries, leaf->entries + half, sizeof(Entry) * (kLeafCapacity - half));
         right->count = kLeafCapacity - half;
+        for (int j = 0; j < right->count; ++j) right->rows += right->entries[j].span;
         leaf->count = half;
-        if (position <= std::size_t(half))
-            InsertInto(leaf, position, row);
+        leaf->rows -= right->rows;
+        if (at <= half)
+            InsertInto(leaf, position, entry);
         else
-            InsertInto(right, position - half, row);
+            InsertInto(right, position - leaf->rows, entry);
         return right;
     }
     auto* inner = static_cast<Inner*>(node);
     std::size_t within = position;
     const int k = inner->ChildAt(within, true);
-    Node* split = InsertInto(inner->children[k], within, row);
-    inner->AddFrom(k, 1);
+    Node* split = InsertInto(inner->children[k], within, entry);
+    inner->AddFrom(k, std::ptrdiff_t(entry.span));
     if (!split) return nullptr;
     const std::size_t splitSize = CountOf(split);
     inner->ends[k] -= splitSize;  // the later ends stay: the split child comes next
@@ -173,11 +235,10 @@ RowSequence::Node* RowSequence::InsertInto(Node* node, std::size_t position, Row
     return right;
 }
 
-void RowSequence::Insert(std::size_t position, RowRef row) {
-    if (position > size_) RaiseError(QStringLiteral("表格没有第%1行").arg(position));
+void RowSequence::InsertEntry(std::size_t position, const Entry& entry) {
     lastLeaf_ = nullptr;
-    Node* split = InsertInto(root_, position, row);
-    ++size_;
+    Node* split = InsertInto(root_, position, entry);
+    size_ += entry.span;
     if (!split) return;
     auto* root = new Inner;
     const std::size_t splitSize = CountOf(split);
@@ -186,21 +247,44 @@ void RowSequence::Insert(std::size_t position, RowRef row) {
     root_ = root;
 }
 
-RowRef RowSequence::EraseFrom(Node* node, std::size_t position) {
+void RowSequence::Insert(std::size_t position, RowRef row) {
+    InsertRun(position, row, 1);
+}
+
+void RowSequence::InsertRun(std::size_t position, RowRef first, std::size_t count) {
+    if (position > size_) RaiseError(QStringLiteral("表格没有第%1行").arg(position));
+    SplitAt(position);
+    const bool runs = first.kind != RowRef::Kind::Own;
+    while (count > 0) {
+        const std::size_t span = runs ? std::min<std::size_t>(count, UINT32_MAX) : 1;
+        InsertEntry(position, {first, std::uint32_t(span)});
+        first = Advance(first, span);
+        position += span;
+        count -= span;
+    }
+}
+
+void RowSequence::AppendRun(RowRef first, std::size_t count) {
+    InsertRun(size_, first, count);
+}
+
+RowSequence::Entry RowSequence::EraseFrom(Node* node, std::size_t position) {
     if (node->isLeaf) {
         auto* leaf = static_cast<Leaf*>(node);
-        const RowRef erased = leaf->rows[position];
-        std::memmove(leaf->rows + position, leaf->rows + position + 1,
-                     sizeof(RowRef) * (leaf->count - position - 1));
+        const int k = EntryIn(leaf, position);
+        const Entry erased = leaf->entries[k];
+        std::memmove(leaf->entries + k, leaf->entries + k + 1,
+                     sizeof(Entry) * std::size_t(leaf->count - k - 1));
         --leaf->count;
+        leaf->rows -= erased.span;
         return erased;
     }
     auto* inner = static_cast<Inner*>(node);
     std::size_t within = position;
     const int k = inner->ChildAt(within, false);
     Node* child = inner->children[k];
-    const RowRef erased = EraseFrom(child, within);
-    inner->AddFrom(k, -1);
+    const Entry erased = EraseFrom(child, within);
+    inner->AddFrom(k, -std::ptrdiff_t(erased.span));
     if (inner->SizeOf(k) == 0) {
         Free(child);
         inner->DropSlot(k);
@@ -210,8 +294,9 @@ RowRef RowSequence::EraseFrom(Node* node, std::size_t position) {
         auto* a = static_cast<Leaf*>(inner->children[left]);
         auto* b = static_cast<Leaf*>(inner->children[left + 1]);
         if (a->count + b->count <= kLeafCapacity * 3 / 4) {
-            std::memcpy(a->rows + a->count, b->rows, sizeof(RowRef) * b->count);
+            std::memcpy(a->entries + a->count, b->entries, sizeof(Entry) * std::size_t(b->count));
             a->count += b->count;
+            a->rows += b->rows;
             inner->ends[left] = inner->ends[left + 1];
             Free(b);
             inner->DropSlot(left + 1);
@@ -220,11 +305,10 @@ RowRef RowSequence::EraseFrom(Node* node, std::size_t position) {
     return erased;
 }
 
-RowRef RowSequence::Erase(std::size_t position) {
-    if (position >= size_) RaiseError(QStringLiteral("表格没有第%1行").arg(position));
+RowSequence::Entry RowSequence::EraseEntry(std::size_t position) {
     lastLeaf_ = nullptr;
-    const RowRef erased = EraseFrom(root_, position);
-    --size_;
+    const Entry erased = EraseFrom(root_, position);
+    size_ -= erased.span;
     // A root with one child gives way to it.
     while (!root_->isLeaf && root_->count <= 1) {
         auto* inner = static_cast<Inner*>(root_);
@@ -235,35 +319,58 @@ RowRef RowSequence::Erase(std::size_t position) {
     return erased;
 }
 
-void RowSequence::Rebuild(const std::vector<RowRef>& rows) {
+RowRef RowSequence::Erase(std::size_t position) {
+    if (position >= size_) RaiseError(QStringLiteral("表格没有第%1行").arg(position));
+    SplitAt(position);
+    SplitAt(position + 1);
+    return EraseEntry(position).first;
+}
+
+void RowSequence::Rebuild(const std::vector<Entry>& entries) {
     lastLeaf_ = nullptr;
     Free(root_);
     root_ = new Leaf;
     size_ = 0;
-    for (const RowRef& row : rows) Append(row);
+    for (const Entry& entry : entries) InsertEntry(size_, entry);
+}
+
+void RowSequence::Assign(const std::vector<Run>& runs) {
+    lastLeaf_ = nullptr;
+    Free(root_);
+    root_ = new Leaf;
+    size_ = 0;
+    for (const Run& run : runs) AppendRun(run.first, run.count);
 }
 
 void RowSequence::Resize(std::size_t size, RowRef fill) {
     if (size >= size_) {
+        // Empty rows come as one run; others are appended as rows of their own.
+        if (fill.kind == RowRef::Kind::Empty) {
+            AppendRun(fill, size - size_);
+            return;
+        }
         while (size_ < size) Append(fill);
         return;
     }
-    // A short cut: erase row by row; a long one: build the kept rows anew.
+    // A short cut: erase entry by entry; a long one: build the kept entries anew.
+    SplitAt(size);
     if (size_ - size <= kLeafCapacity) {
-        while (size_ > size) Erase(size_ - 1);
+        while (size_ > size) EraseEntry(size);
         return;
     }
-    std::vector<RowRef> kept;
-    kept.reserve(size);
-    Visit(0, [&](RowRef row) {
-        if (kept.size() == size) return false;
-        kept.push_back(row);
+    std::vector<Entry> kept;
+    std::size_t rows = 0;
+    VisitEntries(0, [&](const Entry& entry) {
+        if (rows == size) return false;
+        kept.push_back(entry);
+        rows += entry.span;
         return true;
     });
     Rebuild(kept);
 }
 
-void RowSequence::Visit(std::size_t first, const std::function<bool(RowRef)>& visit) const {
+void RowSequence::VisitEntries(std::size_t first,
+                               const std::function<bool(const Entry&)>& visit) const {
     if (first >= size_) return;
     // Depth-first over the leaves, starting at the one that holds `first`.
     struct Frame {
@@ -279,11 +386,16 @@ void RowSequence::Visit(std::size_t first, const std::function<bool(RowRef)>& vi
         path.push_back({inner, k + 1});
         node = inner->children[k];
     }
+    const auto* leaf = static_cast<const Leaf*>(node);
+    int k = EntryIn(leaf, position);
+    // The first entry starts at `first`.
+    const Entry& cut = leaf->entries[k];
+    if (!visit({Advance(cut.first, position), std::uint32_t(cut.span - position)})) return;
+    ++k;
     for (;;) {
-        const auto* leaf = static_cast<const Leaf*>(node);
-        for (int i = int(position); i < leaf->count; ++i)
-            if (!visit(leaf->rows[i])) return;
-        position = 0;
+        for (int i = k; i < leaf->count; ++i)
+            if (!visit(leaf->entries[i])) return;
+        k = 0;
         while (!path.empty() && path.back().next >= path.back().node->count) path.pop_back();
         if (path.empty()) return;
         Frame& top = path.back();
@@ -293,7 +405,29 @@ void RowSequence::Visit(std::size_t first, const std::function<bool(RowRef)>& vi
             path.push_back({inner, 1});
             node = inner->children[0];
         }
+        leaf = static_cast<const Leaf*>(node);
     }
+}
+
+void RowSequence::Visit(std::size_t first, const std::function<bool(RowRef)>& visit) const {
+    VisitEntries(first, [&](const Entry& entry) {
+        for (std::uint32_t i = 0; i < entry.span; ++i)
+            if (!visit(Advance(entry.first, i))) return false;
+        return true;
+    });
+}
+
+void RowSequence::VisitRuns(std::size_t first, const std::function<bool(const Run&)>& visit) const {
+    VisitEntries(first, [&](const Entry& entry) { return visit({entry.first, entry.span}); });
+}
+
+std::size_t RowSequence::Entries() const {
+    std::size_t entries = 0;
+    VisitEntries(0, [&](const Entry&) {
+        ++entries;
+        return true;
+    });
+    return entries;
 }
 
 }  // namespace tessarin::controls

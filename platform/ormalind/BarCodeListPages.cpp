@@ -1,6 +1,8 @@
 #include "ormalind/BarCodeListPages.h"
 
+#include <algorithm>
 #include <climits>
+#include <iterator>
 
 #include "db/Connection.h"
 #include "db/Recordset.h"
@@ -11,12 +13,21 @@ namespace tessarin::ormalind {
 BarCodeListPages::BarCodeListPages(std::shared_ptr<ServiceContext> context,
                                    ListPageStatements statements, Size size)
     : context_(std::move(context)), statements_(std::move(statements)), size_(size) {
-    {
-        auto rs = context_->Db().QueryHandedIn(statements_.count, statements_.tables);
-        ++statementsRun_;
-        const qlonglong count = rs->Eof() ? 0 : rs->Value(0).toLongLong();
-        count_ = int(std::min<qlonglong>(count, INT_MAX));
-    }
+    CountMore();
+    ReadFirstPage();
+}
+
+BarCodeListPages::BarCodeListPages(const BarCodeListPages& before, std::vector<CountStep> steps)
+    : context_(before.context_),
+      statements_(before.statements_),
+      size_(before.size_),
+      counted_(before.counted_),
+      steps_(std::move(steps)) {
+    count_ = steps_.empty() ? 0 : int(std::min<qlonglong>(steps_.back().end, INT_MAX));
+    ReadFirstPage();
+}
+
+void BarCodeListPages::ReadFirstPage() {
     auto first = std::make_shared<const BarCodeTable>(Read(statements_.first, {size_.pageRows}));
     for (int i = 0; i < first->FieldCount(); ++i) names_ << first->FieldName(i);
     keyField_ = first->IndexOf(statements_.keyField);
@@ -24,6 +35,37 @@ BarCodeListPages::BarCodeListPages(std::shared_ptr<ServiceContext> context,
         bounds_[0] = {first->Text(0, keyField_), first->Text(first->RowCount() - 1, keyField_)};
     recent_.push_front(0);
     pages_[0] = {std::move(first), recent_.begin()};
+}
+
+bool BarCodeListPages::CountMore() {
+    if (counted_) return true;
+    const QVariant rows(size_.countRows);
+    auto rs = steps_.empty()
+                  ? context_->Db().QueryHandedIn(statements_.countFirst, statements_.tables, {rows})
+                  : context_->Db().QueryHandedIn(statements_.countAfter, statements_.tables,
+                                                 {steps_.back().lastKey, rows});
+    ++statementsRun_;
+    const qlonglong counted = rs->Eof() ? 0 : rs->Value(0).toLongLong();
+    if (counted > 0) {
+        QString last = rs->Value(1).toString();
+        if (last.isNull()) last = QStringLiteral("");
+        steps_.push_back({(steps_.empty() ? 0 : steps_.back().end) + counted, last});
+    }
+    counted_ = counted < size_.countRows;
+    count_ = steps_.empty() ? 0 : int(std::min<qlonglong>(steps_.back().end, INT_MAX));
+    return counted_;
+}
+
+std::shared_ptr<BarCodeListPages> BarCodeListPages::WithoutRow(int place) const {
+    std::vector<CountStep> steps = steps_;
+    // The step that held the row and every one after it end a row earlier; its last key stays
+    // the bound between steps, whether a row still has it or not.
+    auto held = std::find_if(steps.begin(), steps.end(),
+                             [&](const CountStep& step) { return place < step.end; });
+    for (auto step = held; step != steps.end(); ++step) --step->end;
+    if (held != steps.end() && held->end == (held == steps.begin() ? 0 : std::prev(held)->end))
+        steps.erase(held);
+    return std::shared_ptr<BarCodeListPages>(new BarCodeListPages(*this, std::move(steps)));
 }
 
 int BarCodeListPages::IndexOf(const QString& name) const {
@@ -70,9 +112,19 @@ BarCodeTable BarCodeListPages::Fetch(int page) const {
     if (auto next = bounds_.find(page + 1); next != bounds_.end())
         key = KeyOf(statements_.keyBack, {next->second.first, size_.pageRows - 1});
     else
-        key = KeyOf(statements_.keyAt, {qlonglong(page) * size_.pageRows});
+        key = KeyAtPlace(qlonglong(page) * size_.pageRows);
     if (key.isNull()) return {};
     return Read(statements_.from, {key, rows});
+}
+
+QString BarCodeListPages::KeyAtPlace(qlonglong place) const {
+    // The last step that ends at or before the place: its last key is counted from.
+    auto after =
+        std::upper_bound(steps_.begin(), steps_.end(), place,
+                         [](qlonglong at, const CountStep& step) { return at < step.end; });
+    if (after == steps_.begin()) return KeyOf(statements_.keyAt, {place});
+    const CountStep& step = *std::prev(after);
+    return KeyOf(statements_.keyAfter, {step.lastKey, place - step.end});
 }
 
 BarCodeTable BarCodeListPages::Read(const QString& sql, const QVariantList& params) const {

@@ -58,8 +58,8 @@ QString BarCodeSetManager::ListStatement(const QString& condition) {
            QStringLiteral(" ORDER BY InventoryBarCodeSet.cBarCode");
 }
 
-std::shared_ptr<const BarCodeListPages> BarCodeSetManager::ListPages(
-    const QString& condition, BarCodeListPages::Size size) const {
+std::shared_ptr<BarCodeListPages> BarCodeSetManager::ListPages(const QString& condition,
+                                                               BarCodeListPages::Size size) const {
     const QString where = WhereClause(condition);
     // Without a condition the count and the keys need no join: each reads the key's index only.
     const QString from = where.isEmpty() ? QStringLiteral(" FROM InventoryBarCodeSet") : kListFrom;
@@ -69,16 +69,23 @@ std::shared_ptr<const BarCodeListPages> BarCodeSetManager::ListPages(
     const QString rows = kListSelect + kListFrom;
     const QString keys = QStringLiteral("SELECT ") + kListKey + from;
     ListPageStatements s;
-    s.count = QStringLiteral("SELECT count(*)") + from + where;
+    // A count step: the rows up to a number and the last of their keys, over the key's index.
+    const QString countOf = QStringLiteral("SELECT count(*), max(k) FROM (SELECT ") + kListKey +
+                            QStringLiteral(" AS k") + from;
+    const QString counted = ascending + QStringLiteral(" LIMIT ?) AS counted");
+    s.countFirst = countOf + where + counted;
+    s.countAfter = countOf + keyed + QStringLiteral(" > ?") + counted;
     s.first = rows + where + ascending + QStringLiteral(" LIMIT ?");
     s.from = rows + keyed + QStringLiteral(" >= ?") + ascending + QStringLiteral(" LIMIT ?");
     s.after = rows + keyed + QStringLiteral(" > ?") + ascending + QStringLiteral(" LIMIT ?");
     s.keyAt = keys + where + ascending + QStringLiteral(" LIMIT 1 OFFSET ?");
     s.keyBack = keys + keyed + QStringLiteral(" < ?") + ascending +
                 QStringLiteral(" DESC LIMIT 1 OFFSET ?");
+    s.keyAfter =
+        keys + keyed + QStringLiteral(" > ?") + ascending + QStringLiteral(" LIMIT 1 OFFSET ?");
     s.keyField = QStringLiteral("cbarcode");
     s.tables = kListTables;
-    return std::make_shared<const BarCodeListPages>(context_, std::move(s), size);
+    return std::make_shared<BarCodeListPages>(context_, std::move(s), size);
 }
 
 std::unique_ptr<db::Recordset> BarCodeSetManager::List(const QString& condition) const {

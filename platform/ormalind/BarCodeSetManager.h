@@ -42,8 +42,8 @@ public:
                            const std::function<void(int)>& rowsRead = {}) const;
     // The same rows read a page at a time as they are shown (see BarCodeListPages): the count
     // and the first page now, further pages when their rows are read.
-    std::shared_ptr<const BarCodeListPages> ListPages(const QString& condition = {},
-                                                      BarCodeListPages::Size size = {}) const;
+    std::shared_ptr<BarCodeListPages> ListPages(const QString& condition = {},
+                                                BarCodeListPages::Size size = {}) const;
     // The statement List runs for a condition (refused as List refuses it).
     static QString ListStatement(const QString& condition);
     // The stored barcode, or nullptr.

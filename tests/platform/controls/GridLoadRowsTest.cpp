@@ -14,6 +14,7 @@ public:
         ++reads;
         return QStringLiteral("%1.%2").arg(row).arg(field);
     }
+    void Grow(int rows) { rows_ = rows; }
     mutable int reads = 0;
 
 private:
@@ -96,6 +97,44 @@ TEST_F(GridLoadRowsTest, ShrinkingRowsLetsTheSourceGoAndANewLoadAppends) {
     EXPECT_EQ(grid.TextMatrix(5, 0), QStringLiteral("2.1"));
     grid.Height = 1000;
     EXPECT_EQ(grid.VerticalScrollRange(), (ScrollRange{0, 6 * kDefaultRowHeight - 1000}));
+}
+
+// A source of a hundred million rows is one entry of the grid, cut only where it is written,
+// and rows it gains (a list still being counted) come after its last row, before rows the
+// window added at the end, with the cursor staying on its row.
+TEST(GridLoadRows, ALongSourceIsOneEntryAndRowsItGainsComeAfterItsLastRow) {
+    Grid grid;
+    grid.SetCols(2);
+    grid.SetRows(1);
+    auto big = std::make_shared<NumberedRows>(100'000'000);
+    grid.LoadRows(big, {0, 1});
+    ASSERT_EQ(grid.Rows(), 100'000'001);
+    EXPECT_LE(grid.RowEntries(), 2u);
+    EXPECT_EQ(grid.TextMatrix(100'000'000, 1), QStringLiteral("99999999.1"));
+    grid.SetTextMatrix(50'000'001, 1, QStringLiteral("改"));
+    grid.RemoveItem(2);
+    EXPECT_EQ(grid.TextMatrix(2, 0), QStringLiteral("2.0"));
+    EXPECT_EQ(grid.TextMatrix(50'000'000, 1), QStringLiteral("改"));
+    EXPECT_EQ(grid.TextMatrix(50'000'001, 1), QStringLiteral("50000001.1"));
+    EXPECT_LE(grid.RowEntries(), 6u);
+
+    Grid growing;
+    growing.SetCols(2);
+    growing.SetRows(1);
+    auto counted = std::make_shared<NumberedRows>(3);
+    growing.LoadRows(counted, {0, 1});
+    growing.AddItem(QStringLiteral("新\t行"));
+    growing.SetRow(4);
+    EXPECT_EQ(growing.LoadGrownRows(*counted), 0);
+    growing.TakeChanges();
+    counted->Grow(5);
+    EXPECT_EQ(growing.LoadGrownRows(*counted), 2);
+    ASSERT_EQ(growing.Rows(), 7);
+    EXPECT_EQ(growing.TextMatrix(5, 0), QStringLiteral("4.0"));
+    EXPECT_EQ(growing.TextMatrix(6, 0), QStringLiteral("新"));
+    EXPECT_EQ(growing.Row(), 6);
+    const GridChanges changes = growing.TakeChanges();
+    EXPECT_EQ(changes.rows, (std::vector<RowsChange>{{RowsChange::Kind::Inserted, 4, 2}}));
 }
 
 }  // namespace

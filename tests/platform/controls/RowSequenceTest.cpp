@@ -61,6 +61,54 @@ TEST(RowSequence, KeepsTheOrderOfAPlainVectorThroughRandomEdits) {
     EXPECT_EQ(Contents(rows, 1234), std::vector<RowRef>(expected.begin() + 1234, expected.end()));
 }
 
+// Runs (a loaded source's rows in a row, empty rows) cut by random writes, inserts, erases and
+// resizes give the same rows as a plain vector, and an untouched run stays one entry.
+TEST(RowSequence, RunsCutByRandomEditsKeepTheOrderOfAPlainVector) {
+    RowSequence rows;
+    std::vector<RowRef> expected;
+    rows.AppendRun(RowRef{RowRef::Kind::Loaded, 3, 100}, 50000);
+    for (std::uint32_t i = 0; i < 50000; ++i)
+        expected.push_back({RowRef::Kind::Loaded, 3, 100 + i});
+    rows.AppendRun(RowRef{}, 20000);
+    expected.resize(expected.size() + 20000);
+    rows.InsertRun(10, RowRef{RowRef::Kind::Loaded, 4, 0}, 30000);
+    for (std::uint32_t i = 0; i < 30000; ++i)
+        expected.insert(expected.begin() + 10 + i, RowRef{RowRef::Kind::Loaded, 4, i});
+    EXPECT_EQ(rows.Entries(), 4u);
+    ASSERT_EQ(Contents(rows), expected);
+    std::mt19937 random(27);
+    std::uint32_t next = 0;
+    for (int step = 0; step < 60000; ++step) {
+        const std::size_t size = expected.size();
+        const int action = int(random() % 10);
+        const std::size_t at = size == 0 ? 0 : random() % size;
+        if (action < 3 || size == 0) {
+            rows.Insert(at, Ref(next));
+            expected.insert(expected.begin() + at, Ref(next++));
+        } else if (action < 6) {
+            ASSERT_EQ(rows.Erase(at), expected[at]) << step;
+            expected.erase(expected.begin() + at);
+        } else if (action < 8) {
+            rows.Set(at, {RowRef::Kind::Own, 0, next});
+            expected[at] = {RowRef::Kind::Own, 0, next++};
+        } else {
+            ASSERT_EQ(rows.At(at), expected[at]) << step;
+        }
+        if (step % 20000 == 19999) {
+            rows.Resize(expected.size() - expected.size() / 3);
+            expected.resize(expected.size() - expected.size() / 3);
+            rows.Resize(expected.size() - 100);
+            expected.resize(expected.size() - 100);
+            rows.Resize(expected.size() + 5000);
+            expected.resize(expected.size() + 5000);
+        }
+    }
+    ASSERT_EQ(rows.Size(), expected.size());
+    EXPECT_EQ(Contents(rows), expected);
+    EXPECT_EQ(Contents(rows, 777), std::vector<RowRef>(expected.begin() + 777, expected.end()));
+    EXPECT_LT(rows.Entries(), expected.size());
+}
+
 TEST(RowSequence, ErasingEveryRowLeavesAnEmptySequenceThatTakesRowsAgain) {
     RowSequence rows;
     for (std::uint32_t i = 0; i < 20000; ++i) rows.Append(Ref(i));

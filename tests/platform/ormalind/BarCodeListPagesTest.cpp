@@ -96,6 +96,42 @@ TEST_P(ListPages, AConditionOverTheStockItemsIsReadInPagesToo) {
     }
 }
 
+// Counted 100 rows a step, the list grows step by step to the whole count, a jump past the
+// first step starts from the key counting left nearest before it, and a reading after a row
+// is removed keeps the count less one without counting again.
+TEST_P(ListPages, TheCountGoesOnAStepAtATimeAndARemovedRowKeepsWhatWasCounted) {
+    ASSERT_FALSE(HasFatalFailure());
+    const BarCodeListPages::Size steps{16, 3, 100};
+    for (const QString condition :
+         {QString(), QStringLiteral("InventoryBarCodeSet.bAbandon = 0")}) {
+        SCOPED_TRACE(condition.toStdString());
+        const BarCodeTable whole = BarCodes().ListTable(condition);
+        ASSERT_GT(whole.RowCount(), 300);
+        auto pages = BarCodes().ListPages(condition, steps);
+        EXPECT_EQ(pages->RowCount(), 100);
+        EXPECT_FALSE(pages->Counted());
+        int counts = 0;
+        while (!pages->CountMore()) ++counts;
+        EXPECT_EQ(counts, whole.RowCount() / 100 - 1);
+        ASSERT_EQ(pages->RowCount(), whole.RowCount());
+        const int before = pages->StatementsRun();
+        (void)pages->Text(whole.RowCount() - 50, 0);
+        EXPECT_EQ(pages->StatementsRun() - before, 2);  // the key from the step, then the page
+        ExpectSameRows(*pages, whole, {whole.RowCount() - 1, 250, 99, 100, 101, 0, 399});
+
+        int place = 150;
+        while (BarCodes().IsUsed(whole.Text(place, pages->KeyField()))) ++place;
+        BarCodes().Delete(whole.Text(place, pages->KeyField()));
+        auto after = pages->WithoutRow(place);
+        const BarCodeTable now = BarCodes().ListTable(condition);
+        ASSERT_EQ(after->RowCount(), whole.RowCount() - 1);
+        EXPECT_TRUE(after->Counted());
+        std::vector<int> order;
+        for (int r = now.RowCount() - 1; r >= 0; r -= 3) order.push_back(r);
+        ExpectSameRows(*after, now, order);
+    }
+}
+
 TEST_P(ListPages, AConditionThatMarksAValueOfItsOwnIsRefused) {
     ASSERT_FALSE(HasFatalFailure());
     EXPECT_THROW(BarCodes().ListPages(QStringLiteral("InventoryBarCodeSet.cBarCode > ?"), kSmall),
