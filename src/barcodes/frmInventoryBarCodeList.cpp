@@ -1,5 +1,6 @@
 #include "barcodes/frmInventoryBarCodeList.h"
 
+#include <QTimer>
 #include <algorithm>
 
 #include "barcodes/PickCondition.h"
@@ -81,7 +82,11 @@ frmInventoryBarCodeList::frmInventoryBarCodeList()
     Toolbar1.Button(QStringLiteral("tlbScanRun")).Style = controls::kButtonStyleCheck;
     LayoutDesign();
     SetGrid(sgBarCodes);
-    Register(sgBarCodes, lblScanStatus);
+    Register(sgBarCodes, lblScanStatus, lblRowCount);
+    // A long list is counted a step at a time while the window waits for the user.
+    countTimer_ = std::make_unique<QTimer>();
+    countTimer_->setInterval(0);
+    QObject::connect(countTimer_.get(), &QTimer::timeout, [this] { CountStep(); });
 
     sgBarCodes.EnterCell = [this] { OnEnterCell(); };
     sgBarCodes.KeyDown = [this](int& keyCode, int shift) { OnGridKeyDown(keyCode, shift); };
@@ -117,6 +122,9 @@ void frmInventoryBarCodeList::LayoutDesign() {
     lblScanStatus.Container = &Picture1;
     lblScanStatus.Visible = false;
     controls::Place(lblScanStatus, 120, 180, 3600, 360);
+    lblRowCount.Container = &Picture1;
+    lblRowCount.Alignment = 1;  // right
+    controls::Place(lblRowCount, 8160, 240, 3720, 300);
     sgBarCodes.Left = 0;
     sgBarCodes.Top = Picture1.Top + Picture1.Height;
     sgBarCodes.Width = Width;
@@ -125,8 +133,10 @@ void frmInventoryBarCodeList::LayoutDesign() {
 
 void frmInventoryBarCodeList::Form_Resize() {
     FramedForm::Form_Resize();
-    // The scanning status fills the room left of the title.
+    // The scanning status fills the room left of the title, the row count the room right of it.
     lblScanStatus.Width = std::max(Label1.Left - 240, 0);
+    lblRowCount.Left = Label1.Left + Label1.Width + 120;
+    lblRowCount.Width = std::max(Picture1.Width - lblRowCount.Left - 120, 0);
 }
 
 ormalind::BarCodeSetManager& frmInventoryBarCodeList::BarCodes() const {
@@ -148,7 +158,7 @@ void frmInventoryBarCodeList::InitForm(LoginSession& login, bool pickMode, const
         condition.clear();
     }
     InitFormCommon(login);
-    recordset = FetchList();
+    TakeReading(FetchList());
     editRight = login.RequestRight(kEditRight, kRightAsk);
     columnSet = BuildListColumns(bRef, *serviceRoot->GetDataSourceTypes());
     lastRow = 0;
@@ -181,7 +191,10 @@ void frmInventoryBarCodeList::ReleaseCollections() {
     editSet.reset();
     editRule.reset();
     editAssignment.reset();
+    if (countTimer_) countTimer_->stop();
+    shownRows_.reset();
     recordset.reset();
+    pages.reset();
     columnSet.reset();
 }
 
@@ -214,8 +227,11 @@ void frmInventoryBarCodeList::LoadGrid() {
     const int previousRow = sgBarCodes.Row();
     toolbarRow = 0;
     sgBarCodes.SetRows(1);
-    // The rows are shown from the fetched table itself; a cell is copied only when written.
+    // The cursor's row is counted before the list is shown, so that it can stay there.
+    CountUpTo(previousRow);
+    // The rows are shown from the fetched reading itself; a cell is copied only when written.
     auto rows = std::make_shared<ListTableRows>(recordset);
+    shownRows_ = rows;
     std::vector<int> map(std::size_t(sgBarCodes.Cols()), controls::kNoField);
     map[0] = rows->AddRowNumber();
     if (bRef) map[kPickColumn] = rows->AddConstant(QString());  // no marks after a reload
@@ -227,6 +243,8 @@ void frmInventoryBarCodeList::LoadGrid() {
     map[std::size_t(Col(kColState))] =
         rows->AddConstant(QString::number(int(RowStateKind::Stored)));
     sgBarCodes.LoadRows(rows, map);
+    ShowRowCount();
+    if (pages && !pages->Counted()) countTimer_->start();
     // The cursor stays on the row it was on, as far as the list reaches.
     if (sgBarCodes.Rows() > 1) {
         if (sgBarCodes.Col() < sgBarCodes.FixedCols()) sgBarCodes.SetCol(Col(kColBarCode));
@@ -370,21 +388,60 @@ void frmInventoryBarCodeList::UpdateToolbar() {
     NotifyChanged();
 }
 
-std::shared_ptr<const ormalind::TextRows> frmInventoryBarCodeList::FetchList() const {
-    // The count and the first page; further rows are read as the grid shows them. The work is
-    // shown before the count runs, which on a long list is the longest part.
+std::shared_ptr<ormalind::BarCodeListPages> frmInventoryBarCodeList::FetchList() const {
+    // The first step of the count and the first page; further rows are read as the grid shows
+    // them, and counted while the window waits.
     UiWork work(QStringLiteral("正在读取条码……"));
     work.Set(0);
     return BarCodes().ListPages(condition);
 }
 
+void frmInventoryBarCodeList::TakeReading(std::shared_ptr<ormalind::BarCodeListPages> reading) {
+    if (countTimer_) countTimer_->stop();
+    pages = std::move(reading);
+    recordset = pages;
+}
+
+void frmInventoryBarCodeList::ShowRowCount() {
+    if (!pages) return;
+    lblRowCount.Caption = pages->Counted()
+                              ? QStringLiteral("共 %1 条").arg(pages->RowCount())
+                              : QStringLiteral("正在统计…已数 %1 条").arg(pages->RowCount());
+}
+
+void frmInventoryBarCodeList::CountUpTo(int row) {
+    if (!pages || pages->Counted() || pages->RowCount() >= row) return;
+    UiWork work(QStringLiteral("正在统计条码……"));
+    while (pages->RowCount() < row && !pages->CountMore()) work.Set(pages->RowCount());
+}
+
+void frmInventoryBarCodeList::CountStep() {
+    if (!pages || !shownRows_ || pages->Counted()) {
+        countTimer_->stop();
+        return;
+    }
+    try {
+        pages->CountMore();
+    } catch (const std::exception& e) {
+        // The rows counted so far stay shown; the count is not told as known.
+        countTimer_->stop();
+        lblRowCount.Caption = QStringLiteral("统计失败，已数 %1 条").arg(pages->RowCount());
+        NotifyChanged();
+        ShowActionError(e);
+        return;
+    }
+    sgBarCodes.LoadGrownRows(*shownRows_);
+    if (pages->Counted()) countTimer_->stop();
+    ShowRowCount();
+    NotifyChanged();
+}
+
 // ---- actions ----
 
-void frmInventoryBarCodeList::RefreshList() {
+void frmInventoryBarCodeList::RefreshList(std::shared_ptr<ormalind::BarCodeListPages> reading) {
     if (!IsButtonEnabled("tlbRefresh")) return;
     // Fetched first: a list the database refuses leaves the grid as it was.
-    auto fetched = FetchList();
-    recordset = std::move(fetched);
+    TakeReading(reading ? std::move(reading) : FetchList());
     picked.Clear();
     auto pending = TakePendingRows();
     LoadGrid();
@@ -428,8 +485,9 @@ void frmInventoryBarCodeList::DeleteBarCode() {
         const QString question = QStringLiteral("确实要删除条形码'") + b + QStringLiteral("'?");
         if (Ui::Current().MsgBox(question, MsgButtons::YesNoDefaultNo, Caption) == MsgAnswer::Yes) {
             BarCodes().Delete(b);
-            RemoveEntryRow(r);
             picked.Remove(b);
+            RemoveStoredRow(r);
+            return;
         }
     } else {
         // A row entered in the grid and never stored: the server knows nothing of it.
@@ -437,6 +495,20 @@ void frmInventoryBarCodeList::DeleteBarCode() {
     }
     UpdateToolbar();
     RefreshList();
+}
+
+void frmInventoryBarCodeList::RemoveStoredRow(int row) {
+    // The reading's row at the grid row's place, when the grid shows the reading's rows in
+    // their order up to it: the new reading keeps what was counted, one row less.
+    const int place = row - 1;
+    std::shared_ptr<ormalind::BarCodeListPages> reading;
+    if (pages && place < pages->RowCount() &&
+        shownRows_->Text(place, pages->KeyField()) ==
+            sgBarCodes.TextMatrix(row, Col(kColBarCode)).trimmed())
+        reading = pages->WithoutRow(place);
+    RemoveEntryRow(row);
+    UpdateToolbar();
+    RefreshList(std::move(reading));
 }
 
 void frmInventoryBarCodeList::SetAbandoned(bool abandoned, const QString& refusal) {

@@ -12,10 +12,15 @@
 #include "frame/FramedForm.h"
 #include "frame/OtherWindows.h"
 #include "locate/clsColumnSet.h"
+#include "ormalind/BarCodeListPages.h"
 #include "ormalind/BarCodeSet.h"
 #include "ormalind/TextRows.h"
 
+class QTimer;
+
 namespace tessarin {
+
+class ListTableRows;
 
 namespace ormalind {
 class BarCodeRule;
@@ -50,8 +55,11 @@ public:
     OtherWindows otherWindows;
     // While scanning runs: what became of the last scans.
     controls::Label lblScanStatus{QStringLiteral("lblScanStatus")};
+    // The rows of the list: "正在统计…" while they are still being counted.
+    controls::Label lblRowCount{QStringLiteral("lblRowCount")};
 
-    // The last list fetched; the grid shows its rows.
+    // The last list fetched, read as the grid shows it; the grid shows its rows.
+    std::shared_ptr<ormalind::BarCodeListPages> pages;
     std::shared_ptr<const ormalind::TextRows> recordset;
     bool bRef = false;
     int colOffset = 0;  // 1 in pick mode: the check column takes grid column 1
@@ -99,7 +107,12 @@ public:
     RowStateKind RowState(int row) const;
     void UpdateToolbar();
     void UpdateCellEditing();
-    void RefreshList();
+    // A new reading of the list (fetched, or the one given) in the grid; the marks drop.
+    void RefreshList(std::shared_ptr<ormalind::BarCodeListPages> reading = nullptr);
+    // One step of the count of a long list, its new rows shown; run while the window waits.
+    void CountStep();
+    // Counts the rows of the list up to the row (or all), showing the work.
+    void CountUpTo(int row);
     bool IsPicked(const QString& barCode) const { return picked.IsPicked(barCode); }
 
     // Toolbar actions.
@@ -187,8 +200,15 @@ private:
     bool IsStoredRow(int row) const;
     void SetAbandoned(bool abandoned, const QString& refusal);
     ormalind::BarCodeSetManager& BarCodes() const;
-    // The barcodes of the list condition, the rows read reported to the user as they come.
-    std::shared_ptr<const ormalind::TextRows> FetchList() const;
+    // The barcodes of the list condition: the first rows and the first step of their count.
+    std::shared_ptr<ormalind::BarCodeListPages> FetchList() const;
+    void TakeReading(std::shared_ptr<ormalind::BarCodeListPages> reading);
+    void ShowRowCount();
+    // A stored row taken out of the grid, in a new reading that keeps what was counted.
+    void RemoveStoredRow(int row);
+
+    std::shared_ptr<ListTableRows> shownRows_;  // the reading as the grid shows it
+    std::unique_ptr<QTimer> countTimer_;
 };
 
 }  // namespace tessarin
