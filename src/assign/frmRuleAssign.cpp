@@ -24,22 +24,22 @@ QString Trimmed(const controls::Grid& grid, int row, int col) {
 }
 }  // namespace
 
-frmRuleAssign::frmRuleAssign() : FramedForm(QStringLiteral("frmRuleAssign"), true) {
+frmRuleAssign::frmRuleAssign() : FramedWindow(QStringLiteral("frmRuleAssign"), true) {
     Caption = QStringLiteral("条码规则分配");
     Label1.Caption = QStringLiteral("条 形 码 规 则 分 配");
     sgAssigns.Name = QStringLiteral("sgAssigns");
     SetToolbar({
         ListPrintButtons(),
         Separator(),
-        {"tlbRule", u"规则", 150, {}, [this] { ShowRule(); }},
+        {Button::Rule, "tlbRule", u"规则", 150, {}, [this] { ShowRule(); }},
         Separator(),
-        {"tlbAdd", u"增加", 323, {keys::F5}, [this] { AddRow(); }},
-        {"tlbDelete", u"删除", 326, {}, [this] { DeleteRow(); }},
-        {"tlbSave", u"保存", 1145, {keys::F6}, [this] { SaveRow(); }},
-        {"tlbCancel", u"放弃", 316, {}, [this] { CancelChanges(); }},
+        {Button::Add, "tlbAdd", u"增加", 323, {keys::F5}, [this] { AddRow(); }},
+        {Button::Delete, "tlbDelete", u"删除", 326, {}, [this] { DeleteRow(); }},
+        {Button::Save, "tlbSave", u"保存", 1145, {keys::F6}, [this] { SaveRow(); }},
+        {Button::Cancel, "tlbCancel", u"放弃", 316, {}, [this] { CancelChanges(); }},
         Separator(),
-        {"tlbRefresh", u"刷新", 154, {}, [this] { RefreshRows(); }},
-        {"tlbSearch", u"查询", 331, {keys::F3}, [this] { SearchRows(); }},
+        {Button::Refresh, "tlbRefresh", u"刷新", 154, {}, [this] { RefreshRows(); }},
+        {Button::Search, "tlbSearch", u"查询", 331, {keys::F3}, [this] { SearchRows(); }},
         Separator(),
         HelpButton(),
         ExitButton(),
@@ -377,7 +377,7 @@ void frmRuleAssign::OnGridKeyDown(int& keyCode, int shift) {
     try {
         if (keyCode == keys::Delete) {
             keyCode = 0;
-            DispatchButton(QStringLiteral("tlbDelete"));
+            DispatchButton(Button::Delete);
         } else if (keyCode == keys::Enter) {
             const int row = sgAssigns.Row();
             if (sgAssigns.Col() < kColClassName) {
@@ -502,14 +502,14 @@ void frmRuleAssign::CancelChanges() {
 }
 
 void frmRuleAssign::RefreshRows() {
-    if (!IsButtonEnabled("tlbRefresh")) return;
+    if (!IsButtonEnabled(Button::Refresh)) return;
     assignments = assign::SavedRows(Rules().ListAssignments(currentFilter));
     ShowAssignments();
     UpdateToolbar();
 }
 
 void frmRuleAssign::SearchRows() {
-    if (!IsButtonEnabled("tlbSearch")) return;
+    if (!IsButtonEnabled(Button::Search)) return;
     frmRuleAssignFilter& filter = frmRuleAssignFilter::Instance();
     filter.InitForm(*login);
     filter.ShowModal();
@@ -522,7 +522,7 @@ void frmRuleAssign::SearchRows() {
 }
 
 void frmRuleAssign::ShowRule() {
-    if (!IsButtonEnabled("tlbRule")) return;
+    if (!IsButtonEnabled(Button::Rule)) return;
     const int row = sgAssigns.Row();
     if (row < 1 || row > int(assignments.size())) return;
     const auto& stored = assignments[std::size_t(row - 1)].stored;
@@ -533,25 +533,23 @@ void frmRuleAssign::ShowRule() {
 void frmRuleAssign::UpdateToolbar() {
     const int row = sgAssigns.Row();
     const bool hasRows = sgAssigns.Rows() > 1;
-    EnableButton("tlbDelete", row > 0 && canEdit);
-    EnableButton("tlbPreview", hasRows);
-    EnableButton("tlbPrint", hasRows);
-    EnableButton("tlbOutput", hasRows);
+    EnableButton(Button::Delete, row > 0 && canEdit);
+    EnablePrintButtons(hasRows);
     if (row > 0) {
         const bool saved = RowState(row) == assign::RowState::Saved;
-        EnableButton("tlbAdd", saved && canEdit);
-        EnableButton("tlbSave", !saved && canEdit);
-        EnableButton("tlbCancel", !saved && canEdit);
-        EnableButton("tlbRule", saved);
-        EnableButton("tlbSearch", saved);
-        EnableButton("tlbRefresh", saved);
+        EnableButton(Button::Add, saved && canEdit);
+        EnableButton(Button::Save, !saved && canEdit);
+        EnableButton(Button::Cancel, !saved && canEdit);
+        EnableButton(Button::Rule, saved);
+        EnableButton(Button::Search, saved);
+        EnableButton(Button::Refresh, saved);
     } else {
-        EnableButton("tlbCancel", false);
-        EnableButton("tlbSave", false);
-        EnableButton("tlbRule", false);
-        EnableButton("tlbAdd", canEdit);
-        EnableButton("tlbSearch", true);
-        EnableButton("tlbRefresh", true);
+        EnableButton(Button::Cancel, false);
+        EnableButton(Button::Save, false);
+        EnableButton(Button::Rule, false);
+        EnableButton(Button::Add, canEdit);
+        EnableButton(Button::Search, true);
+        EnableButton(Button::Refresh, true);
     }
     FinishUpdateToolbar();
 }

@@ -18,10 +18,13 @@ namespace ormalind {
 class RuleManager;
 }
 
+// The assignment window's own toolbar buttons.
+enum class AssignButton { Rule, Add, Delete, Save, Cancel, Refresh, Search };
+
 // The rule assignment window: every assignment of a barcode rule to a stock item or a stock
 // class in one editable grid, saved row by row. Opened modally by the entry class; it calls
 // ExitForm itself when it unloads.
-class frmRuleAssign : public FramedForm {
+class frmRuleAssign : public FramedWindow<AssignButton> {
 public:
     // Grid columns.
     static constexpr int kColNo = 0;

@@ -18,7 +18,7 @@ const QString kWaitsForStockCode =
 void frmInventoryBarCodeList::ToggleScanRun() {
     if (!scanRun) Assert(editRight, QStringLiteral("您没有生成条码的权限."));
     scanRun = !scanRun;
-    Toolbar1.Button(QStringLiteral("tlbScanRun")).Value = scanRun;
+    ToolbarButton(Button::ScanRun).Value = scanRun;
     lblScanStatus.Visible = scanRun;
     scanFinder.reset();
     if (!scanRun) return;

@@ -58,7 +58,7 @@ InputStyle StyleOf(EntryKind kind) {
 }  // namespace
 
 frmInventoryBarCode::frmInventoryBarCode()
-    : FramedForm(QStringLiteral("frmInventoryBarCode"), true, false) {
+    : FramedWindow(QStringLiteral("frmInventoryBarCode"), true, false) {
     Caption = QStringLiteral("生成条形码");
     composer.caption = Caption;
     SetToolbar({
@@ -66,10 +66,10 @@ frmInventoryBarCode::frmInventoryBarCode()
         PreviewButton(),
         OutputButton(),
         Separator("tlb1"),
-        {"tlbAdd", u"新建", 323, {}, [this] { NewBarCode(); }},
-        {"tlbSave", u"保存", 1145, {keys::F6}, [this] { SaveBarCode(); }},
-        {"tlbCancel", u"放弃", 316, {}, [this] { CancelEdit(); }},
-        {"tlbBatch", u"批量生成", 301, {}, [this] { GenerateMany(); }},
+        {Button::Add, "tlbAdd", u"新建", 323, {}, [this] { NewBarCode(); }},
+        {Button::Save, "tlbSave", u"保存", 1145, {keys::F6}, [this] { SaveBarCode(); }},
+        {Button::Cancel, "tlbCancel", u"放弃", 316, {}, [this] { CancelEdit(); }},
+        {Button::Batch, "tlbBatch", u"批量生成", 301, {}, [this] { GenerateMany(); }},
         Separator("tlb3"),
         HelpButton(),
         ExitButton(),
@@ -167,7 +167,7 @@ void frmInventoryBarCode::LayoutDesign() {
 }
 
 void frmInventoryBarCode::Form_Resize() {
-    FramedForm::Form_Resize();
+    FramedWindow::Form_Resize();
     if (Picture2.Height < kMinLowerPanel) Picture2.Height = kMinLowerPanel;
     LayoutLowerPanel();
 }
@@ -579,11 +579,11 @@ void frmInventoryBarCode::OnGridKeyDown(int& keyCode, int shift) {
 void frmInventoryBarCode::UpdateToolbar() {
     const bool hasRule = composer.rule != nullptr;
     const bool printable = sgBarCode.Rows() >= 2 && hasRule;
-    for (const char* key : {"tlbPrint", "tlbPreview", "tlbOutput"}) EnableButton(key, printable);
-    EnableButton("tlbAdd", !composer.changed);
-    EnableButton("tlbSave", hasRule && composer.changed);
-    EnableButton("tlbCancel", hasRule && composer.changed);
-    EnableButton("tlbBatch", hasRule && composer.data && composer.mode == EditMode::New);
+    EnablePrintButtons(printable);
+    EnableButton(Button::Add, !composer.changed);
+    EnableButton(Button::Save, hasRule && composer.changed);
+    EnableButton(Button::Cancel, hasRule && composer.changed);
+    EnableButton(Button::Batch, hasRule && composer.data && composer.mode == EditMode::New);
     headItems.Item(kStockCode).Enabled = composer.mode == EditMode::New;
     FinishUpdateToolbar();
 }

@@ -15,6 +15,9 @@
 
 namespace tessarin {
 
+// The barcode entry window's own toolbar buttons.
+enum class BarCodeEntryButton { Add, Save, Cancel, Batch };
+
 // The barcode entry window ("生成条形码"): one barcode of one stock item generated (mode 1)
 // or changed (mode 2). The stock item's code and name above, the rule's name and content and
 // a one-row grid below: one input column per rule item that takes a value, then one column
@@ -22,7 +25,7 @@ namespace tessarin {
 //
 // The opener calls InitForm, shows the window modally, and calls ExitForm after it closed. In
 // mode 2 every save updates the BarCodeSet the opener handed over.
-class frmInventoryBarCode : public FramedForm {
+class frmInventoryBarCode : public FramedWindow<BarCodeEntryButton> {
 public:
     frmInventoryBarCode();
     ~frmInventoryBarCode() override;

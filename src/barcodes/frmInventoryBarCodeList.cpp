@@ -49,37 +49,52 @@ void RunEntryWindow(LoginSession& login, EditMode mode,
 }  // namespace
 
 frmInventoryBarCodeList::frmInventoryBarCodeList()
-    : FramedForm(QStringLiteral("frmInventoryBarCodeList"), false) {
+    : FramedWindow(QStringLiteral("frmInventoryBarCodeList"), false) {
     SetToolbar({
         PrintButton(),
         PreviewButton(),
         OutputButton(),
         Separator("tlb1"),
-        {"tlbRule", u"规则", 150, {}, [this] { ShowRule(); }},
-        {"tlbHistory", u"历史", 312, {'H', keys::CtrlMask}, [this] { ShowHistory(); }},
+        {Button::Rule, "tlbRule", u"规则", 150, {}, [this] { ShowRule(); }},
+        {Button::History,
+         "tlbHistory",
+         u"历史",
+         312,
+         {'H', keys::CtrlMask},
+         [this] { ShowHistory(); }},
         Separator("tlb11"),
-        {"tlbNew", u"生成", 301, {}, [this] { GenerateBarCodes(); }},
-        {"tlbImport", u"导入", 307, {}, [this] { ImportBarCodes(); }},
-        {"tlbAdd", u"增加", 323, {keys::F5}, [this] { AddRow(); }},
-        {"tlbModify", u"修改", 324, {keys::F8}, [this] { EditBarCode(); }},
-        {"tlbDelete", u"删除", 326, {}, [this] { DeleteBarCode(); }},
-        {"tlbSave", u"保存", 1145, {keys::F6}, [this] { SaveEditRow(); }},
-        {"tlbScanRun", u"连续扫描", 0, {keys::F7}, [this] { ToggleScanRun(); }},
+        {Button::New, "tlbNew", u"生成", 301, {}, [this] { GenerateBarCodes(); }},
+        {Button::Import, "tlbImport", u"导入", 307, {}, [this] { ImportBarCodes(); }},
+        {Button::Add, "tlbAdd", u"增加", 323, {keys::F5}, [this] { AddRow(); }},
+        {Button::Modify, "tlbModify", u"修改", 324, {keys::F8}, [this] { EditBarCode(); }},
+        {Button::Delete, "tlbDelete", u"删除", 326, {}, [this] { DeleteBarCode(); }},
+        {Button::Save, "tlbSave", u"保存", 1145, {keys::F6}, [this] { SaveEditRow(); }},
+        {Button::ScanRun, "tlbScanRun", u"连续扫描", 0, {keys::F7}, [this] { ToggleScanRun(); }},
         Separator("tlb8"),
-        {"tlbAbandon", u"封存", 327, {}, [this] { AbandonBarCode(); }},
-        {"tlbReuse", u"重用", 316, {}, [this] { ReuseBarCode(); }},
+        {Button::Abandon, "tlbAbandon", u"封存", 327, {}, [this] { AbandonBarCode(); }},
+        {Button::Reuse, "tlbReuse", u"重用", 316, {}, [this] { ReuseBarCode(); }},
         Separator("tlb2"),
-        {"tlbRefresh", u"刷新", 154, {}, [this] { RefreshList(); }},
+        {Button::Refresh, "tlbRefresh", u"刷新", 154, {}, [this] { RefreshList(); }},
         // The column chooser and the find dialog open from here once they exist.
-        {"tlbField", u"栏目", 217, {}, [this] { ChooseColumns(); }},
-        {"tlbLocate", u"定位", 309, {keys::F3, keys::CtrlMask}, [this] { LocateInGrid(); }},
-        {"tlbSearch", u"查询", 331, {keys::F3, kAnyShift}, [this] { FilterList(); }},
+        {Button::Field, "tlbField", u"栏目", 217, {}, [this] { ChooseColumns(); }},
+        {Button::Locate,
+         "tlbLocate",
+         u"定位",
+         309,
+         {keys::F3, keys::CtrlMask},
+         [this] { LocateInGrid(); }},
+        {Button::Search,
+         "tlbSearch",
+         u"查询",
+         331,
+         {keys::F3, kAnyShift},
+         [this] { FilterList(); }},
         Separator("tlb3"),
         HelpButton(),
-        {"tlbReturn", u"返回", 137, {}, [this] { ReturnSelection(); }},
+        {Button::Return, "tlbReturn", u"返回", 137, {}, [this] { ReturnSelection(); }},
         ExitButton(),
     });
-    Toolbar1.Button(QStringLiteral("tlbScanRun")).Style = controls::kButtonStyleCheck;
+    ToolbarButton(Button::ScanRun).Style = controls::kButtonStyleCheck;
     LayoutDesign();
     SetGrid(sgBarCodes);
     Register(sgBarCodes, lblScanStatus, lblRowCount);
@@ -103,7 +118,7 @@ frmInventoryBarCodeList::frmInventoryBarCodeList()
         if (bRef)
             OnPickDblClick();
         else if (editRight)
-            DispatchButton(QStringLiteral("tlbModify"));
+            DispatchButton(Button::Modify);
     };
 }
 
@@ -132,7 +147,7 @@ void frmInventoryBarCodeList::LayoutDesign() {
 }
 
 void frmInventoryBarCodeList::Form_Resize() {
-    FramedForm::Form_Resize();
+    FramedWindow::Form_Resize();
     // The scanning status fills the room left of the title, the row count the room right of it.
     lblScanStatus.Width = std::max(Label1.Left - 240, 0);
     lblRowCount.Left = Label1.Left + Label1.Width + 120;
@@ -359,7 +374,7 @@ void frmInventoryBarCodeList::OnGridKeyDown(int& keyCode, int) {
     }
     if (keyCode != keys::Delete) return;
     keyCode = 0;
-    DispatchButton(QStringLiteral("tlbDelete"));
+    DispatchButton(Button::Delete);
 }
 
 // ---- toolbar ----
@@ -368,21 +383,21 @@ void frmInventoryBarCodeList::UpdateToolbar() {
     const int r = CurrentDataRow();
     const bool stored = IsStoredRow(r);
     const bool hasRows = sgBarCodes.Rows() > 1;
-    for (const char* key : {"tlbPrint", "tlbPreview", "tlbOutput"}) EnableButton(key, hasRows);
-    EnableButton("tlbDelete", r > 0 && editRight);
-    EnableButton("tlbAdd", (r == 0 || stored) && editRight);
-    EnableButton("tlbNew", (r == 0 || stored) && editRight);
-    EnableButton("tlbImport", (r == 0 || stored) && editRight && !bRef);
-    EnableButton("tlbModify", stored && editRight);
-    EnableButton("tlbSave", r > 0 && !stored);
-    EnableButton("tlbRule", stored);
-    EnableButton("tlbHistory", stored);
-    for (const char* key : {"tlbSearch", "tlbField", "tlbLocate", "tlbRefresh"})
-        EnableButton(key, r == 0 || stored);
+    EnablePrintButtons(hasRows);
+    EnableButton(Button::Delete, r > 0 && editRight);
+    EnableButton(Button::Add, (r == 0 || stored) && editRight);
+    EnableButton(Button::New, (r == 0 || stored) && editRight);
+    EnableButton(Button::Import, (r == 0 || stored) && editRight && !bRef);
+    EnableButton(Button::Modify, stored && editRight);
+    EnableButton(Button::Save, r > 0 && !stored);
+    EnableButton(Button::Rule, stored);
+    EnableButton(Button::History, stored);
+    for (Button id : {Button::Search, Button::Field, Button::Locate, Button::Refresh})
+        EnableButton(id, r == 0 || stored);
     const QString abandon = r > 0 ? sgBarCodes.TextMatrix(r, Col(kColAbandon)) : QString();
-    EnableButton("tlbAbandon", stored && editRight && abandon == kNotAbandonedText);
-    EnableButton("tlbReuse", stored && editRight && abandon == kAbandonedText);
-    EnableButton("tlbReturn", stored && bRef);
+    EnableButton(Button::Abandon, stored && editRight && abandon == kNotAbandonedText);
+    EnableButton(Button::Reuse, stored && editRight && abandon == kAbandonedText);
+    EnableButton(Button::Return, stored && bRef);
     toolbarRow = r;
     FinishUpdateToolbar();
     NotifyChanged();
@@ -439,7 +454,7 @@ void frmInventoryBarCodeList::CountStep() {
 // ---- actions ----
 
 void frmInventoryBarCodeList::RefreshList(std::shared_ptr<ormalind::BarCodeListPages> reading) {
-    if (!IsButtonEnabled("tlbRefresh")) return;
+    if (!IsButtonEnabled(Button::Refresh)) return;
     // Fetched first: a list the database refuses leaves the grid as it was.
     TakeReading(reading ? std::move(reading) : FetchList());
     picked.Clear();
@@ -450,7 +465,7 @@ void frmInventoryBarCodeList::RefreshList(std::shared_ptr<ormalind::BarCodeListP
 }
 
 void frmInventoryBarCodeList::GenerateBarCodes() {
-    if (!IsButtonEnabled("tlbNew")) return;
+    if (!IsButtonEnabled(Button::New)) return;
     Assert(editRight, QStringLiteral("您没有生成条码的权限."));
     RunEntryWindow(*login, EditMode::New);
     RefreshList();
@@ -512,7 +527,7 @@ void frmInventoryBarCodeList::RemoveStoredRow(int row) {
 }
 
 void frmInventoryBarCodeList::SetAbandoned(bool abandoned, const QString& refusal) {
-    if (!IsButtonEnabled(abandoned ? "tlbAbandon" : "tlbReuse")) return;
+    if (!IsButtonEnabled(abandoned ? Button::Abandon : Button::Reuse)) return;
     Assert(editRight, refusal);
     const int r = CurrentDataRow();
     if (r == 0) return;
@@ -535,7 +550,7 @@ void frmInventoryBarCodeList::ReuseBarCode() {
 }
 
 void frmInventoryBarCodeList::ShowRule() {
-    if (!IsButtonEnabled("tlbRule")) return;
+    if (!IsButtonEnabled(Button::Rule)) return;
     const int r = CurrentDataRow();
     if (!IsStoredRow(r)) return;
     otherWindows.ShowRule(*login, serviceRoot->GetRuleManager()->LoadRule(
@@ -543,14 +558,14 @@ void frmInventoryBarCodeList::ShowRule() {
 }
 
 void frmInventoryBarCodeList::ShowHistory() {
-    if (!IsButtonEnabled("tlbHistory")) return;
+    if (!IsButtonEnabled(Button::History)) return;
     const int r = CurrentDataRow();
     if (IsStoredRow(r))
         otherWindows.ShowBarCodeHistory(*login, sgBarCodes.TextMatrix(r, Col(kColBarCode)));
 }
 
 void frmInventoryBarCodeList::FilterList() {
-    if (!IsButtonEnabled("tlbSearch")) return;
+    if (!IsButtonEnabled(Button::Search)) return;
     frmBarCodeFilter& filter = frmBarCodeFilter::Instance();
     ShowWindow(filter, [&] { filter.InitForm(*login); });
     // The new condition stays even when the database refuses it, until the next search.
@@ -564,12 +579,12 @@ void frmInventoryBarCodeList::FilterList() {
 }
 
 void frmInventoryBarCodeList::ChooseColumns() {
-    if (!IsButtonEnabled("tlbField")) return;
+    if (!IsButtonEnabled(Button::Field)) return;
     ChooseShownColumns(*columnSet, sgBarCodes);
 }
 
 void frmInventoryBarCodeList::LocateInGrid() {
-    if (!IsButtonEnabled("tlbLocate")) return;
+    if (!IsButtonEnabled(Button::Locate)) return;
     auto locator = std::make_shared<clsGridLocator>();
     locator->InitGridLocator(sgBarCodes);
     frmLocator& dialog = frmLocator::Instance();

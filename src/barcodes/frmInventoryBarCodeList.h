@@ -34,13 +34,33 @@ enum class RowStateKind : int {
     Stored = 1,
 };
 
+// The barcode list's own toolbar buttons.
+enum class BarCodeListButton {
+    Rule,
+    History,
+    New,
+    Import,
+    Add,
+    Modify,
+    Delete,
+    Save,
+    ScanRun,
+    Abandon,
+    Reuse,
+    Refresh,
+    Field,
+    Locate,
+    Search,
+    Return
+};
+
 // The barcode list "条形码设置": the stored barcodes of the account in a read-only grid,
 // filtered through the barcode filter, where barcodes are generated and modified (in the
 // barcode entry window), deleted, retired and reused, their rule shown, and the list printed,
 // previewed and exported. A single barcode can also be typed or scanned into a new row of the
 // grid and stored there. The same window serves pick mode ("条形码参照", bRef), where the
 // user marks barcodes for the host. It calls ExitForm itself when it unloads.
-class frmInventoryBarCodeList : public FramedForm {
+class frmInventoryBarCodeList : public FramedWindow<BarCodeListButton> {
 public:
     frmInventoryBarCodeList();
     ~frmInventoryBarCodeList() override;

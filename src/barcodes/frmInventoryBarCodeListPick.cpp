@@ -31,11 +31,11 @@ void frmInventoryBarCodeList::OnPickDblClick() {
     const int row = CurrentDataRow();
     if (!IsStoredRow(row)) return;
     if (sgBarCodes.TextMatrix(row, kPickColumn).trimmed().isEmpty()) SetMark(row, true);
-    DispatchButton(QStringLiteral("tlbReturn"));
+    DispatchButton(Button::Return);
 }
 
 void frmInventoryBarCodeList::ReturnSelection() {
-    if (!IsButtonEnabled("tlbReturn") || !selectedBarCodeSets) return;
+    if (!IsButtonEnabled(Button::Return) || !selectedBarCodeSets) return;
     selectedBarCodeSets->clear();
     // What was loaded before a barcode that has gone stays for the host.
     for (const QString& barCode : picked.Items()) {

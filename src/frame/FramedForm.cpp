@@ -118,41 +118,61 @@ ToolbarEntry FramedForm::ListPrintButtons() {
 }
 
 ToolbarEntry FramedForm::PrintButton() {
-    return {"tlbPrint", u"打印", 314, {keys::Letter('P'), keys::CtrlMask}, [this] {
-                PreparePrint();
-                Printer().Doprint();
-            }};
+    return {
+        FrameButton::Print, "tlbPrint", u"打印", 314, {keys::Letter('P'), keys::CtrlMask}, [this] {
+            PreparePrint();
+            Printer().Doprint();
+        }};
 }
 
 ToolbarEntry FramedForm::PreviewButton() {
-    return {"tlbPreview", u"预览", 312, {}, [this] {
+    return {FrameButton::Preview, "tlbPreview", u"预览", 312, {}, [this] {
                 PreparePrint();
                 Printer().Preview();
             }};
 }
 
 ToolbarEntry FramedForm::OutputButton() {
-    return {"tlbOutput", u"输出", 307, {}, [this] {
+    return {FrameButton::Output, "tlbOutput", u"输出", 307, {}, [this] {
                 PreparePrint();
                 Printer().ExportToFile();
             }};
 }
 
 ToolbarEntry FramedForm::HelpButton() {
-    return {"tlbHelp", u"帮助", 396, {}, [this] { Ui::Current().PostKey(*this, keys::F1, 0); }};
+    return {FrameButton::Help, "tlbHelp", u"帮助", 396, {}, [this] {
+                Ui::Current().PostKey(*this, keys::F1, 0);
+            }};
 }
 
 ToolbarEntry FramedForm::ExitButton() {
-    return {"tlbExit", u"退出", 1118, {keys::F4, keys::CtrlMask}, [this] { Unload(); }};
+    return {FrameButton::Exit,          "tlbExit",           u"退出", 1118,
+            {keys::F4, keys::CtrlMask}, [this] { Unload(); }};
 }
 
-void FramedForm::EnableButton(const char* key, bool enabled) {
-    Toolbar1.Button(QString::fromLatin1(key)).Enabled = enabled;
+const ToolbarEntry& FramedForm::EntryOf(ToolbarId id) const {
+    for (const ToolbarEntry& entry : toolbar_)
+        if (entry.id && entry.id == id) return entry;
+    throw ComponentError("Assert", QStringLiteral("工具栏没有这个按钮"));
 }
 
-bool FramedForm::IsButtonEnabled(const char* key) const {
-    const controls::ToolbarButton* button = Toolbar1.FindButton(QString::fromLatin1(key));
+controls::ToolbarButton& FramedForm::ButtonOf(ToolbarId id) {
+    return Toolbar1.Button(QString::fromLatin1(EntryOf(id).key));
+}
+
+void FramedForm::EnablePrintButtons(bool enabled) {
+    for (FrameButton id : {FrameButton::Print, FrameButton::Preview, FrameButton::Output})
+        EnableButton(id, enabled);
+}
+
+bool FramedForm::IsEnabled(ToolbarId id) const {
+    const controls::ToolbarButton* button =
+        Toolbar1.FindButton(QString::fromLatin1(EntryOf(id).key));
     return button != nullptr && button->Enabled;
+}
+
+void FramedForm::Dispatch(ToolbarId id) {
+    DispatchButton(QString::fromLatin1(EntryOf(id).key));
 }
 
 void FramedForm::SetupToolbarImages() {
@@ -221,7 +241,10 @@ const ToolbarEntry* FramedForm::ShortcutEntry(int keyCode, int shift) const {
 }
 
 void FramedForm::RunShortcut(const ToolbarEntry& entry) {
-    if (entry.shortcut.gate == KeyGate::WhenEnabled && !IsButtonEnabled(entry.key)) return;
+    if (entry.shortcut.gate == KeyGate::WhenEnabled) {
+        const controls::ToolbarButton* button = Toolbar1.FindButton(QString::fromLatin1(entry.key));
+        if (!button || !button->Enabled) return;
+    }
     DispatchButton(QString::fromLatin1(entry.key));
 }
 

@@ -98,9 +98,15 @@ protected:
     ToolbarEntry OutputButton();
     ToolbarEntry HelpButton();
     ToolbarEntry ExitButton();
-    // The enabled state of a button of the toolbar; an unknown key raises.
-    void EnableButton(const char* key, bool enabled);
-    bool IsButtonEnabled(const char* key) const;
+    // The buttons by their typed id (FramedWindow gives the window's own); an id that is no
+    // button of the toolbar raises.
+    controls::ToolbarButton& ButtonOf(ToolbarId id);
+    void EnableButton(FrameButton id, bool enabled) { ButtonOf(id).Enabled = enabled; }
+    // Print, preview and output together.
+    void EnablePrintButtons(bool enabled);
+    bool IsEnabled(ToolbarId id) const;
+    // Runs the button's action as a click does.
+    void Dispatch(ToolbarId id);
 
     // The window's own loading: grid, data, UpdateToolbar.
     virtual void LoadWindow() {}
@@ -126,6 +132,7 @@ private:
     void SetupToolbarImages();
     // The entry whose shortcut the key is (exact shift flags first), or none.
     const ToolbarEntry* ShortcutEntry(int keyCode, int shift) const;
+    const ToolbarEntry& EntryOf(ToolbarId id) const;
     void RunShortcut(const ToolbarEntry& entry);
     void Layout();
     void LayoutGridInPicture2();
@@ -134,6 +141,24 @@ private:
     bool hasTitle_;
     controls::Grid* grid_ = nullptr;
     std::vector<ToolbarEntry> toolbar_;
+};
+
+// A framed window whose own toolbar buttons are the values of the enum Button: its code names
+// them by value, and a name that is no button of this window does not compile.
+template <class Buttons>
+requires std::is_enum_v<Buttons>
+class FramedWindow : public FramedForm {
+public:
+    using Button = Buttons;
+    using FramedForm::DispatchButton;
+    using FramedForm::FramedForm;
+    void DispatchButton(Button id) { Dispatch(id); }
+
+protected:
+    using FramedForm::EnableButton;
+    void EnableButton(Button id, bool enabled) { ButtonOf(id).Enabled = enabled; }
+    bool IsButtonEnabled(Button id) const { return IsEnabled(id); }
+    controls::ToolbarButton& ToolbarButton(Button id) { return ButtonOf(id); }
 };
 
 }  // namespace tessarin

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <type_traits>
 
 namespace tessarin {
 
@@ -20,6 +21,30 @@ struct Shortcut {
     KeyGate gate = KeyGate::Always;
 };
 
+// The buttons that the frame gives every window (PrintButton() ... ExitButton()).
+enum class FrameButton { Print, Preview, Output, Help, Exit };
+
+// A toolbar button's typed id: a value of the window's own button enum, or a FrameButton. A
+// window has one enum of its own, so the value and whether it is the frame's tell a button; a
+// separator has none.
+class ToolbarId {
+public:
+    ToolbarId() = default;
+    template <class Enum>
+    requires std::is_enum_v<Enum>
+    constexpr ToolbarId(Enum id)
+        : kind_(std::is_same_v<Enum, FrameButton> ? Kind::Frame : Kind::Window),
+          value_(static_cast<int>(id)) {}
+
+    explicit operator bool() const { return kind_ != Kind::None; }
+    bool operator==(const ToolbarId&) const = default;
+
+private:
+    enum class Kind { None, Frame, Window };
+    Kind kind_ = Kind::None;
+    int value_ = 0;
+};
+
 enum class ToolbarEntryKind {
     Button,
     Separator,     // a button of separator style with its key
@@ -32,7 +57,8 @@ enum class ToolbarEntryKind {
 // buttons (in table order), the image list (every entry with a picture, in table order,
 // counted from 1), the window toolbar control, the dispatch by key and the shortcut keys.
 struct ToolbarEntry {
-    const char* key = "";
+    ToolbarId id;          // what the window's code names the button by
+    const char* key = "";  // the button's key in the toolbar control
     const char16_t* caption = u"";
     int pictureId = 0;  // the host's picture id; 0: none
     Shortcut shortcut;

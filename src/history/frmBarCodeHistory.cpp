@@ -37,13 +37,13 @@ QDate FilterDate(const controls::TextBox& box) {
 
 }  // namespace
 
-frmBarCodeHistory::frmBarCodeHistory() : FramedForm(QStringLiteral("frmBarCodeHistory"), true) {
+frmBarCodeHistory::frmBarCodeHistory() : FramedWindow(QStringLiteral("frmBarCodeHistory"), true) {
     Caption = QStringLiteral("条码历史");
     Label1.Caption = QStringLiteral("条 码 历 史");
     SetToolbar({
         ListPrintButtons(),
         Separator("tlb1"),
-        {"tlbRefresh", u"刷新", 154, {keys::F5}, [this] { DoRefresh(); }},
+        {Button::Refresh, "tlbRefresh", u"刷新", 154, {keys::F5}, [this] { DoRefresh(); }},
         Separator("tlb2"),
         HelpButton(),
         ExitButton(),
@@ -58,7 +58,7 @@ frmBarCodeHistory::frmBarCodeHistory() : FramedForm(QStringLiteral("frmBarCodeHi
         box->KeyDown = [this](int& keyCode, int) {
             if (keyCode != keys::Enter) return;
             keyCode = 0;
-            DispatchButton(QStringLiteral("tlbRefresh"));
+            DispatchButton(Button::Refresh);
         };
 }
 
@@ -214,8 +214,8 @@ void frmBarCodeHistory::FillGrid() {
 
 void frmBarCodeHistory::UpdateToolbar() {
     const bool hasRows = sgHistory.Rows() > 1;
-    for (const char* key : {"tlbPrint", "tlbPreview", "tlbOutput"}) EnableButton(key, hasRows);
-    EnableButton("tlbRefresh", true);
+    EnablePrintButtons(hasRows);
+    EnableButton(Button::Refresh, true);
     FinishUpdateToolbar();
     NotifyChanged();
 }

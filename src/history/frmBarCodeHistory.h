@@ -11,12 +11,15 @@
 
 namespace tessarin {
 
+// The history window's own toolbar buttons.
+enum class HistoryButton { Refresh };
+
 // The history of barcodes ("条码历史"): events newest first in a read-only grid that prints,
 // previews and exports like every list. Opened for one barcode (from the barcode list) it shows
 // that barcode's events, back through the texts an edit gave it; opened without one it shows
 // the newest events of the account, chosen by barcode, stock item, user, action and dates.
 // It calls ExitForm itself when it unloads.
-class frmBarCodeHistory : public FramedForm {
+class frmBarCodeHistory : public FramedWindow<HistoryButton> {
 public:
     // Grid columns.
     static constexpr int kColNo = 0;

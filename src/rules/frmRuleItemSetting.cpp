@@ -17,7 +17,7 @@ constexpr int kMaxRuleLength = 128;
 }  // namespace
 
 frmRuleItemSetting::frmRuleItemSetting()
-    : FramedForm(QStringLiteral("frmRuleItemSetting"), true, false), items(sgRuleItems, *this) {
+    : FramedWindow(QStringLiteral("frmRuleItemSetting"), true, false), items(sgRuleItems, *this) {
     Caption = QStringLiteral("条形码规则定义");
     Label1.Caption = QStringLiteral("规则编号");
     Label2.Caption = QStringLiteral("规则名称");
@@ -33,19 +33,21 @@ frmRuleItemSetting::frmRuleItemSetting()
     SetToolbar({
         ListPrintButtons(),
         Separator("tlb1"),
-        {"tlbAdd", u"新增", 323, {keys::F5, kAnyShift}, [this] { NewRule(); }},
-        {"tlbAddItem",
+        {Button::Add, "tlbAdd", u"新增", 323, {keys::F5, kAnyShift}, [this] { NewRule(); }},
+        {Button::AddItem,
+         "tlbAddItem",
          u"增行",
          343,
          {keys::Letter('I'), keys::CtrlMask, KeyGate::WhenEnabled},
          [this] { items.AddRuleItem(); }},
-        {"tlbDeleteItem",
+        {Button::DeleteItem,
+         "tlbDeleteItem",
          u"删行",
          347,
          {keys::Letter('D'), keys::CtrlMask, KeyGate::WhenEnabled},
          [this] { items.DeleteRuleItem(); }},
-        {"tlbSave", u"保存", 1145, {keys::F6}, [this] { SaveRule(); }},
-        {"tlbCancel", u"放弃", 316, {}, [this] { CancelEdit(); }},
+        {Button::Save, "tlbSave", u"保存", 1145, {keys::F6}, [this] { SaveRule(); }},
+        {Button::Cancel, "tlbCancel", u"放弃", 316, {}, [this] { CancelEdit(); }},
         Separator("tlb3"),
         HelpButton(),
         ExitButton(),
@@ -273,15 +275,13 @@ void frmRuleItemSetting::NoteTypedHeader() {
 
 void frmRuleItemSetting::UpdateToolbar() {
     const bool editable = mode != EditMode::View;
-    EnableButton("tlbAdd", editable && !dirty);
-    EnableButton("tlbAddItem", items.CanAddItem());
-    EnableButton("tlbDeleteItem", sgRuleItems.Row() > 0 && editable);
-    EnableButton("tlbSave", editable && dirty);
-    EnableButton("tlbCancel", editable && dirty);
+    EnableButton(Button::Add, editable && !dirty);
+    EnableButton(Button::AddItem, items.CanAddItem());
+    EnableButton(Button::DeleteItem, sgRuleItems.Row() > 0 && editable);
+    EnableButton(Button::Save, editable && dirty);
+    EnableButton(Button::Cancel, editable && dirty);
     const bool hasItems = sgRuleItems.Rows() > 1;
-    EnableButton("tlbPreview", hasItems);
-    EnableButton("tlbPrint", hasItems);
-    EnableButton("tlbOutput", hasItems);
+    EnablePrintButtons(hasItems);
     txtId.Enabled = mode == EditMode::New;
     FinishUpdateToolbar();
     NotifyChanged();

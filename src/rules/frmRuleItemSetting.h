@@ -14,11 +14,14 @@
 
 namespace tessarin {
 
+// The rule editor's own toolbar buttons.
+enum class RuleEditorButton { Add, AddItem, DeleteItem, Save, Cancel };
+
 // The rule editor: one barcode rule's header (id, name, barcode type, total length, remark)
 // and its items in the grid sgRuleItems. It edits a working copy and writes it to the barcode
 // server only on save, in the mode it was opened in (new, modify, view). The caller calls ExitForm
 // after the modal show has returned; resultRule stays readable afterwards.
-class frmRuleItemSetting : public FramedForm, private rules::RuleItemEditor {
+class frmRuleItemSetting : public FramedWindow<RuleEditorButton>, private rules::RuleItemEditor {
 public:
     frmRuleItemSetting();
     ~frmRuleItemSetting() override;

@@ -14,17 +14,17 @@ namespace {
 const QString kEditRight = QStringLiteral("ST050102");
 }
 
-frmRuleSetting::frmRuleSetting() : FramedForm(QStringLiteral("frmRuleSetting"), false) {
+frmRuleSetting::frmRuleSetting() : FramedWindow(QStringLiteral("frmRuleSetting"), false) {
     Caption = QStringLiteral("条形码规则");
     Label1.Caption = QStringLiteral("条 形 码 规 则");
     SetToolbar({
         ListPrintButtons(),
         Separator("tlb1"),
-        {"tlbAdd", u"增加", 323, {keys::F5, kAnyShift}, [this] { DoAdd(); }},
-        {"tlbModify", u"修改", 324, {keys::F8}, [this] { DoModify(); }},
-        {"tlbDelete", u"删除", 326, {}, [this] { DoDelete(); }},
+        {Button::Add, "tlbAdd", u"增加", 323, {keys::F5, kAnyShift}, [this] { DoAdd(); }},
+        {Button::Modify, "tlbModify", u"修改", 324, {keys::F8}, [this] { DoModify(); }},
+        {Button::Delete, "tlbDelete", u"删除", 326, {}, [this] { DoDelete(); }},
         Separator("tlb2"),
-        {"tlbRefresh", u"刷新", 154, {}, [this] { DoRefresh(); }},
+        {Button::Refresh, "tlbRefresh", u"刷新", 154, {}, [this] { DoRefresh(); }},
         Separator("tlb6"),
         HelpButton(),
         ExitButton(),
@@ -39,7 +39,7 @@ frmRuleSetting::frmRuleSetting() : FramedForm(QStringLiteral("frmRuleSetting"), 
     };
     sgRules.DblClick = [this] {
         if (canEdit) {
-            DispatchButton(QStringLiteral("tlbModify"));
+            DispatchButton(Button::Modify);
             return;
         }
         try {
@@ -141,7 +141,7 @@ void frmRuleSetting::ShowRuleRow(int row, const ormalind::BarCodeRule& rule) {
 void frmRuleSetting::OnGridKeyDown(int& keyCode, int) {
     if (keyCode == keys::Delete) {
         keyCode = 0;
-        DispatchButton(QStringLiteral("tlbDelete"));
+        DispatchButton(Button::Delete);
     } else if (keyCode == keys::Enter) {
         if (sgRules.Col() < kColRemark) {
             sgRules.SendKey(keys::Right);
@@ -156,14 +156,12 @@ void frmRuleSetting::OnGridKeyDown(int& keyCode, int) {
 
 void frmRuleSetting::UpdateToolbar() {
     const bool onRow = sgRules.Row() != 0;
-    EnableButton("tlbAdd", canEdit);
-    EnableButton("tlbDelete", onRow && canEdit);
-    EnableButton("tlbModify", onRow && canEdit);
+    EnableButton(Button::Add, canEdit);
+    EnableButton(Button::Delete, onRow && canEdit);
+    EnableButton(Button::Modify, onRow && canEdit);
     const bool hasRows = sgRules.Rows() > 1;
-    EnableButton("tlbPreview", hasRows);
-    EnableButton("tlbPrint", hasRows);
-    EnableButton("tlbOutput", hasRows);
-    EnableButton("tlbRefresh", true);
+    EnablePrintButtons(hasRows);
+    EnableButton(Button::Refresh, true);
     FinishUpdateToolbar();
     NotifyChanged();
 }
@@ -230,7 +228,7 @@ void frmRuleSetting::DoDelete() {
 }
 
 void frmRuleSetting::DoRefresh() {
-    if (!IsButtonEnabled("tlbRefresh")) return;
+    if (!IsButtonEnabled(Button::Refresh)) return;
     rules = Rules().ListRules(QString());
     FillRuleGrid();
     UpdateToolbar();

@@ -12,10 +12,13 @@
 
 namespace tessarin {
 
+// The rule list's own toolbar buttons.
+enum class RuleListButton { Add, Modify, Delete, Refresh };
+
 // The rule list: every barcode rule of the account in a read-only grid, where rules are added,
 // changed, viewed, deleted, printed and exported. Adding and changing happen in the rule
 // editor, after which the list is fetched again. It calls ExitForm itself when it unloads.
-class frmRuleSetting : public FramedForm {
+class frmRuleSetting : public FramedWindow<RuleListButton> {
 public:
     // Grid columns.
     static constexpr int kColNo = 0;

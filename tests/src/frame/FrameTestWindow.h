@@ -27,13 +27,15 @@ public:
     }
 };
 
+enum class FrameTestButton { Save, Fail, Gated };
+
 // A small editing list window on the frame: its own buttons "tlbSave" (F6), "tlbFail" and
 // "tlbGated" (F7 with any shift, only while enabled; Ctrl+F7 is "tlbFail"), and a save that
 // ends the grid's edit first the way the windows' saves do.
-class frmFrameTest : public FramedForm {
+class frmFrameTest : public FramedWindow<FrameTestButton> {
 public:
     explicit frmFrameTest(bool hasPicture2 = true)
-        : FramedForm(QStringLiteral("frmFrameTest"), hasPicture2) {
+        : FramedWindow(QStringLiteral("frmFrameTest"), hasPicture2) {
         Label1.Caption = QStringLiteral("测 试 列 表");
         sgList.SetCols(2);
         sgList.SetRows(2);
@@ -43,13 +45,20 @@ public:
         SetToolbar({
             ListPrintButtons(),
             Separator(),
-            {"tlbSave", u"保存", 1145, {keys::F6}, [this] { Run("tlbSave", [this] { Save(); }); }},
-            {"tlbFail",
+            {Button::Save,
+             "tlbSave",
+             u"保存",
+             1145,
+             {keys::F6},
+             [this] { Run("tlbSave", [this] { Save(); }); }},
+            {Button::Fail,
+             "tlbFail",
              u"失败",
              0,
              {keys::F7, keys::CtrlMask},
              [this] { Run("tlbFail", [] { RaiseError(QStringLiteral("操作失败")); }); }},
-            {"tlbGated",
+            {Button::Gated,
+             "tlbGated",
              u"受限",
              0,
              {keys::F7, kAnyShift, KeyGate::WhenEnabled},
