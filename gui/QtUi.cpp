@@ -10,6 +10,7 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QUrl>
+#include <climits>
 
 #include "FormView.h"
 #include "HelpBrowser.h"
@@ -173,7 +174,7 @@ void QtUi::PostKey(Form& form, int keyCode, int shift) {
 void QtUi::ShowWork(const QString& text, qint64 done) {
     if (!work_) work_ = std::make_unique<WorkProgress>(text, 0, 0);
     work_->SetLabel(QStringLiteral("%1已读 %2 条").arg(text).arg(done));
-    work_->Set(0);
+    work_->Set(int(std::min<qint64>(done, INT_MAX)));
 }
 
 bool QtUi::LockWait(qint64 waitedMs) {

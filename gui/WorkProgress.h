@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QString>
 #include <memory>
 
@@ -8,8 +9,10 @@ class QProgressDialog;
 namespace tessarin::gui {
 
 // A progress dialog for long work: shown only when the work has at least `threshold` steps,
-// and by Qt only once it has lasted a moment. Unless it is made cancellable the work cannot be
-// cancelled half-way, so nothing is left half-written.
+// and only once it has lasted a moment. Work that tells its progress without returning to the
+// event loop still shows it: the dialog appears when its moment is over and is drawn as the
+// work tells it (user input waits). Unless it is made cancellable the work cannot be cancelled
+// half-way, so nothing is left half-written.
 class WorkProgress {
 public:
     // steps 0: work of an unknown length, shown as busy. cancellable: with a button "取消"
@@ -21,7 +24,11 @@ public:
     bool Cancelled() const;
 
 private:
+    void ShowWhenDue();
+
     std::unique_ptr<QProgressDialog> dialog_;
+    QElapsedTimer started_;
+    QElapsedTimer drawn_;  // since the dialog was last drawn
 };
 
 }  // namespace tessarin::gui

@@ -27,6 +27,9 @@ using namespace barcodes;
 namespace {
 const QString kEditRight = QStringLiteral("ST050302");
 constexpr int kLongestTypedBarCode = 200;
+// A row number's room in twips: a digit of the grid's face and the margins beside.
+constexpr int kRowNumberDigit = 120;
+constexpr int kRowNumberMargin = 240;
 
 // Shows a window modally after its InitForm (run by init); its ExitForm runs whatever happens.
 template <typename Window, typename Init>
@@ -419,6 +422,11 @@ void frmInventoryBarCodeList::TakeReading(std::shared_ptr<ormalind::BarCodeListP
 
 void frmInventoryBarCodeList::ShowRowCount() {
     if (!pages) return;
+    // The row numbers fit their column: it widens for more digits, never narrows.
+    const int digits = int(QString::number(sgBarCodes.Rows()).size());
+    const int width = sgBarCodes.ColWidth(0);
+    if (width > 0 && width < kRowNumberMargin + digits * kRowNumberDigit)
+        sgBarCodes.SetColWidth(0, kRowNumberMargin + digits * kRowNumberDigit);
     lblRowCount.Caption = pages->Counted()
                               ? QStringLiteral("共 %1 条").arg(pages->RowCount())
                               : QStringLiteral("正在统计…已数 %1 条").arg(pages->RowCount());
