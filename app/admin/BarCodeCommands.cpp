@@ -5,12 +5,30 @@
 #include "core/ComponentError.h"
 #include "db/Connection.h"
 #include "ormalind/BarCodeImport.h"
+#include "ormalind/Composition.h"
+#include "ormalind/SegmentText.h"
 #include "ormalind/ServiceRoot.h"
 #include "ormalind/StockRule.h"
 
 namespace tessarin::admin {
 
 namespace ormalind = tessarin::ormalind;
+
+namespace {
+// Where the user gives a value of the data source type.
+QString WhereGiven(int sourceType) {
+    switch (sourceType) {
+        case ormalind::SourceCode::MadeDate:
+            return QStringLiteral("请用 --production 给出");
+        case ormalind::SourceCode::ExpiryDate:
+            return QStringLiteral("请用 --expiry 给出");
+        case ormalind::SourceCode::UnitPrice:
+            return QStringLiteral("请用 --price 给出");
+        default:
+            return QStringLiteral("请在存货档案中填写保质期");
+    }
+}
+}  // namespace
 
 QString GenerateBarcodes(db::Connection& connection, const GenerateRequest& request,
                          const std::function<void(qint64, qint64)>& progress) {
@@ -29,10 +47,21 @@ QString GenerateBarcodes(db::Connection& connection, const GenerateRequest& requ
     data.cWhCode = request.warehouse;
     data.cPostion = request.position;
     data.cAssUnit = request.unit;
-    // The expiry date follows from the production date and the shelf life, as on entry.
-    const QDate made = QDate::fromString(data.dMDate, Qt::ISODate);
-    if (data.dVDate.isEmpty() && made.isValid() && data.iMassDate > 0)
-        data.dVDate = made.addDays(data.iMassDate).toString(Qt::ISODate);
+    // A date in any form the entry window reads is kept as yyyy-mm-dd, and the missing one of
+    // the two follows from the other and the shelf life, as on entry.
+    const QDate made = ormalind::ParseDate(data.dMDate.trimmed());
+    const QDate expires = ormalind::ParseDate(data.dVDate.trimmed());
+    if (made.isValid()) data.dMDate = ormalind::IsoDateText(made);
+    if (expires.isValid()) data.dVDate = ormalind::IsoDateText(expires);
+    if (data.iMassDate > 0 && made.isValid() && data.dVDate.trimmed().isEmpty())
+        data.dVDate = ormalind::IsoDateText(made.addDays(data.iMassDate));
+    if (data.iMassDate > 0 && expires.isValid() && data.dMDate.trimmed().isEmpty())
+        data.dMDate = ormalind::IsoDateText(expires.addDays(-data.iMassDate));
+    if (const auto blank = ormalind::BlankRequiredValue(*stock.rule, data))
+        throw ComponentError(QStringLiteral("Admin"),
+                             QStringLiteral("规则'%1'的条码含有%2，它不能为空：%3")
+                                 .arg(stock.rule->ruleId, root.GetDataSourceTypes()->NameOf(*blank),
+                                      WhereGiven(*blank)));
     auto manager = root.GetBarCodeSetManager();
     const auto parts = manager->ComposeParts(data, *stock.rule, nullptr);
     const qint64 stored =

@@ -75,4 +75,17 @@ std::shared_ptr<BarCodeParts> AlignedParts(const BarCodeRule& rule, const BarCod
     return aligned;
 }
 
+std::optional<int> BlankRequiredValue(const BarCodeRule& rule, const BarCodeData& data) {
+    for (const auto& item : rule.Items) {
+        const int t = item->sourceType;
+        if (t != SourceCode::UnitPrice && t != SourceCode::MadeDate &&
+            t != SourceCode::ExpiryDate && t != SourceCode::ShelfLife)
+            continue;
+        const bool blank =
+            t == SourceCode::ShelfLife ? data.iMassDate <= 0 : data.ValueOf(t).trimmed().isEmpty();
+        if (blank) return t;
+    }
+    return std::nullopt;
+}
+
 }  // namespace tessarin::ormalind

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <memory>
+#include <optional>
 
 #include "ormalind/BarCodeData.h"
 #include "ormalind/BarCodeParts.h"
@@ -22,5 +23,10 @@ std::shared_ptr<BarCodeParts> AlignedParts(const BarCodeRule& rule, const BarCod
 // one whose leading blanks were trimmed. Refused for a text of another length and for a
 // stock-code segment that differs from data's stock code; nothing changes on refusal.
 void DecodeBarCodeText(const QString& text, const BarCodeRule& rule, BarCodeData& data);
+
+// The first price, date or shelf-life item of the rule whose value is blank, by its data
+// source type: such a value is part of what the barcode says, so a barcode is not made
+// without it.
+std::optional<int> BlankRequiredValue(const BarCodeRule& rule, const BarCodeData& data);
 
 }  // namespace tessarin::ormalind

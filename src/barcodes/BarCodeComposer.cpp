@@ -8,6 +8,7 @@
 #include "core/ComponentError.h"
 #include "db/Connection.h"
 #include "ormalind/BarCodeSetManager.h"
+#include "ormalind/Composition.h"
 #include "ormalind/Gs1ScanParser.h"
 #include "ormalind/RuleManager.h"
 #include "ormalind/SegmentText.h"
@@ -362,15 +363,8 @@ QString BarCodeComposer::SetValue(int sourceType, const QString& text) {
 // by its item's name, as a blank typed one is.
 void BarCodeComposer::CheckRequiredValues() const {
     if (!rule || !data) return;
-    for (const auto& ruleItem : rule->Items) {
-        const int t = ruleItem->sourceType;
-        if (t != code::UnitPrice && t != code::MadeDate && t != code::ExpiryDate &&
-            t != code::ShelfLife)
-            continue;
-        const QString value = data->ValueOf(t).trimmed();
-        const bool blank = t == code::ShelfLife ? data->iMassDate <= 0 : value.isEmpty();
-        Assert(!blank, DisplayName(t) + QStringLiteral("不能为空"));
-    }
+    const auto blank = ormalind::BlankRequiredValue(*rule, *data);
+    Assert(!blank, blank ? DisplayName(*blank) + QStringLiteral("不能为空") : QString());
 }
 
 void BarCodeComposer::Save() {

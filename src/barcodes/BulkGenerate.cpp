@@ -19,6 +19,9 @@ struct ProgressShown {
 
 void GenerateMany(const BarCodeComposer& composer, Manager& barCodes, const QString& caption) {
     if (!composer.data || !composer.parts || !composer.rule || !composer.assignment) return;
+    // Every barcode made holds the values shown: a blank date, shelf life or price is refused
+    // before the count is asked, as a save refuses it.
+    composer.CheckRequiredValues();
     const auto typed = Ui::Current().AskText(
         QStringLiteral("要生成的条码数量（1到%1）：").arg(Manager::kMostBarCodesAtOnce), caption,
         QStringLiteral("100"));

@@ -21,6 +21,26 @@
 namespace tessarin::test {
 namespace {
 
+// Types the stock code into 存货编码 with Enter; answers 批量生成 once it may be pressed, or
+// null.
+QWidget* TypeStockCode(gui::FormView& view, const QString& stockCode) {
+    auto* code = qobject_cast<QLineEdit*>(view.findChild<QWidget*>(QStringLiteral("headItems_0")));
+    if (code == nullptr) return nullptr;
+    QTest::mouseClick(code, Qt::LeftButton);
+    TypeText(code, stockCode);
+    QTest::keyClick(code, Qt::Key_Return);
+    QWidget* batch = VisibleButton(&view, "tlbBatch");
+    if (batch == nullptr || !WaitUntil([&] { return batch->isEnabled(); })) return nullptr;
+    return batch;
+}
+
+void ShowEntryWindow(DemoSession& session) {
+    frmInventoryBarCode window;
+    window.InitForm(session.Login(), EditMode::New);
+    window.ShowModal();
+    window.ExitForm();
+}
+
 class BulkGenerationGui : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -46,15 +66,8 @@ TEST_F(BulkGenerationGui, TheCountIsTypedAndACancelKeepsWhatWasStoredAndSaysHowM
     QString notice;
     bool cancelled = false;
     WhenFormShown(QStringLiteral("frmInventoryBarCode"), [&](gui::FormView& view) {
-        auto* code =
-            qobject_cast<QLineEdit*>(view.findChild<QWidget*>(QStringLiteral("headItems_0")));
-        ASSERT_NE(code, nullptr);
-        QTest::mouseClick(code, Qt::LeftButton);
-        TypeText(code, stockCode);
-        QTest::keyClick(code, Qt::Key_Return);
-        QWidget* batch = VisibleButton(&view, "tlbBatch");
+        QWidget* batch = TypeStockCode(view, stockCode);
         ASSERT_NE(batch, nullptr);
-        ASSERT_TRUE(WaitUntil([&] { return batch->isEnabled(); }));
 
         WhenShown(QStringLiteral("AskTextDialog"), [&](QWidget* w) {
             auto* dialog = qobject_cast<QInputDialog*>(w);
@@ -82,10 +95,7 @@ TEST_F(BulkGenerationGui, TheCountIsTypedAndACancelKeepsWhatWasStoredAndSaysHowM
         AnswerBox(QStringLiteral("否"));  // the barcode shown is not saved
         QTest::keyClick(&view, Qt::Key_F4, Qt::ControlModifier);
     });
-    frmInventoryBarCode window;
-    window.InitForm(session.Login(), EditMode::New);
-    window.ShowModal();
-    window.ExitForm();
+    ShowEntryWindow(session);
     EXPECT_TRUE(cancelled);
     const int stored = Stored();
     EXPECT_GT(stored, 0);
@@ -94,6 +104,40 @@ TEST_F(BulkGenerationGui, TheCountIsTypedAndACancelKeepsWhatWasStoredAndSaysHowM
     EXPECT_EQ(notice, QStringLiteral("已取消：已生成并保存%1个条码，其余%2个没有生成。")
                           .arg(stored)
                           .arg(100000 - stored));
+}
+
+// A rule whose barcode holds a production date makes no barcodes in bulk while the date is
+// blank: the window says which value is missing, as its save does, and asks no count.
+TEST(BulkGenerationBlankValue, ABlankProductionDateIsRefusedBeforeTheCountAndNothingIsStored) {
+    gui::QtUi ui;
+    ScopedUi scope{ui};
+    DemoSession session;
+    const QString stockCode = AssignOwnRuleToFreeItem(
+        session, {QStringLiteral("GUIB2"),
+                  QStringLiteral("批量日期规则"),
+                  {{1, 6, {}}, {8, 8, QStringLiteral("yyyymmdd")}, {23, 5, {}}}});
+    ASSERT_FALSE(stockCode.isEmpty());
+    QString refusal;
+    bool countAsked = false;
+    WhenFormShown(QStringLiteral("frmInventoryBarCode"), [&](gui::FormView& view) {
+        QWidget* batch = TypeStockCode(view, stockCode);
+        ASSERT_NE(batch, nullptr);
+        WhenShown(QStringLiteral("AskTextDialog"), [&](QWidget* w) {
+            countAsked = true;
+            w->close();
+        });
+        AnswerBox(QStringLiteral("确定"), &refusal);
+        QTest::mouseClick(batch, Qt::LeftButton);
+        ASSERT_TRUE(WaitUntil([&] { return !refusal.isEmpty() || countAsked; }));
+        AnswerBox(QStringLiteral("否"));  // the barcode shown is not saved
+        QTest::keyClick(&view, Qt::Key_F4, Qt::ControlModifier);
+    });
+    ShowEntryWindow(session);
+    EXPECT_FALSE(countAsked);
+    EXPECT_EQ(refusal, QStringLiteral("生产日期不能为空"));
+    auto rs = session.Connection().Query(
+        QStringLiteral("SELECT count(*) FROM InventoryBarCodeSet WHERE cRuleId = 'GUIB2'"));
+    EXPECT_EQ(rs->Value(0).toInt(), 0);
 }
 
 }  // namespace

@@ -45,6 +45,39 @@ TEST_P(BarCodeCommandsTest, GenerateStoresTheCountWithConsecutiveSerialsAndTheVa
     EXPECT_TRUE(noCount.err.contains(QStringLiteral("缺少参数 --count")));
 }
 
+// 010001's rule holds its production date; the stock item keeps a shelf life of 1095 days.
+TEST_P(BarCodeCommandsTest, GenerateRefusesABlankDateAndReadsADateAsTheEntryWindowDoes) {
+    const AdminRun blank =
+        Admin({"generate", "--db", Location(), "--stock", "010001", "--count", "2"});
+    EXPECT_EQ(blank.exitCode, 1);
+    EXPECT_EQ(
+        LastLine(blank.err),
+        QStringLiteral("错误：规则'DM01'的条码含有生产日期，它不能为空：请用 --production 给出"))
+        << blank.err.toStdString();
+    EXPECT_EQ(Count("cInvCode = '010001' AND (dMDate IS NULL OR dMDate = '')"), 0);
+
+    const struct {
+        const char* option;
+        const char* date;
+        const char* barCode;
+        const char* made;
+        const char* expires;
+    } dates[] = {
+        {"--production", "20240801", "0100012024080100001", "2024-08-01", "2027-08-01"},
+        {"--production", "2024-08-02", "0100012024080200001", "2024-08-02", "2027-08-02"},
+        {"--expiry", "20270803", "0100012024080300001", "2024-08-03", "2027-08-03"},
+    };
+    for (const auto& d : dates) {
+        const AdminRun run = Admin({"generate", "--db", Location(), "--stock", "010001", "--count",
+                                    "1", d.option, d.date});
+        ASSERT_EQ(run.exitCode, 0) << d.date << run.err.toStdString();
+        EXPECT_EQ(Count(QStringLiteral("cBarCode = '%1' AND dMDate = '%2' AND dVDate = '%3'")
+                            .arg(d.barCode, d.made, d.expires)),
+                  1)
+            << d.date;
+    }
+}
+
 TEST_P(BarCodeCommandsTest, ImportChecksFirstAndStoresTheGoodRowsOrNothing) {
     ASSERT_EQ(Admin({"generate", "--db", Location(), "--stock", "010001", "--count", "1",
                      "--production", "2024-07-01", "--batch", "B9"})
