@@ -1,5 +1,7 @@
 #include "ScanGate.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -51,6 +53,16 @@ ScanSettings ScanSettings::ReadFrom(QSettings& settings) {
     if (ok && gap > 0 && gap <= 1000) s.keyGapMs = gap;
     const QString substitute = settings.value(QStringLiteral("Scanner/GS Substitute")).toString();
     if (substitute.size() == 1 && substitute.at(0).isPrint()) s.gsSubstitute = substitute.at(0);
+    // A mark is a few characters; the keys that end a scan cannot be one.
+    auto mark = [&](const char* name) {
+        const QString value = settings.value(QLatin1String(name)).toString();
+        constexpr int kLongestMark = 16;
+        const bool usable = value.size() <= kLongestMark && !value.contains(u'\r') &&
+                            !value.contains(u'\n') && !value.contains(u'\t');
+        return usable ? value : QString();
+    };
+    s.prefix = mark("Scanner/Prefix");
+    s.suffix = mark("Scanner/Suffix");
     return s;
 }
 
@@ -62,9 +74,19 @@ ScanSettings ScanSettings::Read() {
 ScanGate::ScanGate(ScanSettings settings, QObject* parent)
     : QObject(parent),
       settings_(settings),
-      blockedKeys_(BlockedByBox, [this](QWidget& window, std::unique_ptr<QKeyEvent> key) {
-          return HoldBlockedKey(window, std::move(key));
-      }) {
+      blockedKeys_(BlockedByBox,
+                   [this](QWidget& window, std::unique_ptr<QKeyEvent> key) {
+                       return HoldBlockedKey(window, std::move(key));
+                   }),
+      marks_(settings.prefix, settings.suffix) {
+    // A mark begun and left unfinished for half a second was typed, not scanned.
+    constexpr int kMarkTimeoutMs = 500;
+    markTimeout_.setSingleShot(true);
+    markTimeout_.setInterval(std::max(kMarkTimeoutMs, 4 * settings_.keyGapMs));
+    connect(&markTimeout_, &QTimer::timeout, this, [this] {
+        ReleaseMarks();
+        marks_.GiveUp();
+    });
     qApp->installEventFilter(this);
     qApp->installNativeEventFilter(&blockedKeys_);
 }
@@ -90,8 +112,12 @@ bool ScanGate::BlockedByBox(const QWidget& window) {
 
 bool ScanGate::HoldBlockedKey(QWidget& window, std::unique_ptr<QKeyEvent> key) {
     if (key->type() == QEvent::KeyPress) {
-        if (key->timestamp() != 0) lastKeyAt_ = key->timestamp();
+        const unsigned long long at = key->timestamp();
+        const bool withinGap = at != 0 && lastKeyAt_ != 0 && at >= lastKeyAt_ &&
+                               at - lastKeyAt_ < unsigned(settings_.keyGapMs);
+        if (at != 0) lastKeyAt_ = at;
         sinceKey_.start();
+        if (TakeMark(*key, withinGap)) return true;
         heldPresses_.insert(key->key());
     } else {
         heldPresses_.remove(key->key());
@@ -148,7 +174,9 @@ bool ScanGate::eventFilter(QObject* watched, QEvent* event) {
                            at - lastKeyAt_ < unsigned(settings_.keyGapMs);
     if (at != 0) lastKeyAt_ = at;
     sinceKey_.start();
-    const bool persons = !withinGap && AnswersDialog(*key);
+    const bool scanned = withinGap || marks_.InScan();
+    if (TakeMark(*key, withinGap)) return true;
+    const bool persons = !scanned && AnswersDialog(*key);
     bool hold = false;
     if (waitDialog_)
         hold = !(persons && IsWaitDialog(watched));  // the person may answer the wait
@@ -179,7 +207,7 @@ bool ScanGate::TypeSeparator(const QKeyEvent& key) {
     return true;
 }
 
-void ScanGate::Hold(QEvent* event) {
+QWidget* ScanGate::WindowForHeld() const {
     QWidget* window = nullptr;
     if (!held_.empty()) {
         window = held_.back().window;
@@ -188,8 +216,38 @@ void ScanGate::Hold(QEvent* event) {
                under && (under == waitDialog_ || under->property(kHoldsScans).toBool())) {
         window = under->parentWidget() ? under->parentWidget()->window() : nullptr;
     }
-    if (!window) window = QApplication::activeWindow();
-    held_.push_back({std::unique_ptr<QEvent>(event->clone()), window});
+    return window ? window : QApplication::activeWindow();
+}
+
+void ScanGate::Hold(QEvent* event) {
+    held_.push_back({std::unique_ptr<QEvent>(event->clone()), WindowForHeld()});
+}
+
+bool ScanGate::TakeMark(const QKeyEvent& key, bool withinGap) {
+    ScanMarks::Step step = marks_.Next(key, withinGap);
+    if (step == ScanMarks::Step::Release) {
+        ReleaseMarks();
+        step = marks_.Next(key, withinGap);
+    }
+    if (step == ScanMarks::Step::Wait) {
+        marked_.push_back({std::unique_ptr<QEvent>(key.clone()), WindowForHeld()});
+        markTimeout_.start();
+        return true;
+    }
+    if (step == ScanMarks::Step::Drop) {
+        marked_.clear();
+        markTimeout_.stop();
+        return true;
+    }
+    return false;
+}
+
+void ScanGate::ReleaseMarks() {
+    markTimeout_.stop();
+    if (marked_.empty()) return;
+    for (HeldKey& key : marked_) held_.push_back(std::move(key));
+    marked_.clear();
+    QTimer::singleShot(0, this, [this] { Replay(); });
 }
 
 void ScanGate::BeginWait(QWidget& dialog) {

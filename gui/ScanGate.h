@@ -4,10 +4,12 @@
 #include <QObject>
 #include <QPointer>
 #include <QSet>
+#include <QTimer>
 #include <deque>
 #include <memory>
 
 #include "BlockedWindowKeys.h"
+#include "ScanMarks.h"
 
 class QEvent;
 class QKeyEvent;
@@ -23,9 +25,13 @@ struct ScanSettings {
     // The character a scanner sends in place of the GS separator, when it cannot send
     // Ctrl+] (value "GS Substitute"); none by default.
     QChar gsSubstitute;
+    // What the scanner sends before and after each barcode (values "Prefix" and "Suffix"; the
+    // suffix comes before its Enter): taken off before the barcode reaches a cell. None by
+    // default.
+    QString prefix, suffix;
 
-    // Read from the user's settings (group "Scanner", values "Key Gap" and "GS Substitute"); a
-    // missing or unusable value keeps the default.
+    // Read from the user's settings (group "Scanner", values "Key Gap", "GS Substitute",
+    // "Prefix" and "Suffix"); a missing or unusable value keeps the default.
     static ScanSettings ReadFrom(QSettings& settings);
     static ScanSettings Read();
 };
@@ -81,6 +87,12 @@ private:
         QPointer<QWidget> window;  // where it goes: the window the box stands over
     };
     void Hold(QEvent* event);
+    // Where a key held now goes: behind the keys held, else the window under the box or wait.
+    QWidget* WindowForHeld() const;
+    // A scanner's prefix or suffix, or a key that may begin one, is taken here.
+    bool TakeMark(const QKeyEvent& key, bool withinGap);
+    // The keys that began a mark which did not come go on as typed, behind the keys held.
+    void ReleaseMarks();
     std::deque<HeldKey> held_;
     QSet<int> heldPresses_;  // keys whose press was held: their release is held too
     const QEvent* replayed_ = nullptr;
@@ -98,6 +110,9 @@ private:
     Judged passed_;
     QElapsedTimer sinceKey_;  // since the last key came in, on this side
     BlockedWindowKeys blockedKeys_;
+    ScanMarks marks_;
+    std::deque<HeldKey> marked_;  // the keys of a mark begun
+    QTimer markTimeout_;
 };
 
 }  // namespace tessarin::gui

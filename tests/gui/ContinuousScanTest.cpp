@@ -2,8 +2,10 @@
 // after barcode, and each is stored in its own row with the stock item its barcode names.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QLabel>
 #include <QProcess>
+#include <QSettings>
 #include <QTest>
 
 #include "common/Ui.h"
@@ -87,11 +89,13 @@ protected:
         return scans;
     }
 
-    // The scanner: each barcode and Enter, 2 ms a key; blanks as space keys.
-    static QByteArray ScannerScript(const std::vector<Scan>& scans) {
+    // The scanner: each barcode and Enter, 2 ms a key; blanks as space keys. A scanner set up
+    // with a prefix and a suffix sends them around each barcode, before its Enter.
+    static QByteArray ScannerScript(const std::vector<Scan>& scans, const QString& prefix = {},
+                                    const QString& suffix = {}) {
         QByteArray script;
         for (const Scan& s : scans) {
-            const QString text = s.stored.trimmed();
+            const QString text = prefix + s.stored.trimmed() + suffix;
             QString run;
             auto flush = [&] {
                 if (!run.isEmpty()) script += "type --delay 2 " + run.toLatin1() + '\n';
@@ -172,6 +176,62 @@ TEST_P(ContinuousScanTest, EveryScanIsStoredInItsOwnRowWithTheStockItemItsBarcod
             {s.stored});
         EXPECT_FALSE(rs->Eof()) << "not stored: '" << s.stored.toStdString() << "'";
         if (!rs->Eof()) EXPECT_EQ(rs->Value(0).toString(), s.stockCode);
+    }
+}
+
+// A scanner set up to send "@@" before each barcode and "#" after it: the marks are taken off
+// before the barcode reaches its cell, and each scan is stored as its rule wrote it. A person
+// who types the prefix's character into a cell keeps it.
+TEST_P(ContinuousScanTest, AScannersPrefixAndSuffixAreTakenOffEveryScan) {
+    constexpr int kMarkedScans = 40;
+    std::vector<Scan> scans = NewBarCodes();
+    ASSERT_GE(int(scans.size()), kMarkedScans);
+    scans.resize(kMarkedScans);
+    QSettings settings(QSettings::UserScope, QStringLiteral("Halvic"), QStringLiteral("WF"));
+    settings.setValue(QStringLiteral("Scanner/Prefix"), QStringLiteral("@@"));
+    settings.setValue(QStringLiteral("Scanner/Suffix"), QStringLiteral("#"));
+    settings.sync();
+    QStringList shown, states;
+    QString typedByHand;
+    WhenFormShown(QStringLiteral("frmInventoryBarCodeList"), [&](gui::FormView& list) {
+        gui::GridView* grid = list.GridOf(QStringLiteral("sgBarCodes"));
+        ASSERT_NE(grid, nullptr);
+        const int before = grid->Model().Rows();
+        ClickCell(grid, 1, kBarCodeCol);
+        QTest::keyClick(grid, Qt::Key_F7);
+        QProcess scanner;
+        scanner.start(QStringLiteral("xdotool"), {QStringLiteral("-")});
+        ASSERT_TRUE(scanner.waitForStarted()) << "xdotool (scripts/install-deps.sh)";
+        scanner.write(ScannerScript(scans, QStringLiteral("@@"), QStringLiteral("#")) +
+                      "sleep 1\ntype --delay 150 @x\n");
+        scanner.closeWriteChannel();
+        EXPECT_TRUE(
+            QTest::qWaitFor([&] { return scanner.state() == QProcess::NotRunning; }, 300000));
+        EXPECT_EQ(scanner.exitCode(), 0) << scanner.readAllStandardError().toStdString();
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return grid->Model().EditText() == QStringLiteral("@x"); }, 60000));
+        typedByHand = grid->Model().EditText();
+        for (int r = before; r < before + kMarkedScans && r < grid->Model().Rows(); ++r) {
+            shown << grid->Model().TextMatrix(r, kBarCodeCol);
+            states << grid->Model().TextMatrix(r, kStateCol);
+        }
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        auto answer = AnswerBoxIfAsked(QStringLiteral("否"));
+        QTest::keyClick(grid, Qt::Key_F4, Qt::ControlModifier);
+    });
+    clsTessarin().ShowBarCodeManageWindow(session.Login());
+    settings.remove(QStringLiteral("Scanner"));
+
+    EXPECT_EQ(typedByHand, QStringLiteral("@x"));
+    ASSERT_EQ(shown.size(), kMarkedScans);
+    for (int i = 0; i < kMarkedScans; ++i) {
+        const Scan& s = scans[size_t(i)];
+        EXPECT_EQ(shown[i], s.stored.trimmed()) << i;
+        EXPECT_EQ(states[i], "1") << i;
+        auto rs = session.Connection().Query(
+            QStringLiteral("SELECT cInvCode FROM InventoryBarCodeSet WHERE cBarCode = ?"),
+            {s.stored});
+        EXPECT_FALSE(rs->Eof()) << "not stored exactly: '" << s.stored.toStdString() << "'";
     }
 }
 

@@ -117,6 +117,39 @@ protected:
         return script;
     }
 
+    // The scanner types a barcode that a box refuses; `meanwhile` (an xdotool script) is typed
+    // while the box is open, and then the user clicks the box away. True when the box was still
+    // open by then.
+    static bool TypedBehindABox(const ScannedBarCode& refused, const QByteArray& meanwhile) {
+        QProcess scanner, behind;
+        int stage = 0;
+        bool stayedOpen = false;
+        QTimer user;
+        QObject::connect(&user, &QTimer::timeout, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (stage == 0 && box && scanner.state() == QProcess::NotRunning) {
+                behind.start(QStringLiteral("xdotool"), {QStringLiteral("-")});
+                behind.write(meanwhile);
+                behind.closeWriteChannel();
+                stage = 1;
+            } else if (stage == 1 && behind.state() == QProcess::NotRunning) {
+                stayedOpen = box != nullptr;
+                if (box)
+                    QTest::mouseClick(static_cast<QWidget*>(box->buttons().constFirst()),
+                                      Qt::LeftButton);
+                stage = 2;
+            }
+        });
+        user.start(100);
+        scanner.start(QStringLiteral("xdotool"), {QStringLiteral("-")});
+        EXPECT_TRUE(scanner.waitForStarted()) << "xdotool (scripts/install-deps.sh)";
+        scanner.write(ScannerScript({refused}, 2));
+        scanner.closeWriteChannel();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return stage == 2; }, 60000));
+        EXPECT_EQ(behind.exitCode(), 0) << behind.readAllStandardError().toStdString();
+        return stayedOpen;
+    }
+
     gui::QtUi ui;
     ScopedUi scope{ui};
     DemoSession session;
@@ -528,40 +561,16 @@ TEST_F(InListScanTest, AScanSentToTheListWhileABoxBlocksItIsEnteredAfterTheBox) 
         ASSERT_NE(grid, nullptr);
         const int before = grid->Model().Rows();
         ClickCell(grid, 1, kBarCodeCol);
-        QProcess scanner, behindTheBox;
-        int stage = 0;
-        QTimer user;
-        QObject::connect(&user, &QTimer::timeout, [&] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (stage == 0 && box && scanner.state() == QProcess::NotRunning) {
-                behindTheBox.start(QStringLiteral("xdotool"), {QStringLiteral("-")});
-                behindTheBox.write("windowfocus --sync " +
-                                   QByteArray::number(qulonglong(list.window()->winId())) + '\n' +
-                                   ScannerScript({next}, 2));
-                behindTheBox.closeWriteChannel();
-                stage = 1;
-            } else if (stage == 1 && behindTheBox.state() == QProcess::NotRunning) {
-                boxStayedOpen = box != nullptr;
-                if (box)
-                    QTest::mouseClick(static_cast<QWidget*>(box->buttons().constFirst()),
-                                      Qt::LeftButton);
-                stage = 2;
-            }
-        });
-        user.start(100);
-        scanner.start(QStringLiteral("xdotool"), {QStringLiteral("-")});
-        ASSERT_TRUE(scanner.waitForStarted()) << "xdotool (scripts/install-deps.sh)";
-        scanner.write(ScannerScript({refused}, 2));
-        scanner.closeWriteChannel();
+        boxStayedOpen =
+            TypedBehindABox(refused, "windowfocus --sync " +
+                                         QByteArray::number(qulonglong(list.window()->winId())) +
+                                         '\n' + ScannerScript({next}, 2));
         EXPECT_TRUE(QTest::qWaitFor(
             [&] {
-                return stage == 2 &&
-                       CountStored(session.Connection(), "SCANPAD", "SCANZERO") == 1 &&
+                return CountStored(session.Connection(), "SCANPAD", "SCANZERO") == 1 &&
                        grid->Model().Rows() == before + 2;
             },
             60000));
-        user.stop();
-        EXPECT_EQ(behindTheBox.exitCode(), 0) << behindTheBox.readAllStandardError().toStdString();
         for (int r = before; r < grid->Model().Rows(); ++r) {
             shown << grid->Model().TextMatrix(r, kBarCodeCol);
             states << grid->Model().TextMatrix(r, kStateCol);
@@ -572,6 +581,49 @@ TEST_F(InListScanTest, AScanSentToTheListWhileABoxBlocksItIsEnteredAfterTheBox) 
     clsTessarin().ShowBarCodeManageWindow(session.Login());
     EXPECT_TRUE(boxStayedOpen);
     EXPECT_EQ(shown, (QStringList{refused.typed, next.typed}));
+    EXPECT_EQ(states, (QStringList{"0", "1"}));
+}
+
+// A scanner set up with a prefix and a suffix is told by them, not by its speed: a scan that
+// comes 60 ms a key, slower than the key gap, while a refusal's box is open, does not answer
+// the box with its Enter. It is entered, without its marks, after the user closes the box.
+TEST_F(InListScanTest, AScanBetweenItsPrefixAndSuffixNeverAnswersABoxHoweverSlowItComes) {
+    QSettings settings(QSettings::UserScope, QStringLiteral("Halvic"), QStringLiteral("WF"));
+    settings.setValue(QStringLiteral("Scanner/Prefix"), QStringLiteral("@@"));
+    settings.setValue(QStringLiteral("Scanner/Suffix"), QStringLiteral("#"));
+    settings.sync();
+    const ScannedBarCode refused{
+        "00" + QStringLiteral("0821") + zeros, {}, QStringLiteral("NOSUCH")};
+    const QString next = "00" + QStringLiteral("0822") + zeros;
+    QStringList shown, states;
+    bool boxStayedOpen = false;
+    WhenFormShown(QStringLiteral("frmInventoryBarCodeList"), [&](gui::FormView& list) {
+        gui::GridView* grid = list.GridOf(QStringLiteral("sgBarCodes"));
+        ASSERT_NE(grid, nullptr);
+        const int before = grid->Model().Rows();
+        ClickCell(grid, 1, kBarCodeCol);
+        boxStayedOpen =
+            TypedBehindABox(refused, "key --delay 60 F5\ntype --delay 60 @@" + next.toLatin1() +
+                                         "#\nkey --delay 60 Return\n");
+        // The scan's Enter moved on to the stock code: the user types it and stores the row.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return grid->Model().Col() == kBarCodeCol + 1; }, 60000));
+        QProcess person;
+        person.start(QStringLiteral("xdotool"), {QStringLiteral("-")});
+        person.write("type --delay 120 " + zeros.toLatin1() + "\nkey --delay 120 Return F6\n");
+        person.closeWriteChannel();
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return CountStored(session.Connection(), "SCANPAD", "SCANZERO") == 1; }, 60000));
+        for (int r = before; r < grid->Model().Rows(); ++r) {
+            shown << grid->Model().TextMatrix(r, kBarCodeCol);
+            states << grid->Model().TextMatrix(r, kStateCol);
+        }
+        AnswerBox(QStringLiteral("否"));
+        QTest::keyClick(grid, Qt::Key_F4, Qt::ControlModifier);
+    });
+    clsTessarin().ShowBarCodeManageWindow(session.Login());
+    settings.remove(QStringLiteral("Scanner"));
+    EXPECT_TRUE(boxStayedOpen);
+    EXPECT_EQ(shown, (QStringList{refused.typed, next}));
     EXPECT_EQ(states, (QStringList{"0", "1"}));
 }
 
