@@ -1,8 +1,10 @@
 #include "QtPrintControl.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
@@ -16,6 +18,8 @@
 #include "common/Ui.h"
 #include "core/ComponentError.h"
 #include "core/FileFailure.h"
+#include "gui/labels/LabelDrawing.h"
+#include "gui/labels/LabelJobWriter.h"
 #include "printing/LabelSheet.h"
 #include "printing/PageSetupDialog.h"
 #include "printing/PrintPages.h"
@@ -208,6 +212,25 @@ void QtPrintControl::ExportDocument(int, const QString&, const QString&, const Q
     Ui::Current().Notify(QStringLiteral("已输出到文件“%1”。")
                              .arg(QDir::toNativeSeparators(QFileInfo(*path).absoluteFilePath())),
                          kBoxTitle);
+}
+
+QByteArray QtPrintControl::LabelPicture(const labels::LabelTemplate& label,
+                                        const labels::LabelValues& values, int dpi) {
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    LabelImage(label, values, dpi).save(&buffer, "PNG");
+    return png;
+}
+
+int QtPrintControl::PrintLabels(const labels::LabelTemplate& label,
+                                const labels::LabelJobSettings& settings,
+                                const labels::LabelSource& next,
+                                const std::function<void(int)>& progress,
+                                const std::function<bool()>& cancelled) {
+    const int written = WriteLabelJob(label, settings, next, progress, cancelled);
+    if (!settings.ToPrinter()) LastOutput() = settings.output;
+    return written;
 }
 
 }  // namespace tessarin::gui

@@ -25,6 +25,11 @@ public:
                         const QString& headerText, const QString& reserved) override;
     void SetBarcodeTypeOf(BarcodeTypeOf typeOf) override { typeOf_ = std::move(typeOf); }
     void SetLabelsWritten(LabelsWritten written) override { labelsWritten_ = std::move(written); }
+    QByteArray LabelPicture(const labels::LabelTemplate& label, const labels::LabelValues& values,
+                            int dpi) override;
+    int PrintLabels(const labels::LabelTemplate& label, const labels::LabelJobSettings& settings,
+                    const labels::LabelSource& next, const std::function<void(int)>& progress,
+                    const std::function<bool()>& cancelled) override;
 
     bool HasDocument() const { return loaded_; }
     const PrintLayoutDocument& Document() const { return document_; }

@@ -155,14 +155,6 @@ private:
 
 }  // namespace
 
-LabelFormat LabelFormatOf(const QString& name) {
-    const QString n = name.trimmed().toLower();
-    if (n == u"pdf") return LabelFormat::Pdf;
-    if (n == u"png") return LabelFormat::Png;
-    if (n == u"zpl") return LabelFormat::Zpl;
-    RaiseError(QStringLiteral("标签格式“%1”不正确，应为 pdf、png 或 zpl").arg(name));
-}
-
 std::unique_ptr<LabelWriter> MakeLabelWriter(const LabelTemplate& label, LabelFormat format,
                                              QIODevice& out, PrinterDpi dpi) {
     label.Check();

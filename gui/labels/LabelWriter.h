@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "gui/labels/ZplLabel.h"
+#include "labels/LabelJob.h"
 #include "labels/LabelTemplate.h"
 #include "labels/LabelValues.h"
 
@@ -11,10 +12,8 @@ class QIODevice;
 
 namespace tessarin::gui {
 
-enum class LabelFormat { Pdf, Png, Zpl };
-
-// "pdf", "png" or "zpl" (any case); refused in Chinese otherwise.
-LabelFormat LabelFormatOf(const QString& name);
+using labels::LabelFormat;
+using labels::LabelFormatOf;
 
 // Writes labels one after another as they come: nothing of a label is kept once its page is
 // written, so a job of any length takes the same memory.

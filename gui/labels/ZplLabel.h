@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 
+#include "labels/LabelJob.h"
 #include "labels/LabelTemplate.h"
 #include "labels/LabelValues.h"
 
@@ -9,8 +10,7 @@ class QImage;
 
 namespace tessarin::gui {
 
-// The resolutions of the thermal printers labels are written for.
-enum class PrinterDpi { Dpi203 = 203, Dpi300 = 300 };
+using labels::PrinterDpi;
 
 // One label as a ZPL format (^XA … ^XZ) for a thermal printer: every symbol the printer's own
 // barcode command with whole-dot module widths and its quiet zones inside its field, text in

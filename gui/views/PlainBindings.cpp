@@ -4,9 +4,11 @@
 #include <QComboBox>
 #include <QFrame>
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -255,13 +257,41 @@ private:
     QPushButton* widget_;
 };
 
+// A frame that draws a picture whole in its middle, as large as fits.
+class PictureFrame : public QFrame {
+public:
+    using QFrame::QFrame;
+    void SetPicture(const QByteArray& bytes) {
+        if (bytes == bytes_) return;
+        bytes_ = bytes;
+        picture_ = QImage::fromData(bytes);
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        QFrame::paintEvent(event);
+        if (picture_.isNull()) return;
+        const QRect area = contentsRect().adjusted(4, 4, -4, -4);
+        const QSize size = picture_.size().scaled(area.size(), Qt::KeepAspectRatio);
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(QRect(area.center() - QPoint(size.width() / 2, size.height() / 2), size),
+                          picture_);
+    }
+
+private:
+    QByteArray bytes_;
+    QImage picture_;
+};
+
 class PanelBinding : public ControlBinding {
 public:
     PanelBinding(Panel& panel, QWidget* parent) : ControlBinding(panel), panel_(panel) {
         if (!panel.Caption.isEmpty()) {
             widget_ = new QGroupBox(panel.Caption, parent);
         } else {
-            auto* frame = new QFrame(parent);
+            auto* frame = new PictureFrame(parent);
             frame->setFrameShape(panel.BorderStyle == 1 ? QFrame::StyledPanel : QFrame::NoFrame);
             widget_ = frame;
         }
@@ -276,6 +306,7 @@ public:
     }
     void Sync() override {
         if (auto* group = qobject_cast<QGroupBox*>(widget_)) group->setTitle(panel_.Caption);
+        if (auto* frame = dynamic_cast<PictureFrame*>(widget_)) frame->SetPicture(panel_.Picture);
     }
 
 private:

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <functional>
 #include <vector>
@@ -168,6 +169,9 @@ public:
     explicit Panel(QString name = {}) : Control(ControlKind::Panel, std::move(name)) {}
 
     int BorderStyle = 1;
+    // What a picture box shows: an image file's bytes (PNG), drawn whole in the middle of its
+    // inner area, as large as fits; empty for none.
+    QByteArray Picture;
     int ScaleWidth() const;
     int ScaleHeight() const;
 

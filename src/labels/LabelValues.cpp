@@ -5,6 +5,7 @@
 #include "ormalind/Gs1ElementString.h"
 #include "ormalind/RuleManager.h"
 #include "ormalind/ServiceRoot.h"
+#include "ormalind/TextRows.h"
 
 namespace tessarin::labels {
 
@@ -13,22 +14,61 @@ LabelRows::LabelRows(ormalind::ServiceRoot& root, const QString& condition, QStr
       rows_(root.GetBarCodeSetManager()->List(condition)),
       company_(std::move(companyName)) {}
 
+LabelRows::LabelRows(ormalind::ServiceRoot& root, std::shared_ptr<const ormalind::TextRows> list,
+                     std::vector<int> chosen, QString companyName)
+    : root_(root),
+      list_(std::move(list)),
+      chosen_(std::move(chosen)),
+      company_(std::move(companyName)) {}
+
 LabelRows::~LabelRows() = default;
 
 bool LabelRows::Next(LabelValues& values) {
+    if (list_) {
+        const int count = chosen_.empty() ? list_->RowCount() : int(chosen_.size());
+        if (next_ >= count) return false;
+        const int row = chosen_.empty() ? next_ : chosen_[size_t(next_)];
+        ++next_;
+        if (row < 0 || row >= list_->RowCount()) return false;
+        Fill(values, [&](const QString& field) { return list_->Text(row, list_->IndexOf(field)); });
+        return true;
+    }
     if (rows_->Eof()) return false;
-    values.barCode = rows_->Field(QStringLiteral("cbarcode")).toString();
-    const QString ruleId = rows_->Field(QStringLiteral("cRuleId")).toString();
+    Fill(values, [&](const QString& field) { return rows_->Field(field).toString(); });
+    rows_->MoveNext();
+    return true;
+}
+
+void LabelRows::Fill(LabelValues& values,
+                     const std::function<QString(const QString& field)>& field) {
+    values.barCode = field(QStringLiteral("cbarcode"));
+    const QString ruleId = field(QStringLiteral("cRuleId"));
     auto known = ruleOfId_.find(ruleId);
     // A rule that no longer exists: none, and its barcodes print by their texts.
     if (known == ruleOfId_.end())
         known = ruleOfId_.insert(ruleId, root_.GetRuleManager()->LoadRule(ruleId));
     values.printedType = *known ? ormalind::PrintedTypeOf(**known, values.barCode) : QString();
     for (const LabelColumnInfo& info : LabelColumns())
-        values.SetColumn(info.column,
-                         info.field.isEmpty() ? company_ : rows_->Field(info.field).toString());
-    rows_->MoveNext();
-    return true;
+        values.SetColumn(info.column, info.field.isEmpty() ? company_ : field(info.field));
+}
+
+LabelValues LabelRows::Sample(ormalind::ServiceRoot& root, QString companyName) {
+    LabelValues values;
+    // Only the first page of the list is read.
+    LabelRows first(root, root.GetBarCodeSetManager()->ListPages(), {0}, companyName);
+    if (first.Next(values)) return values;
+    values.barCode = QStringLiteral("6901234567892");
+    values.printedType = QStringLiteral("EAN-13");
+    values.SetColumn(LabelColumn::StockCode, QStringLiteral("01001"));
+    values.SetColumn(LabelColumn::StockName, QStringLiteral("示例存货"));
+    values.SetColumn(LabelColumn::ModelAndSize, QStringLiteral("500毫升"));
+    values.SetColumn(LabelColumn::Unit, QStringLiteral("瓶"));
+    values.SetColumn(LabelColumn::Batch, QStringLiteral("B2401"));
+    values.SetColumn(LabelColumn::ProductionDate, QStringLiteral("2024-01-15"));
+    values.SetColumn(LabelColumn::ExpiryDate, QStringLiteral("2026-01-14"));
+    values.SetColumn(LabelColumn::UnitCost, QStringLiteral("12.50"));
+    values.SetColumn(LabelColumn::CompanyName, companyName);
+    return values;
 }
 
 }  // namespace tessarin::labels

@@ -3,7 +3,9 @@
 #include <QHash>
 #include <QString>
 #include <array>
+#include <functional>
 #include <memory>
+#include <vector>
 
 #include "labels/LabelTemplate.h"
 
@@ -13,6 +15,7 @@ class Recordset;
 namespace tessarin::ormalind {
 class ServiceRoot;
 class BarCodeRule;
+class TextRows;
 }  // namespace tessarin::ormalind
 
 namespace tessarin::labels {
@@ -28,19 +31,32 @@ struct LabelValues {
     void SetColumn(LabelColumn column, const QString& text) { columns[size_t(column)] = text; }
 };
 
-// The labels of the stored barcodes that satisfy a condition over the barcode list's columns
-// (blank for all), in barcode order, read one at a time: what is held does not grow with the
-// number of labels.
+// The labels of stored barcodes one at a time, what is held not growing with their number:
+// those that satisfy a condition over the barcode list's columns (blank for all) in barcode
+// order, or rows of a list as it shows them (its fields named as the list statement's).
 class LabelRows {
 public:
     LabelRows(ormalind::ServiceRoot& root, const QString& condition, QString companyName);
+    // The rows of the list by their index (all rows when `chosen` is empty), in that order; the
+    // list is read as its pages are, so a long one is never held whole.
+    LabelRows(ormalind::ServiceRoot& root, std::shared_ptr<const ormalind::TextRows> list,
+              std::vector<int> chosen, QString companyName);
     ~LabelRows();
     // The next label; false after the last.
     bool Next(LabelValues& values);
+    // One label for a preview: of the account's first barcode, or made-up values of an EAN-13
+    // barcode when the account has none.
+    static LabelValues Sample(ormalind::ServiceRoot& root, QString companyName);
 
 private:
+    // Fills the values from a row's field by name.
+    void Fill(LabelValues& values, const std::function<QString(const QString& field)>& field);
+
     ormalind::ServiceRoot& root_;
     std::unique_ptr<db::Recordset> rows_;
+    std::shared_ptr<const ormalind::TextRows> list_;
+    std::vector<int> chosen_;
+    int next_ = 0;
     QString company_;
     QHash<QString, std::shared_ptr<ormalind::BarCodeRule>> ruleOfId_;
 };

@@ -1,5 +1,7 @@
 #include "print/PrintControl.h"
 
+#include "core/Assert.h"
+
 namespace tessarin {
 
 namespace {
@@ -8,6 +10,12 @@ PrintControlFactory& Factory() {
     return factory;
 }
 }  // namespace
+
+int PrintControl::PrintLabels(const labels::LabelTemplate&, const labels::LabelJobSettings&,
+                              const labels::LabelSource&, const std::function<void(int)>&,
+                              const std::function<bool()>&) {
+    RaiseError(QStringLiteral("没有可以打印标签的打印控件"));
+}
 
 void SetPrintControlFactory(PrintControlFactory factory) {
     Factory() = std::move(factory);

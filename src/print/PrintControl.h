@@ -5,6 +5,9 @@
 #include <functional>
 #include <memory>
 
+#include "labels/LabelJob.h"
+#include "labels/LabelTemplate.h"
+
 namespace tessarin {
 
 // The host's print control: it takes the data and style documents of a print object and lays
@@ -33,6 +36,21 @@ public:
     // the list can record the print.
     using LabelsWritten = std::function<void(const QStringList& barCodes)>;
     virtual void SetLabelsWritten(LabelsWritten written) {}
+
+    // Label templates, for a control that draws labels. One label at a resolution as a PNG
+    // image, for a preview; empty from a control that draws none.
+    virtual QByteArray LabelPicture(const labels::LabelTemplate& label,
+                                    const labels::LabelValues& values, int dpi) {
+        return {};
+    }
+    // Writes a label job from the source as the settings say (see WriteLabelJob of the front
+    // end): progress told the labels written, cancelled asked between labels. Answers the
+    // labels written; raises when they could not be written or sent, nothing then printed.
+    virtual int PrintLabels(const labels::LabelTemplate& label,
+                            const labels::LabelJobSettings& settings,
+                            const labels::LabelSource& next,
+                            const std::function<void(int)>& progress,
+                            const std::function<bool()>& cancelled);
 };
 
 // The front end tells the component once how to create a window's print control. Without a
