@@ -262,6 +262,8 @@ void FormView::Apply(ControlBinding& binding) {
         palette.setColor(QPalette::WindowText, ColourOf(c.ForeColor));
         palette.setColor(QPalette::Text, ColourOf(c.ForeColor));
         w->setPalette(palette);
+    } else if (w->testAttribute(Qt::WA_SetPalette)) {
+        w->setPalette(QPalette());  // back to the system's colours
     }
     w->setEnabled(c.Enabled);
     w->setVisible(visible);

@@ -52,6 +52,8 @@ DemoWindow::DemoWindow(LoginSession& login, const QString& company, QWidget* par
         [this] { clsTessarin().ShowBarCodeEntryWindow(login_); });
     add(QStringLiteral("btnHistory"), QStringLiteral("条码历史"),
         [this] { clsTessarin().ShowBarCodeHistoryWindow(login_); });
+    add(QStringLiteral("btnLabelTemplates"), QStringLiteral("标签模板"),
+        [this] { clsTessarin().ShowLabelTemplateWindow(login_); });
     add(QStringLiteral("btnPick"), QStringLiteral("选取条码"), [this] {
         const auto chosen = clsTessarin().ShowBarCodeRefWindow(login_, filter_->text().trimmed());
         picked_->clear();

@@ -8,6 +8,7 @@
 #include "common/host/LoginSession.h"
 #include "core/ComponentError.h"
 #include "history/frmBarCodeHistory.h"
+#include "labelwindows/frmLabelTemplate.h"
 #include "rules/frmRuleItemSetting.h"
 #include "rules/frmRuleSetting.h"
 
@@ -75,6 +76,11 @@ std::vector<std::shared_ptr<ormalind::BarCodeSet>> clsTessarin::ShowBarCodeRefWi
 void clsTessarin::ShowBarCodeHistoryWindow(LoginSession& login) {
     RunGuarded(login, QStringLiteral("ST050301"), QStringLiteral("您没有查询条码的权限."),
                [&login] { ShowBarCodeHistory(login, {}); });
+}
+
+void clsTessarin::ShowLabelTemplateWindow(LoginSession& login) {
+    RunGuarded(login, QStringLiteral("ST050301"), QStringLiteral("您没有查询条码的权限."),
+               [&login] { ShowLabelTemplates(login); });
 }
 
 void clsTessarin::ShowRuleAssignWindow(LoginSession& login) {

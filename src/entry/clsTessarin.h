@@ -30,6 +30,9 @@ public:
     // The history of every barcode, chosen by barcode, stock item, user, action and dates, for
     // a user with the right to query barcodes.
     void ShowBarCodeHistoryWindow(LoginSession& login);
+    // The label templates of the account, listed, copied, changed and deleted with a preview,
+    // for a user with the right to query barcodes.
+    void ShowLabelTemplateWindow(LoginSession& login);
 
 private:
     // Takes the right, runs the window, gives the right back exactly once.

@@ -83,6 +83,8 @@ LabelTemplate Roll(const QString& name, double width, double height,
     return t;
 }
 
+}  // namespace
+
 QString FieldName(const LabelField& f) {
     switch (f.kind) {
         case FieldKind::Symbol:
@@ -96,8 +98,6 @@ QString FieldName(const LabelField& f) {
     }
     return {};
 }
-
-}  // namespace
 
 const std::vector<LabelColumnInfo>& LabelColumns() {
     static const std::vector<LabelColumnInfo> list = {

@@ -64,6 +64,10 @@ struct LabelField {
     bool operator==(const LabelField&) const = default;
 };
 
+// What a field shows, as messages and the template window name it: "条码符号", "条码文字",
+// "GS1文字" or the caption of its column.
+QString FieldName(const LabelField& field);
+
 struct LabelPage {
     PageKind kind = PageKind::Roll;
     double labelWidth = 50;  // millimetres
