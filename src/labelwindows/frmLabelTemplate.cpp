@@ -46,15 +46,21 @@ QString SizeText(const LabelTemplate& t) {
 
 }  // namespace
 
-frmLabelTemplate::frmLabelTemplate() : FramedForm(QStringLiteral("frmLabelTemplate"), true, false) {
+frmLabelTemplate::frmLabelTemplate()
+    : FramedWindow(QStringLiteral("frmLabelTemplate"), true, false) {
     Caption = QStringLiteral("标签模板");
     SetToolbar({
-        {"tlbCopy", u"复制", 323, {keys::F5}, [this] { CopyTemplate(); }},
-        {"tlbSave", u"保存", 1145, {keys::F6, 0, KeyGate::WhenEnabled}, [this] { SaveTemplate(); }},
-        {"tlbDelete", u"删除", 326, {}, [this] { DeleteTemplate(); }},
+        {Button::Copy, "tlbCopy", u"复制", 323, {keys::F5}, [this] { CopyTemplate(); }},
+        {Button::Save,
+         "tlbSave",
+         u"保存",
+         1145,
+         {keys::F6, 0, KeyGate::WhenEnabled},
+         [this] { SaveTemplate(); }},
+        {Button::Delete, "tlbDelete", u"删除", 326, {}, [this] { DeleteTemplate(); }},
         Separator("tlb1"),
-        {"tlbAddItem", u"增行", 343, {}, [this] { AddField(); }},
-        {"tlbDeleteItem", u"删行", 347, {}, [this] { DeleteField(); }},
+        {Button::AddField, "tlbAddItem", u"增行", 343, {}, [this] { AddField(); }},
+        {Button::DeleteField, "tlbDeleteItem", u"删行", 347, {}, [this] { DeleteField(); }},
         Separator("tlb2"),
         HelpButton(),
         ExitButton(),
@@ -406,10 +412,10 @@ void frmLabelTemplate::UpdatePreview() {
 
 void frmLabelTemplate::UpdateToolbar() {
     const bool builtIn = edited_.builtIn;
-    EnableButton("tlbSave", !builtIn && dirty_);
-    EnableButton("tlbDelete", !builtIn);
-    EnableButton("tlbAddItem", !builtIn);
-    EnableButton("tlbDeleteItem", !builtIn && !edited_.fields.empty());
+    EnableButton(Button::Save, !builtIn && dirty_);
+    EnableButton(Button::Delete, !builtIn);
+    EnableButton(Button::AddField, !builtIn);
+    EnableButton(Button::DeleteField, !builtIn && !edited_.fields.empty());
     for (controls::TextBox* box : {&txtName, &txtWidth, &txtHeight, &txtRows, &txtColumns,
                                    &txtLeftMargin, &txtTopMargin, &txtColumnGap, &txtRowGap})
         box->Locked = builtIn;

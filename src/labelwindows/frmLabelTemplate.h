@@ -16,11 +16,14 @@
 
 namespace tessarin {
 
+// The label template window's own toolbar buttons.
+enum class LabelTemplateButton { Copy, Save, Delete, AddField, DeleteField };
+
 // The label templates ("标签模板"): the templates of the account in a list, the chosen one's
 // page and fields to edit, and a preview of one label that follows every change. Built-in
 // templates are copied, never changed; saved ones are changed, saved and deleted. It calls
 // ExitForm itself when it unloads.
-class frmLabelTemplate : public FramedForm {
+class frmLabelTemplate : public FramedWindow<LabelTemplateButton> {
 public:
     // The template list's columns.
     static constexpr int kColName = 1;
