@@ -29,12 +29,11 @@ QString ExactDigits(const QString& numberText) {
     while (first < whole.size() - 1 && whole[first] == u'0') ++first;
     whole = whole.mid(first);
     if (whole.isEmpty()) whole = QStringLiteral("0");
-    // Trailing zeros of a whole number are exact; the significant digits are what the
-    // spreadsheet had to keep.
-    qsizetype significant = whole.size();
-    while (significant > 1 && whole[significant - 1] == u'0') --significant;
+    // A spreadsheet keeps 15 digits of a number: the digits of a longer one after them are
+    // zeros whatever was typed, so such a number cannot be known exactly, however its
+    // trailing zeros look.
     const qsizetype writtenDigits = m.capturedLength(1) + m.capturedLength(2);
-    if (significant > kSpreadsheetDigits || writtenDigits > 17) return {};
+    if (whole.size() > kSpreadsheetDigits || writtenDigits > 17) return {};
     return whole;
 }
 

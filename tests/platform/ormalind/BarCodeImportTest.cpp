@@ -149,6 +149,33 @@ TEST_P(BarCodeImportTest, XlsxBarcodesInNumberCellsAreTheirExactDigitsAndRefused
                            QStringLiteral("B001LOT1002|LOT1|")}));
 }
 
+// An 18-digit barcode typed into a number cell keeps only its first 15 digits: the zeros that
+// follow them are not the barcode's, so the row is refused instead of stored with them.
+TEST_P(BarCodeImportTest, ANumberCellOfMoreThanFifteenDigitsIsRefusedEvenWhenItEndsInZeros) {
+    CreateRule(QStringLiteral("RN"), {{11, 3, QStringLiteral("690")}, {23, 15, {}}});
+    Assign(QStringLiteral("RN"), RuleAssignment::kItem, QStringLiteral("C001"));
+    const QString path = Folder() + QStringLiteral("/long.xlsx");
+    Python(QStringLiteral("import sys, openpyxl\n"
+                          "wb = openpyxl.Workbook(); ws = wb.active\n"
+                          "ws.append(['条形码', '存货编码'])\n"
+                          "ws.append([6.90123456789012e17, 'C001'])\n"
+                          "ws.append(['690123456789012345', 'C001'])\n"
+                          "wb.save(sys.argv[1])\n"),
+           {path});
+    const ImportSummary checked = CheckFile(path);
+    EXPECT_EQ(checked.good, 1);
+    EXPECT_EQ(checked.bad, 1);
+    const QStringList report = SheetRows(checked.reportPath);
+    ASSERT_EQ(report.size(), 2);
+    EXPECT_TRUE(report[1].startsWith(QStringLiteral("2|6.90123456789012e+17|C001|")))
+        << report[1].toStdString();
+    EXPECT_TRUE(report[1].contains(QStringLiteral("不能确定它准确的每一位数字")))
+        << report[1].toStdString();
+    EXPECT_EQ(ImportFile(path).good, 1);
+    EXPECT_EQ(Stored(QStringLiteral("cBarCode")),
+              QStringList{QStringLiteral("690123456789012345")});
+}
+
 TEST_P(BarCodeImportTest, EveryKindOfBadRowIsReportedWithItsNumberValuesAndReasonAndLeftOut) {
     const QString header = QStringLiteral("条形码,存货编码,批号,供应商编码,生产日期\n");
     // Stored before: one the file gives again with the same values, one with other values.
