@@ -156,6 +156,9 @@ private:
         std::vector<SheetCell> cells;
         while (reader.Next(cells) && IsBlankRow(cells)) {
         }
+        if (IsBlankRow(cells))
+            Refuse(QStringLiteral("文件“%1”中没有任何内容：第一行应是条码列表的栏目名称")
+                       .arg(QDir::toNativeSeparators(path_)));
         for (const SheetCell& c : cells) captions_ << c.text.trimmed();
         columns_ = ImportColumnsOf(captions_, *context_.Types());
         const auto need = [&](ImportField field, const QString& caption) {

@@ -298,5 +298,15 @@ TEST_P(BarCodeImportTest, AFileWithoutTheBarcodeOrStockColumnIsRefusedWhole) {
                 }).contains(QStringLiteral("不能读取工作簿")));
 }
 
+// A file without a single filled row names no row that lacks the columns: it says it is empty.
+TEST_P(BarCodeImportTest, AnEmptyFileIsRefusedAsEmpty) {
+    const QString empty = QStringLiteral("文件“%1”中没有任何内容：第一行应是条码列表的栏目名称");
+    const QString csv = WriteFile(QStringLiteral("empty.csv"), QByteArray(",,\n\n"));
+    EXPECT_EQ(RefusalOf([&] { CheckFile(csv); }), empty.arg(csv));
+    const QString xlsx = Folder() + QStringLiteral("/empty.xlsx");
+    Python(QStringLiteral("import sys, openpyxl\nopenpyxl.Workbook().save(sys.argv[1])\n"), {xlsx});
+    EXPECT_EQ(RefusalOf([&] { CheckFile(xlsx); }), empty.arg(xlsx));
+}
+
 }  // namespace
 }  // namespace tessarin::ormalind::test
