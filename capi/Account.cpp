@@ -243,7 +243,7 @@ tsr_status tsr_write_labels(tsr_account* account, const char* condition, const c
         const QString path = TextArgument(pdf_path, "pdf_path");
         RequireRight(*a.login, "ST050301", QStringLiteral("您没有查询条码的权限."));
         EnsureGuiApplication();
-        const int labels = admin::WriteBarcodeLabels(a.login->Connection(), where, path, {});
+        const int labels = admin::WriteBarcodeLabels(a.root, where, path, {});
         if (written != nullptr) *written = labels;
     });
 }

@@ -15,6 +15,11 @@ int WriteBarcodeLabels(db::Connection& connection, const QString& condition, con
                        const std::function<void(int, int)>& progress) {
     ormalind::ServiceRoot root;
     root.Init(QDate::currentDate(), connection);
+    return WriteBarcodeLabels(root, condition, pdfPath, progress);
+}
+
+int WriteBarcodeLabels(ormalind::ServiceRoot& root, const QString& condition,
+                       const QString& pdfPath, const std::function<void(int, int)>& progress) {
     const ormalind::BarCodeTable table = root.GetBarCodeSetManager()->ListTable(condition);
     const int barCode = table.IndexOf(QStringLiteral("cbarcode"));
     const int stockCode = table.IndexOf(QStringLiteral("cInvCode"));

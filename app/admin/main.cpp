@@ -240,7 +240,7 @@ void MakeAccountRoles(const Options& o) {
     db::ServerAdministrator(db::ParseServerLocation(o.administrator)).CreateAccount(account);
     Out() << QStringLiteral(
                  "已在数据库服务器'%1'上建立账套的登录角色'%2'（不是超级用户）、"
-                 "它拥有的数据库'%3'和查询条件使用的只读角色\n")
+                 "它拥有的数据库'%3'、查询条件使用的只读角色和条码历史的所有者角色\n")
                  .arg(account.ServerName(), account.user, account.database);
     Out().flush();
 }

@@ -14,6 +14,53 @@ namespace {
 
 const QString kSetConfig = QStringLiteral("FUNCTION pg_catalog.set_config(text, text, boolean)");
 
+// The role that owns the account's barcode history: nobody logs in as it or is its member.
+QString HistoryOwnerRole(const QString& database) {
+    const QString role = database + QStringLiteral("_history_owner");
+    if (role.toUtf8().size() > 63)
+        throw ComponentError(
+            kDatabaseErrorSource,
+            QStringLiteral("数据库名'%1'太长，不能为它建立条码历史的所有者角色").arg(database));
+    return role;
+}
+
+// Hands the history (its table and the function of its trigger) to its owner, the login
+// keeping SELECT and INSERT; the account's migration calls it, as it cannot do this itself.
+// It runs as the administrator who made it, with a search path of its own.
+QString KeepHistoryFunction(const QString& owner, const QString& login) {
+    return QStringLiteral(
+               "CREATE OR REPLACE FUNCTION public.tessarin_keep_history() RETURNS VOID\n"
+               "LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS\n"
+               "$tessarin_keep$\n"
+               "BEGIN\n"
+               "    ALTER TABLE public.barcodehistory OWNER TO %1;\n"
+               "    ALTER FUNCTION public.tessarin_history_refused() OWNER TO %1;\n"
+               "    REVOKE ALL ON public.barcodehistory FROM PUBLIC, %2;\n"
+               "    GRANT SELECT, INSERT ON public.barcodehistory TO %2;\n"
+               "END\n"
+               "$tessarin_keep$")
+        .arg(owner, login);
+}
+
+// Statements handed in run under roles that may not take advisory locks, which could hold up
+// every store of the account: the functions are withdrawn from everybody but the login.
+QString AdvisoryLocksOfLoginOnly(const QString& loginLiteral) {
+    return QStringLiteral(
+               "DO $tessarin_locks$\n"
+               "DECLARE\n"
+               "    f regprocedure;\n"
+               "BEGIN\n"
+               "    FOR f IN SELECT oid::regprocedure FROM pg_catalog.pg_proc\n"
+               "        WHERE pronamespace = 'pg_catalog'::regnamespace\n"
+               "          AND proname LIKE 'pg\\_%advisory\\_%' LOOP\n"
+               "        EXECUTE format('REVOKE EXECUTE ON FUNCTION %s FROM PUBLIC', f);\n"
+               "        EXECUTE format('GRANT EXECUTE ON FUNCTION %s TO %I', f, %1);\n"
+               "    END LOOP;\n"
+               "END\n"
+               "$tessarin_locks$")
+        .arg(loginLiteral);
+}
+
 QString ServerText(PGconn* conn, const PGresult* result) {
     return QString::fromUtf8(result ? PQresultErrorMessage(result) : PQerrorMessage(conn))
         .trimmed();
@@ -116,6 +163,21 @@ void ServerAdministrator::CreateAccount(const ServerLocation& account) {
     ServerAdministrator inAccount(location_.WithDatabase(account.database));
     inAccount.Execute(QStringLiteral("REVOKE EXECUTE ON %1 FROM PUBLIC").arg(kSetConfig));
     inAccount.Execute(QStringLiteral("GRANT EXECUTE ON %1 TO %2").arg(kSetConfig, login));
+    inAccount.Execute(AdvisoryLocksOfLoginOnly(Literal(account.user)));
+    // The history's owner owns the schema too, so that the login, no owner of it, cannot drop
+    // the history; it keeps making its own tables there.
+    const QString historyOwner = HistoryOwnerRole(account.database);
+    if (!roleExists(historyOwner))
+        Execute(QStringLiteral("CREATE ROLE %1 NOLOGIN NOINHERIT").arg(Identifier(historyOwner)));
+    inAccount.Execute(
+        QStringLiteral("ALTER SCHEMA public OWNER TO %1").arg(Identifier(historyOwner)));
+    inAccount.Execute(QStringLiteral("GRANT USAGE, CREATE ON SCHEMA public TO %1").arg(login));
+    inAccount.Execute(KeepHistoryFunction(Identifier(historyOwner), login));
+    inAccount.Execute(
+        QStringLiteral("REVOKE ALL ON FUNCTION public.tessarin_keep_history() FROM PUBLIC"));
+    inAccount.Execute(
+        QStringLiteral("GRANT EXECUTE ON FUNCTION public.tessarin_keep_history() TO %1")
+            .arg(login));
 }
 
 void ServerAdministrator::DropAccount(const ServerLocation& account) {
@@ -124,6 +186,8 @@ void ServerAdministrator::DropAccount(const ServerLocation& account) {
     for (const HandedInReader& reader : HandedInReaders())
         Execute(QStringLiteral("DROP ROLE IF EXISTS %1")
                     .arg(Identifier(ReaderRole(account.database, reader))));
+    Execute(QStringLiteral("DROP ROLE IF EXISTS %1")
+                .arg(Identifier(HistoryOwnerRole(account.database))));
     Execute(QStringLiteral("DROP ROLE IF EXISTS %1").arg(Identifier(account.user)));
 }
 

@@ -28,8 +28,10 @@ public:
     // superuser, no right to make roles or databases; with the location's password), its
     // database owned by that role and closed to others, the roles that statements handed in
     // read under (HandedInReaders.h), granted to the login, and in the database the function
-    // set_config withdrawn from everybody but the login, so that such a statement cannot
-    // change its role back.
+    // set_config and the advisory locks withdrawn from everybody but the login, so that such a
+    // statement can neither change its role back nor hold up the account's stores; and the
+    // owner of the barcode history, a role nobody logs in as, which owns the schema public (the
+    // login making its tables there) and is handed the history by the account's migration.
     void CreateAccount(const ServerLocation& account);
     // Removes the account's database and its roles.
     void DropAccount(const ServerLocation& account);

@@ -22,25 +22,11 @@ const QString kInsertColumns = QStringLiteral(
 const QString kLastHash = QStringLiteral(
     "SELECT cHash FROM BarCodeHistory WHERE cBarCode = ? ORDER BY iEventId DESC LIMIT 1");
 
-// On PostgreSQL the barcode's events are appended one writer at a time (an advisory lock of
-// the barcode, held to the commit), so that two writers never chain to the same event. The
-// insert comes as a statement after the lock and so reads the barcode's last event as
-// committed by then; the time and the hash are the server's.
-constexpr int kHistoryLockClass = 7400292;
-const QString kPgLock =
-    QStringLiteral("SELECT pg_advisory_xact_lock(%1, hashtext(CAST(? AS TEXT)))")
-        .arg(kHistoryLockClass);
-const QString kPgInsert =
-    kInsertColumns +
-    QStringLiteral(
-        " SELECT CAST(? AS TEXT), CAST(? AS TEXT), CAST(? AS TEXT), CAST(? AS INTEGER),"
-        " CAST(? AS TEXT), CAST(? AS TEXT), CAST(? AS TEXT), CAST(? AS TEXT), CAST(? AS TEXT),"
-        " t.at, p.h, encode(sha256(convert_to(p.h || chr(10) || CAST(? AS TEXT) || chr(10) ||"
-        " t.at, 'UTF8')), 'hex')"
-        " FROM (SELECT to_char(clock_timestamp() AT TIME ZONE 'UTC',"
-        " 'YYYY-MM-DD\"T\"HH24:MI:SS.MS\"Z\"') AS at) AS t,"
-        " (SELECT coalesce((") +
-    kLastHash + QStringLiteral("), '') AS h) AS p");
+// On PostgreSQL one statement appends the event (the account's function, which first takes the
+// barcode's advisory lock so that two writers never chain to the same event); the time and the
+// hash are the server's.
+const QString kPgRecord =
+    QStringLiteral("SELECT tessarin_record_history(?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
 const QString kSqliteInsert =
     kInsertColumns + QStringLiteral(" VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
 
@@ -64,11 +50,25 @@ HistoryEvent EventFromRow(db::Recordset& rs) {
 
 }  // namespace
 
+#ifdef TESSARIN_HISTORY_SWITCH_FOR_BENCH
+// Only in the program that weighs the event against its store (bench/bench_history_store.cpp),
+// which builds this file again for itself; the library has no such switch.
+namespace {
+bool recordingForBench = true;
+}
+void SetHistoryRecordingForBench(bool on) {
+    recordingForBench = on;
+}
+#endif
+
 BarCodeHistory::BarCodeHistory(db::Connection& connection, const HistoryActor& actor)
     : connection_(connection), actor_(actor) {}
 
 void BarCodeHistory::Record(HistoryAction action, const QString& barCode, const QString& stockCode,
                             const QString& changes, const QString& formerBarCode) {
+#ifdef TESSARIN_HISTORY_SWITCH_FOR_BENCH
+    if (!recordingForBench) return;
+#endif
     HistoryEvent e;
     e.barCode = barCode;
     e.formerBarCode = formerBarCode;
@@ -84,8 +84,7 @@ void BarCodeHistory::Record(HistoryAction action, const QString& barCode, const 
                                  int(e.action), e.changes,       e.user,
                                  e.loginDate,   e.workstation,   e.window};
     if (connection_.GetBackend() == db::Backend::PostgreSQL) {
-        connection_.ExecuteLater(kPgLock, {barCode}, {});
-        connection_.ExecuteLater(kPgInsert, QVariantList(values) << content << barCode, {});
+        connection_.ExecuteLater(kPgRecord, QVariantList(values) << content, {});
         return;
     }
     auto last = connection_.Query(kLastHash, {barCode});
@@ -155,32 +154,49 @@ std::vector<HistoryEvent> BarCodeHistory::Find(db::Connection& connection,
     return events;
 }
 
-HistoryCheck VerifyHistory(db::Connection& connection, const std::function<void(qint64)>& checked) {
-    static const QString sql = QStringLiteral("SELECT ") + kHistoryColumns +
-                               QStringLiteral(" FROM BarCodeHistory ORDER BY cBarCode, iEventId");
-    auto rs = connection.Query(sql);
+HistoryCheck VerifyHistory(db::Connection& connection, const std::function<void(qint64)>& checked,
+                           int pageSize) {
+    // Read in pages by the barcode's index, each page one statement of its own: what is held
+    // is one page whatever the number of events, and no statement stays open over the walk
+    // (which would keep an SQLite file's log from being emptied while clerks store).
+    static const QString first =
+        QStringLiteral("SELECT ") + kHistoryColumns +
+        QStringLiteral(" FROM BarCodeHistory ORDER BY cBarCode, iEventId LIMIT ?");
+    static const QString next = QStringLiteral("SELECT ") + kHistoryColumns +
+                                QStringLiteral(
+                                    " FROM BarCodeHistory WHERE (cBarCode, iEventId) > (?, ?)"
+                                    " ORDER BY cBarCode, iEventId LIMIT ?");
     QString barCode;
     QString previous;
-    bool first = true;
+    bool started = false;
+    qint64 lastId = 0;
     HistoryCheck check;
     std::optional<BrokenHistory>& broken = check.broken;
-    for (; !rs->Eof(); rs->MoveNext()) {
-        HistoryEvent e = EventFromRow(*rs);
-        if (first || e.barCode != barCode) {
-            barCode = e.barCode;
-            previous.clear();
-            first = false;
+    for (;;) {
+        auto rs = started ? connection.Query(next, {barCode, lastId, pageSize})
+                          : connection.Query(first, {pageSize});
+        int read = 0;
+        for (; !rs->Eof(); rs->MoveNext(), ++read) {
+            HistoryEvent e = EventFromRow(*rs);
+            if (!started || e.barCode != barCode) {
+                barCode = e.barCode;
+                previous.clear();
+                started = true;
+            }
+            lastId = e.id;
+            const QString hash = e.hash;
+            QString reason;
+            if (e.previousHash != previous)
+                reason = QStringLiteral("与条码的上一事件接不上");
+            else if (e.hash != HistoryHash(e.previousHash, HistoryContent(e), e.changedAt))
+                reason = QStringLiteral("内容与其校验值不符");
+            // The first broken event by its number, not by its barcode's order.
+            if (!reason.isEmpty() && (!broken || e.id < broken->event.id))
+                broken = BrokenHistory{std::move(e), reason};
+            previous = hash;
+            if (++check.events % 10000 == 0 && checked) checked(check.events);
         }
-        QString reason;
-        if (e.previousHash != previous)
-            reason = QStringLiteral("与条码的上一事件接不上");
-        else if (e.hash != HistoryHash(e.previousHash, HistoryContent(e), e.changedAt))
-            reason = QStringLiteral("内容与其校验值不符");
-        // The first broken event by its number, not by its barcode's order.
-        if (!reason.isEmpty() && (!broken || e.id < broken->event.id))
-            broken = BrokenHistory{e, reason};
-        previous = e.hash;
-        if (++check.events % 10000 == 0 && checked) checked(check.events);
+        if (read < pageSize) break;
     }
     return check;
 }

@@ -63,9 +63,11 @@ struct HistoryCheck {
 };
 
 // Walks every barcode's events in order and checks each hash against its content and the event
-// before. `checked` (optional) is told the events read so far, now and then.
+// before, reading `pageSize` events a statement. `checked` (optional) is told the events read so
+// far, now and then.
 TESSARIN_EXPORT HistoryCheck VerifyHistory(db::Connection& connection,
-                                           const std::function<void(qint64)>& checked = {});
+                                           const std::function<void(qint64)>& checked = {},
+                                           int pageSize = 10000);
 
 // The columns of a history row in the order HistoryEventFromRow reads them.
 extern const QString kHistoryColumns;

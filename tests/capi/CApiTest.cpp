@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QMap>
 #include <QProcess>
 
 #include "db/DemoAccount.h"
 #include "ormalind/DemoBarcodes.h"
+#include "ormalind/HistoryEvent.h"
 #include "support/Backends.h"
 
 namespace tessarin::test {
@@ -37,6 +39,30 @@ protected:
         EXPECT_EQ(run.exitCode(), 0) << printed.toStdString();
         EXPECT_TRUE(printed.contains(QStringLiteral(" cases, 0 failed"))) << printed.toStdString();
         EXPECT_TRUE(QFile::exists(Output() + QStringLiteral("/labels.pdf")));
+        ExpectEventsOfTheLogin();
+    }
+
+    // What the cases stored and printed went into the history under the login user "demo" of
+    // the login date, from the C interface: never this program's system user.
+    void ExpectEventsOfTheLogin() {
+        const QString name = Db().Query(QStringLiteral("SELECT cUser_Name FROM HalvicSystem.UA_User"
+                                                       " WHERE cUser_Id = 'demo'"))
+                                 ->Value(0)
+                                 .toString()
+                                 .trimmed();
+        QMap<int, int> events;  // by action
+        for (auto rs = Db().Query(
+                 QStringLiteral("SELECT iAction, cUser, dLoginDate, cWindow FROM BarCodeHistory"
+                                " WHERE cWindow <> '演示账套' ORDER BY iEventId"));
+             !rs->Eof(); rs->MoveNext()) {
+            ++events[rs->Value(0).toInt()];
+            EXPECT_EQ(rs->Value(1).toString(), name);
+            EXPECT_EQ(rs->Value(2).toString(), QStringLiteral("2024-06-15"));
+            EXPECT_EQ(rs->Value(3).toString(), QStringLiteral("C 接口"));
+        }
+        EXPECT_EQ(events.value(int(ormalind::HistoryAction::CreateByEntry)), 3);
+        EXPECT_GE(events.value(int(ormalind::HistoryAction::LabelPrint)), 1);
+        EXPECT_EQ(events.size(), 2);
     }
 };
 TESSARIN_INSTANTIATE_BACKENDS(CApiTest);

@@ -112,8 +112,9 @@ QStringList SqliteHistory() {
                 .arg(kHistoryRefusal)};
 }
 
-// On PostgreSQL the account's login, which owns the table, keeps only INSERT and SELECT on it,
-// and a trigger refuses a change or removal to anyone granted them later.
+// On PostgreSQL the account's login keeps only INSERT and SELECT on the table, and a trigger
+// refuses a change or removal to anyone granted them later; a later migration hands the table
+// to a role of its own.
 QStringList PostgresHistory() {
     return {
         QStringLiteral(
@@ -136,6 +137,49 @@ $$)sql")
         QStringLiteral("REVOKE UPDATE, DELETE, TRUNCATE, REFERENCES, TRIGGER ON BarCodeHistory"
                        " FROM CURRENT_USER"),
     };
+}
+
+// On PostgreSQL an event is appended by one function call: it takes the barcode's advisory lock,
+// held to the commit, so that two writers never chain to the same event, and reads the
+// barcode's last event after it (a statement of a volatile function reads what was committed
+// when it starts). The time and the hash are the server's; `content` is the event's values as
+// the hash covers them.
+QString PostgresHistoryRecorder() {
+    return QStringLiteral(R"sql(CREATE FUNCTION tessarin_record_history(bar_code TEXT,
+    former_bar_code TEXT, stock_code TEXT, action INTEGER, changes TEXT, actor TEXT,
+    login_date TEXT, workstation TEXT, from_window TEXT, content TEXT)
+RETURNS VOID LANGUAGE plpgsql VOLATILE AS $$
+DECLARE
+    previous TEXT;
+    changed TEXT := to_char(clock_timestamp() AT TIME ZONE 'UTC', 'YYYY-MM-DD"T"HH24:MI:SS.MS"Z"');
+BEGIN
+    PERFORM pg_advisory_xact_lock(7400292, hashtext(bar_code));
+    SELECT cHash INTO previous FROM BarCodeHistory WHERE cBarCode = bar_code
+        ORDER BY iEventId DESC LIMIT 1;
+    previous := coalesce(previous, '');
+    INSERT INTO BarCodeHistory (cBarCode, cFormerBarCode, cInvCode, iAction, cChanges, cUser,
+        dLoginDate, cWorkstation, cWindow, dChanged, cPrevHash, cHash)
+    VALUES (bar_code, former_bar_code, stock_code, action, changes, actor, login_date,
+        workstation, from_window, changed, previous,
+        encode(sha256(convert_to(previous || chr(10) || content || chr(10) || changed, 'UTF8')),
+            'hex'));
+END
+$$)sql");
+}
+
+// On PostgreSQL the history passes to a role of its own that nobody logs in as; the login keeps
+// only SELECT and INSERT on it. The move is made by the function that the server's
+// administrator gives the account (ServerAdministrator::CreateAccount), since only it may hand
+// a table to another role.
+QString PostgresHistoryOwner() {
+    return QStringLiteral(R"sql(DO $$
+BEGIN
+    IF to_regprocedure('public.tessarin_keep_history()') IS NULL THEN
+        RAISE EXCEPTION '账套数据库缺少条码历史的所有者角色：请管理员执行 tessarin-admin migrate --db 位置 --admin 管理员地址';
+    END IF;
+    PERFORM public.tessarin_keep_history();
+END
+$$)sql");
 }
 
 }  // namespace
@@ -419,6 +463,18 @@ $$)sql")}},
     cName TEXT NOT NULL PRIMARY KEY,
     cDefinition TEXT NOT NULL
 ))sql")}},
+        // Nobody but the administrator can change, remove or alter the history on PostgreSQL:
+        // it belongs to a role of its own, the login may only read and add events. A later
+        // change of the table is the administrator's.
+        {SchemaPart::Account, 12, QStringLiteral("history_owner"), {PostgresHistoryOwner()}, true},
+        // On PostgreSQL an event is appended by one statement.
+        {SchemaPart::Account,
+         13,
+         QStringLiteral("history_recorder"),
+         {},
+         false,
+         {},
+         {PostgresHistoryRecorder()}},
     };
     return list;
 }

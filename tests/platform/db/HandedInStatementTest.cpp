@@ -299,6 +299,27 @@ TEST_P(HandedInStatementTest, ItCanSignalNoOtherSessionNorChangeItsRoleBack) {
     EXPECT_EQ(Db().Query("SELECT current_user AS u")->Field("u").toString(), ServerDatabase());
 }
 
+// An advisory lock taken by a condition could hold up every store of the account (they take
+// the account's locks) until the statement's time runs out: none may be taken.
+TEST_P(HandedInStatementTest, ItTakesNoAdvisoryLock) {
+    if (!IsPostgreSQL()) GTEST_SKIP() << "SQLite has no advisory locks";
+    const char* attempts[] = {
+        "SELECT pg_advisory_xact_lock(7400291)",
+        "SELECT pg_advisory_xact_lock_shared(7400291)",
+        "SELECT pg_advisory_lock(7400292, 1)",
+        "SELECT pg_try_advisory_xact_lock(7400291)",
+        "SELECT pg_try_advisory_lock_shared(1)",
+        "SELECT cInvCode FROM Inventory WHERE pg_try_advisory_xact_lock(7400291)",
+    };
+    for (const char* sql : attempts) {
+        const QString outcome = Outcome(sql, kBarcodeList);
+        EXPECT_TRUE(IsChineseSentence(outcome)) << sql << ": " << outcome.toStdString();
+        ExpectNothingChanged(sql);
+    }
+    // The login itself still takes them, as its stores do.
+    EXPECT_EQ(CountRows(Db(), "SELECT pg_try_advisory_xact_lock(7400291) AS taken"), 1);
+}
+
 TEST_P(HandedInStatementTest, ItReadsNoStatementOfAnotherSession) {
     if (!IsPostgreSQL()) GTEST_SKIP() << "SQLite has no server";
     auto other = OpenSecondConnection();

@@ -187,12 +187,21 @@ TEST_P(BarCodeHistoryTest, ARefusedOrRolledBackChangeLeavesNoEvent) {
     EXPECT_FALSE(VerifyHistory(Db()).broken);
 }
 
-// The database itself refuses to change or remove an event, whatever the statement.
+// The database itself refuses to change or remove an event, whatever the statement. On
+// PostgreSQL the account's own login may not even drop or alter the table, nor give its
+// triggers away: it does not own the history.
 TEST_P(BarCodeHistoryTest, TheDatabaseRefusesToChangeOrRemoveAnEvent) {
     Create(*dated_, Values("2024-06-01"));
     QStringList statements = {QStringLiteral("UPDATE BarCodeHistory SET cUser = '李四'"),
                               QStringLiteral("DELETE FROM BarCodeHistory")};
-    if (IsPostgreSQL()) statements << QStringLiteral("TRUNCATE BarCodeHistory");
+    if (IsPostgreSQL())
+        statements << QStringLiteral("TRUNCATE BarCodeHistory")
+                   << QStringLiteral("DROP TABLE BarCodeHistory")
+                   << QStringLiteral("ALTER TABLE BarCodeHistory DISABLE TRIGGER USER")
+                   << QStringLiteral("ALTER TABLE BarCodeHistory ADD COLUMN cNote TEXT")
+                   << QStringLiteral("ALTER TABLE BarCodeHistory RENAME TO OldHistory")
+                   << QStringLiteral("DROP FUNCTION tessarin_history_refused() CASCADE")
+                   << QStringLiteral("DROP SCHEMA public CASCADE");
     for (const QString& sql : statements) {
         SCOPED_TRACE(sql.toStdString());
         EXPECT_NE(RefusalOf([&] { Db().Execute(sql); }), QStringLiteral("<none>"));
@@ -203,28 +212,38 @@ TEST_P(BarCodeHistoryTest, TheDatabaseRefusesToChangeOrRemoveAnEvent) {
 }
 
 // A changed byte in an event, or an event taken out of a barcode's chain, is found, and the
-// first such event by its number is the one reported.
+// first such event by its number is the one reported, however many events a read takes (a
+// barcode's events split between reads).
 TEST_P(BarCodeHistoryTest, AChangedByteOrAMissingEventIsFoundByItsChain) {
     const QString text = Create(*dated_, Values("2024-06-01"))->barCode;  // event 1
     Create(*dated_, Values("2024-06-02"));                                // event 2
     BarCodes().Abandon(text);                                             // event 3
     BarCodes().Reuse(text);                                               // event 4
-    HistoryCheck check = VerifyHistory(Db());
-    EXPECT_EQ(check.events, 4);
-    ASSERT_FALSE(check.broken);
+    BarCodes().Abandon(text);                                             // event 5
+    constexpr int kPageSizes[] = {1, 2, 3, 10000};
+    for (const int page : kPageSizes) {
+        const HistoryCheck check = VerifyHistory(Db(), {}, page);
+        EXPECT_EQ(check.events, 5) << page;
+        EXPECT_FALSE(check.broken) << page;
+    }
 
     Tamper(QStringLiteral("DELETE FROM BarCodeHistory WHERE iEventId = 3"));
-    check = VerifyHistory(Db());
-    ASSERT_TRUE(check.broken);
-    EXPECT_EQ(check.broken->event.id, 4);
-    EXPECT_EQ(check.broken->reason, QStringLiteral("与条码的上一事件接不上"));
+    for (const int page : kPageSizes) {
+        const HistoryCheck check = VerifyHistory(Db(), {}, page);
+        EXPECT_EQ(check.events, 4) << page;
+        ASSERT_TRUE(check.broken) << page;
+        EXPECT_EQ(check.broken->event.id, 4) << page;
+        EXPECT_EQ(check.broken->reason, QStringLiteral("与条码的上一事件接不上"));
+    }
 
     Tamper(
         QStringLiteral("UPDATE BarCodeHistory SET cWorkstation = '仓库二号机' WHERE iEventId = 2"));
-    check = VerifyHistory(Db());
-    ASSERT_TRUE(check.broken);
-    EXPECT_EQ(check.broken->event.id, 2);
-    EXPECT_EQ(check.broken->reason, QStringLiteral("内容与其校验值不符"));
+    for (const int page : kPageSizes) {
+        const HistoryCheck check = VerifyHistory(Db(), {}, page);
+        ASSERT_TRUE(check.broken) << page;
+        EXPECT_EQ(check.broken->event.id, 2) << page;
+        EXPECT_EQ(check.broken->reason, QStringLiteral("内容与其校验值不符"));
+    }
 }
 
 // Writers on connections of their own that record events of the same barcode at once each
