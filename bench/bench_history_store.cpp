@@ -23,10 +23,10 @@ void SetHistoryRecordingForBench(bool on);
 namespace tessarin::bench {
 namespace {
 
-// A server that flushes fast stores some thousands a second: its rounds are longer.
-constexpr int kSqliteStoresPerRound = 300;
-constexpr int kServerStoresPerRound = 1500;
-constexpr int kHistoryRounds = 9;
+// Many short rounds, so that what else the machine does falls on both sides alike.
+constexpr int kSqliteStoresPerRound = 200;
+constexpr int kServerStoresPerRound = 300;
+constexpr int kHistoryRounds = 41;
 
 // The stores of a round with the history's recording on or off.
 Round Recording(bool on, const std::function<void(qint64)>& store) {
