@@ -1,9 +1,12 @@
 // The barcode list read as it is shown (BarCodeSetManager::ListPages behind the grid) on demo
 // accounts of any size, against the plain sqlite3 loop of the same rows over the same index:
-// - the time until the first 50 rows can be painted (count, first page, grid loaded, 50 rows of
-//   every column read) against a plain query of those 50 rows;
-// - a jump to the last row and to the middle row of a list just opened against the plain query
-//   of that page from its first key (the strongest plain way: the key known beforehand);
+// - the time until the first 50 rows can be painted (the first count step, first page, grid
+//   loaded, 50 rows of every column read) against a plain query of those 50 rows;
+// - the count to the end, a step at a time as the window does while it waits, against a plain
+//   count(*); and the longest step, which is the longest the window's event loop waits for it;
+// - a jump to the last row and to the middle row of a list just opened (and counted) against
+//   the plain query of that page from its first key (the strongest plain way: the key known
+//   beforehand);
 // - the peak memory of a process that opens the list, shows its first rows, jumps and scrolls,
 //   for each account given (run as a child, one per account).
 // Usage: bench_list_pages [ACCOUNT_FILE ...] (files made by tessarin-admin create-demo);
@@ -28,7 +31,7 @@ namespace {
 
 constexpr int kRuns = 7;
 constexpr int kFirstRows = 50;
-constexpr int kPageRows = 256;
+const int kPageRows = ormalind::BarCodeListPages::Size{}.pageRows;
 
 double Median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
@@ -44,8 +47,11 @@ double Time(const std::function<void()>& work) {
 // What the list window does to open: the pages behind a grid, every field in its column.
 struct OpenList {
     controls::Grid grid;
+    std::shared_ptr<ormalind::BarCodeListPages> pages;
+    std::shared_ptr<ListTableRows> rows;
     explicit OpenList(ormalind::BarCodeSetManager& barCodes) {
-        auto rows = std::make_shared<ListTableRows>(barCodes.ListPages());
+        pages = barCodes.ListPages();
+        rows = std::make_shared<ListTableRows>(pages);
         const int fields = rows->Table().FieldCount();
         grid.SetCols(fields + 1);
         grid.SetRows(1);
@@ -53,6 +59,16 @@ struct OpenList {
         map[0] = rows->AddRowNumber();
         for (int f = 0; f < fields; ++f) map[std::size_t(f + 1)] = f;
         grid.LoadRows(rows, map);
+    }
+    // Counts to the end as the window does, its new rows shown; answers the longest step.
+    double CountAll() {
+        double longest = 0;
+        bool counted = pages->Counted();
+        while (!counted) {
+            longest = std::max(longest, Time([&] { counted = pages->CountMore(); }));
+            grid.LoadGrownRows(*rows);
+        }
+        return longest;
     }
     // Reads every cell of the rows as painting does; answers the bytes read.
     qint64 Read(int first, int count) const {
@@ -82,6 +98,15 @@ qint64 PlainRows(sqlite3* handle, const QByteArray& sql, const QByteArray& key, 
     return qint64(copy.size());
 }
 
+qint64 PlainCount(sqlite3* handle) {
+    sqlite3_stmt* statement = nullptr;
+    sqlite3_prepare_v2(handle, "SELECT count(*) FROM InventoryBarCodeSet", -1, &statement, nullptr);
+    qint64 count = 0;
+    if (sqlite3_step(statement) == SQLITE_ROW) count = sqlite3_column_int64(statement, 0);
+    sqlite3_finalize(statement);
+    return count;
+}
+
 QByteArray KeyAt(sqlite3* handle, qint64 place) {
     sqlite3_stmt* statement = nullptr;
     const char* sql = "SELECT cBarCode FROM InventoryBarCodeSet ORDER BY cBarCode LIMIT 1 OFFSET ?";
@@ -104,6 +129,8 @@ int TellPeak(const QString& file) {
     const qint64 before = PeakKilobytes();
     {
         OpenList list(*root.GetBarCodeSetManager());
+        list.Read(1, kFirstRows);
+        list.CountAll();
         const int rows = list.grid.Rows();
         list.Read(1, kFirstRows);
         list.Read(rows - 1, 1);
@@ -128,23 +155,33 @@ void Measure(const QString& file) {
         " WHERE InventoryBarCodeSet.cBarCode >= ? ORDER BY InventoryBarCodeSet.cBarCode LIMIT ?";
 
     int rows = 0;
-    std::vector<double> open, plainFirst, last, plainLast, middle, plainMiddle;
+    std::vector<double> open, plainFirst, last, plainLast, middle, plainMiddle, count, plainCount,
+        steps;
     for (int run = 0; run < kRuns; ++run) {
         open.push_back(Time([&] {
             OpenList l(barCodes);
-            rows = l.grid.Rows() - 1;
             l.Read(1, kFirstRows);
         }));
         plainFirst.push_back(Time([&] { PlainRows(handle, first, {}, kFirstRows); }));
+    }
+    for (int run = 0; run < kRuns; ++run) {
+        OpenList l(barCodes);
+        double longest = 0;
+        count.push_back(Time([&] { longest = l.CountAll(); }));
+        steps.push_back(longest);
+        rows = l.grid.Rows() - 1;
+        plainCount.push_back(Time([&] { PlainCount(handle); }));
     }
     // The first key of the page of the last and the middle row, for the plain query.
     const QByteArray lastKey = KeyAt(handle, qint64(rows - 1) / kPageRows * kPageRows);
     const QByteArray middleKey = KeyAt(handle, qint64(rows / 2) / kPageRows * kPageRows);
     for (int run = 0; run < kRuns; ++run) {
         OpenList a(barCodes);
+        a.CountAll();
         last.push_back(Time([&] { a.Read(rows, 1); }));
         plainLast.push_back(Time([&] { PlainRows(handle, keyed, lastKey, kPageRows); }));
         OpenList b(barCodes);
+        b.CountAll();
         middle.push_back(Time([&] { b.Read(rows / 2, 1); }));
         plainMiddle.push_back(Time([&] { PlainRows(handle, keyed, middleKey, kPageRows); }));
     }
@@ -155,6 +192,9 @@ void Measure(const QString& file) {
     };
     std::printf("%s: %d barcodes\n", qPrintable(file), rows);
     report("first 50 rows painted", Median(open), Median(plainFirst));
+    report("count to the end, step by step", Median(count), Median(plainCount));
+    std::printf("  %-36s %10.2f ms (longest of all runs %.2f ms)\n", "longest count step",
+                Median(steps) * 1e3, *std::max_element(steps.begin(), steps.end()) * 1e3);
     report("jump to the last row", Median(last), Median(plainLast));
     report("jump to the middle row", Median(middle), Median(plainMiddle));
     std::fflush(stdout);

@@ -43,6 +43,7 @@ public:
     void PostKey(Form& form, int keyCode, int shift) override;
     void ShowWork(const QString& text, qint64 done) override;
     void EndWork() override;
+    bool RunsWorkWhileWaiting() const override { return true; }
     // A store waiting for a lock: a dialog "LockWait" tells how long, its button gives up;
     // the window below keeps painting and takes no input meanwhile.
     bool LockWait(qint64 waitedMs) override;

@@ -13,8 +13,10 @@ namespace tessarin::ormalind {
 BarCodeListPages::BarCodeListPages(std::shared_ptr<ServiceContext> context,
                                    ListPageStatements statements, Size size)
     : context_(std::move(context)), statements_(std::move(statements)), size_(size) {
-    CountMore();
     ReadFirstPage();
+    count_ = pages_[0].rows->RowCount();
+    counted_ = count_ < size_.pageRows;
+    CountMore();
 }
 
 BarCodeListPages::BarCodeListPages(const BarCodeListPages& before, std::vector<CountStep> steps)
@@ -23,8 +25,13 @@ BarCodeListPages::BarCodeListPages(const BarCodeListPages& before, std::vector<C
       size_(before.size_),
       counted_(before.counted_),
       steps_(std::move(steps)) {
-    count_ = steps_.empty() ? 0 : int(std::min<qlonglong>(steps_.back().end, INT_MAX));
     ReadFirstPage();
+    if (steps_.empty()) {
+        count_ = pages_[0].rows->RowCount();
+        counted_ = count_ < size_.pageRows;
+    } else {
+        count_ = int(std::min<qlonglong>(steps_.back().end, INT_MAX));
+    }
 }
 
 void BarCodeListPages::ReadFirstPage() {
@@ -39,7 +46,8 @@ void BarCodeListPages::ReadFirstPage() {
 
 bool BarCodeListPages::CountMore() {
     if (counted_) return true;
-    const QVariant rows(size_.countRows);
+    const int step = steps_.empty() ? size_.firstCountRows : size_.countRows;
+    const QVariant rows(step);
     auto rs = steps_.empty()
                   ? context_->Db().QueryHandedIn(statements_.countFirst, statements_.tables, {rows})
                   : context_->Db().QueryHandedIn(statements_.countAfter, statements_.tables,
@@ -51,8 +59,8 @@ bool BarCodeListPages::CountMore() {
         if (last.isNull()) last = QStringLiteral("");
         steps_.push_back({(steps_.empty() ? 0 : steps_.back().end) + counted, last});
     }
-    counted_ = counted < size_.countRows;
-    count_ = steps_.empty() ? 0 : int(std::min<qlonglong>(steps_.back().end, INT_MAX));
+    counted_ = counted < step;
+    if (!steps_.empty()) count_ = int(std::min<qlonglong>(steps_.back().end, INT_MAX));
     return counted_;
 }
 

@@ -36,18 +36,19 @@ struct ListPageStatements {
 // that counting left, never further than one count step. The rows are counted a step at a time
 // (CountMore, each step a bounded number of rows over the key's index), so that a long list
 // shows its first rows at once and the count goes on while the window runs; RowCount is what is
-// counted so far. At most a given number of pages stay in memory, the least recently read going
-// first. Rows added or removed by others while the list is shown move the rows that follow;
-// the count stays that of the first reading.
+// counted so far. At most a given number of pages stay in
+// memory, the least recently read going first. Rows added or removed by others while the list is
+// shown move the rows that follow; the count stays that of the first reading.
 class BarCodeListPages : public TextRows {
 public:
     struct Size {
-        int pageRows = 256;
-        int pagesKept = 64;
-        int countRows = 32768;  // rows counted by one step
+        int pageRows = 64;
+        int pagesKept = 256;
+        int countRows = 32768;      // rows counted by one step
+        int firstCountRows = 4096;  // by the first, before the first page is shown
     };
 
-    // Counts the first step of rows and reads the first page.
+    // Reads the first page and, when it is full, counts the first step.
     BarCodeListPages(std::shared_ptr<ServiceContext> context, ListPageStatements statements,
                      Size size);
 

@@ -2,6 +2,7 @@
 
 #include <QTimer>
 #include <algorithm>
+#include <climits>
 
 #include "barcodes/PickCondition.h"
 #include "barcodes/PrintedBarcodeTypes.h"
@@ -245,8 +246,9 @@ void frmInventoryBarCodeList::LoadGrid() {
     const int previousRow = sgBarCodes.Row();
     toolbarRow = 0;
     sgBarCodes.SetRows(1);
-    // The cursor's row is counted before the list is shown, so that it can stay there.
-    CountUpTo(previousRow);
+    // The cursor's row is counted before the list is shown, so that it can stay there; the
+    // rest while the window waits, or at once where nothing runs then.
+    CountUpTo(Ui::Current().RunsWorkWhileWaiting() ? previousRow : INT_MAX);
     // The rows are shown from the fetched reading itself; a cell is copied only when written.
     auto rows = std::make_shared<ListTableRows>(recordset);
     shownRows_ = rows;
@@ -261,8 +263,8 @@ void frmInventoryBarCodeList::LoadGrid() {
     map[std::size_t(Col(kColState))] =
         rows->AddConstant(QString::number(int(RowStateKind::Stored)));
     sgBarCodes.LoadRows(rows, map);
-    ShowRowCount();
     if (pages && !pages->Counted()) countTimer_->start();
+    ShowRowCount();
     // The cursor stays on the row it was on, as far as the list reaches.
     if (sgBarCodes.Rows() > 1) {
         if (sgBarCodes.Col() < sgBarCodes.FixedCols()) sgBarCodes.SetCol(Col(kColBarCode));

@@ -68,6 +68,9 @@ public:
     // the work has lasted a second.
     virtual void ShowWork(const QString& text, qint64 done) {}
     virtual void EndWork() {}
+    // Whether work left for later (a long list counted a step at a time) runs while a window
+    // waits for the user. Where it does not (a scripted user), such work is done at once.
+    virtual bool RunsWorkWhileWaiting() const { return false; }
 
     // A store waits for another user's lock: told now and then with how long it has waited;
     // answers false once the user gives up waiting. EndLockWait when the wait is over.

@@ -41,6 +41,13 @@ protected:
         }
     }
 
+    // The reading counted to its end, as the window counts it while it waits.
+    static std::shared_ptr<BarCodeListPages> Counted(std::shared_ptr<BarCodeListPages> pages) {
+        while (!pages->CountMore()) {
+        }
+        return pages;
+    }
+
     ServiceRoot root_;
 };
 TESSARIN_INSTANTIATE_BACKENDS(ListPages);
@@ -48,7 +55,7 @@ TESSARIN_INSTANTIATE_BACKENDS(ListPages);
 TEST_P(ListPages, AnyRowReadInAnyOrderIsTheRowOfTheWholeList) {
     ASSERT_FALSE(HasFatalFailure());
     const BarCodeTable whole = BarCodes().ListTable();
-    auto pages = BarCodes().ListPages({}, kSmall);
+    auto pages = Counted(BarCodes().ListPages({}, kSmall));
     ASSERT_EQ(pages->RowCount(), whole.RowCount());
     ASSERT_GE(whole.RowCount(), 700);
     const int n = whole.RowCount();
@@ -65,7 +72,7 @@ TEST_P(ListPages, AnyRowReadInAnyOrderIsTheRowOfTheWholeList) {
 TEST_P(ListPages, APageNextToOneReadTakesOneStatementAndAJumpTwo) {
     ASSERT_FALSE(HasFatalFailure());
     auto pages = BarCodes().ListPages({}, kSmall);
-    EXPECT_EQ(pages->StatementsRun(), 2);  // the count and the first page
+    EXPECT_EQ(pages->StatementsRun(), 2);  // the first page and the count
     const auto run = [&](int row) {
         const int before = pages->StatementsRun();
         (void)pages->Text(row, 0);
@@ -88,7 +95,7 @@ TEST_P(ListPages, AConditionOverTheStockItemsIsReadInPagesToo) {
           QStringLiteral("InventoryBarCodeSet.cBarCode = 'no such barcode'")}) {
         SCOPED_TRACE(condition.toStdString());
         const BarCodeTable whole = BarCodes().ListTable(condition);
-        auto pages = BarCodes().ListPages(condition, kSmall);
+        auto pages = Counted(BarCodes().ListPages(condition, kSmall));
         ASSERT_EQ(pages->RowCount(), whole.RowCount());
         std::vector<int> order;
         for (int r = whole.RowCount() - 1; r >= 0; r -= 7) order.push_back(r);
@@ -96,12 +103,12 @@ TEST_P(ListPages, AConditionOverTheStockItemsIsReadInPagesToo) {
     }
 }
 
-// Counted 100 rows a step, the list grows step by step to the whole count, a jump past the
-// first step starts from the key counting left nearest before it, and a reading after a row
-// is removed keeps the count less one without counting again.
+// Counted 100 rows a step, the list grows step by step to the whole count, a
+// jump past the first step starts from the key counting left nearest before it, and a reading after
+// a row is removed keeps the count less one without counting again.
 TEST_P(ListPages, TheCountGoesOnAStepAtATimeAndARemovedRowKeepsWhatWasCounted) {
     ASSERT_FALSE(HasFatalFailure());
-    const BarCodeListPages::Size steps{16, 3, 100};
+    const BarCodeListPages::Size steps{16, 3, 100, 100};
     for (const QString condition :
          {QString(), QStringLiteral("InventoryBarCodeSet.bAbandon = 0")}) {
         SCOPED_TRACE(condition.toStdString());
