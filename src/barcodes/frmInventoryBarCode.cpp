@@ -483,6 +483,7 @@ void frmInventoryBarCode::ResetGrid() {
     g.SetColWidth(0, g.Width);
     inputCount = 0;
     hasWarehouseInput = false;
+    lblStatus.Caption.clear();  // no barcode without a rule
 }
 
 void frmInventoryBarCode::LoadData() {

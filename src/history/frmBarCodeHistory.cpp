@@ -79,7 +79,7 @@ void frmBarCodeHistory::LayoutDesign() {
     lblCount.Container = &Picture1;
     lblCount.Left = 120;
     lblCount.Top = 300;
-    lblCount.Width = 4000;
+    lblCount.Width = Label1.Left - lblCount.Left - kGap * 2;  // up to the title
     lblCount.Height = kRowHeight;
     lblCount.BackStyle = 0;
     const auto boxes = FilterBoxes();
@@ -124,7 +124,12 @@ void frmBarCodeHistory::LoadWindow() {
     const bool filtered = barCode_.isEmpty();
     for (auto& label : lblFilter) label.Visible = filtered;
     for (controls::Control* box : FilterBoxes()) box->Visible = filtered;
-    Picture1.Height = filtered ? kFilterTop + kRowHeight + 120 : 660;
+    Picture1.Height = kFilterTop + kRowHeight + 120;
+    // One barcode's count names the barcode, which may be long: it takes the filter's row.
+    if (!filtered) {
+        lblCount.Top = kFilterTop + 40;
+        lblCount.Width = Picture1.Width - lblCount.Left * 2;
+    }
     Picture2.Top = Picture1.Top + Picture1.Height;
     if (filtered) {
         cmbAction.Clear();

@@ -46,6 +46,17 @@ class EntryWindowGui : public ::testing::Test {
 protected:
     void SetUp() override { stockCode = AssignEntryRule(session); }
 
+    // Types the stock code into 存货编码 and presses Enter; answers the box, or null.
+    QLineEdit* TypeStockCode(gui::FormView& view) const {
+        auto* code =
+            qobject_cast<QLineEdit*>(view.findChild<QWidget*>(QStringLiteral("headItems_0")));
+        if (code == nullptr) return nullptr;
+        QTest::mouseClick(code, Qt::LeftButton);
+        TypeText(code, stockCode);
+        QTest::keyClick(code, Qt::Key_Return);
+        return code;
+    }
+
     // Types into the current cell of the grid and presses Enter, which goes on to the next.
     static void TypeIntoCell(gui::GridView* grid, const QString& text) {
         TypeText(grid, text);
@@ -65,12 +76,7 @@ TEST_F(EntryWindowGui, GeneratesABarcodeWithKeysAndTheMouse) {
     QString savedSign, wholeLine;
     QString pdf;
     WhenFormShown(QStringLiteral("frmInventoryBarCode"), [&](gui::FormView& view) {
-        auto* code =
-            qobject_cast<QLineEdit*>(view.findChild<QWidget*>(QStringLiteral("headItems_0")));
-        ASSERT_NE(code, nullptr);
-        QTest::mouseClick(code, Qt::LeftButton);
-        TypeText(code, stockCode);
-        QTest::keyClick(code, Qt::Key_Return);
+        ASSERT_NE(TypeStockCode(view), nullptr);
 
         gui::GridView* grid = view.GridOf(QStringLiteral("sgBarCode"));
         ASSERT_NE(grid, nullptr);
@@ -147,6 +153,32 @@ TEST_F(EntryWindowGui, GeneratesABarcodeWithKeysAndTheMouse) {
           QStringLiteral("条形码"), QStringLiteral("B7"), QString(stockCode + "0003B7")})
         EXPECT_TRUE(printed.contains(expected))
             << expected.toStdString() << " in " << printed.toStdString();
+}
+
+// 放弃 drops the stock item and its barcode: the line under the grid no longer names a barcode
+// that nothing will store.
+TEST_F(EntryWindowGui, CancellingEmptiesTheLineThatShowsTheBarcode) {
+    QString before, after;
+    WhenFormShown(QStringLiteral("frmInventoryBarCode"), [&](gui::FormView& view) {
+        QLineEdit* code = TypeStockCode(view);
+        ASSERT_NE(code, nullptr);
+        auto* line = view.findChild<QLabel*>(QStringLiteral("lblStatus"));
+        ASSERT_NE(line, nullptr);
+        ASSERT_TRUE(WaitUntil([&] { return line->text().contains(stockCode); }));
+        before = line->text();
+        QWidget* cancel = VisibleButton(&view, "tlbCancel");
+        ASSERT_NE(cancel, nullptr);
+        QTest::mouseClick(cancel, Qt::LeftButton);
+        ASSERT_TRUE(WaitUntil([&] { return code->text().isEmpty(); }));
+        after = line->text();
+        QTest::keyClick(&view, Qt::Key_F4, Qt::ControlModifier);
+    });
+    frmInventoryBarCode window;
+    window.InitForm(session.Login(), EditMode::New);
+    window.ShowModal();
+    window.ExitForm();
+    EXPECT_TRUE(before.startsWith(QStringLiteral("条形码："))) << before.toStdString();
+    EXPECT_EQ(after, QString());
 }
 
 // A stock code that names no item, left with a key: the refusal shows once, the focus comes

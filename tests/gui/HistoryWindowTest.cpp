@@ -14,6 +14,7 @@
 #include "gui/GridView.h"
 #include "gui/QtPrintControl.h"
 #include "gui/QtUi.h"
+#include "history/frmBarCodeHistory.h"
 #include "host/StandInLogin.h"
 #include "ormalind/HistoryEvent.h"
 #include "support/Backends.h"
@@ -143,6 +144,50 @@ TEST_P(HistoryWindowTest, LabelsWrittenFromTheListAreRecordedForEachBarcode) {
         {int(ormalind::HistoryAction::LabelPrint), session.Login().AccountInfo().UserName()});
     EXPECT_EQ(rs->Value(0).toInt(), DemoSession::kBarcodes);
     EXPECT_EQ(rs->Value(1).toInt(), DemoSession::kBarcodes);
+}
+
+// The count above the list shows whole and beside the title, not under it: the longest the
+// host's window writes, and that of one long GS1 barcode's history.
+TEST(HistoryWindowCount, TheCountShowsWholeBesideTheTitle) {
+    gui::QtUi ui;
+    ScopedUi scope{ui};
+    DemoSession session;
+    const QString longest = QStringLiteral("最近的%1个事件（还有更早的，请缩小查询范围）")
+                                .arg(frmBarCodeHistory::kMostEvents);
+    const QString barCode = QStringLiteral("06901234560039231123281121  L231123300000001");
+    struct Shown {
+        QString text;
+        int needed = 0, width = 0;
+        bool besideTitle = false;
+    };
+    const auto shownCount = [&](const QString& forBarCode, const QString& longestText) {
+        Shown shown;
+        WhenFormShown(QStringLiteral("frmBarCodeHistory"), [&](gui::FormView& history) {
+            auto* count = qobject_cast<QLabel*>(history.WidgetOf(QStringLiteral("lblCount")));
+            auto* title = history.WidgetOf(QStringLiteral("Label1"));
+            ASSERT_NE(count, nullptr);
+            ASSERT_NE(title, nullptr);
+            shown.text = count->text();
+            shown.needed = count->fontMetrics().horizontalAdvance(
+                longestText.isEmpty() ? count->text() : longestText);
+            shown.width = count->contentsRect().width();
+            const QRect titleRect(title->mapTo(&history, QPoint()), title->size());
+            const QRect countRect(count->mapTo(&history, QPoint()), count->size());
+            shown.besideTitle = !titleRect.intersects(countRect);
+            QTest::keyClick(&history, Qt::Key_F4, Qt::ControlModifier);
+        });
+        frmBarCodeHistory window;
+        window.InitForm(session.Login(), forBarCode);
+        window.ShowModal();
+        return shown;
+    };
+    const Shown all = shownCount({}, longest);
+    EXPECT_LE(all.needed, all.width);
+    EXPECT_TRUE(all.besideTitle);
+    const Shown one = shownCount(barCode, {});
+    EXPECT_EQ(one.text, QStringLiteral("条形码'%1'：0个事件").arg(barCode));
+    EXPECT_LE(one.needed, one.width);
+    EXPECT_TRUE(one.besideTitle);
 }
 
 }  // namespace
