@@ -69,6 +69,51 @@ TEST(AdminProgram, CreateDemoMakesTheAccountsOwnRoleAndASuperuserIsRefused) {
         .DropAccount(db::ParseServerLocation(account));
 }
 
+// An account whose login still owned its history, as accounts were made before the history
+// had an owner of its own: migrate alone says what the administrator must run; with --admin
+// the history passes to its owner, the login keeping only reading and adding events.
+TEST(AdminProgram, AnAccountWhoseLoginOwnedTheHistoryIsMigratedWithAdmin) {
+    const QString name = "old_" + QUuid::createUuid().toString(QUuid::Id128).left(12);
+    const QString account = ServerUrl(name, name);
+    const AdminRun demo = Admin(
+        {"create-demo", "--admin", ServerUrl("postgres"), "--db", account, "--barcodes", "5"});
+    ASSERT_EQ(demo.exitCode, 0) << demo.err.toStdString();
+    {
+        db::ServerAdministrator inAccount(ServerAdminLocation(name));
+        for (const QString& sql : {
+                 "ALTER TABLE BarCodeHistory OWNER TO " + name,
+                 "ALTER FUNCTION tessarin_history_refused() OWNER TO " + name,
+                 QString("ALTER SCHEMA public OWNER TO pg_database_owner"),
+                 QString("DROP FUNCTION tessarin_keep_history()"),
+                 QString("DROP FUNCTION tessarin_record_history(TEXT, TEXT, TEXT, INTEGER, TEXT,"
+                         " TEXT, TEXT, TEXT, TEXT, TEXT)"),
+                 QString("DELETE FROM SchemaVersion WHERE iVersion >= 12"),
+                 "DROP ROLE " + name + "_history_owner",
+             })
+            inAccount.Execute(sql);
+    }
+    const AdminRun alone = Admin({"migrate", "--db", account});
+    EXPECT_EQ(alone.exitCode, 1);
+    EXPECT_TRUE(alone.err.contains("请管理员执行 tessarin-admin migrate --db 位置 --admin"))
+        << alone.err.toStdString();
+
+    const AdminRun migrated = Admin({"migrate", "--db", account, "--admin", ServerUrl("postgres")});
+    EXPECT_EQ(migrated.exitCode, 0) << migrated.err.toStdString();
+    EXPECT_TRUE(migrated.out.contains("数据库结构已从第11版更新到第"))
+        << migrated.out.toStdString();
+    {
+        auto login = db::Connection::Open(account);
+        for (const char* sql : {"DELETE FROM BarCodeHistory", "DROP TABLE BarCodeHistory",
+                                "ALTER TABLE BarCodeHistory DISABLE TRIGGER USER"})
+            EXPECT_THROW(login->Execute(QString::fromLatin1(sql)), ComponentError) << sql;
+        EXPECT_EQ(CountRows(*login, "SELECT iEventId FROM BarCodeHistory"), 5);
+    }
+    const AdminRun verified = Admin({"verify-history", "--db", account});
+    EXPECT_EQ(verified.exitCode, 0) << verified.err.toStdString();
+    db::ServerAdministrator(ServerAdminLocation("postgres"))
+        .DropAccount(db::ParseServerLocation(account));
+}
+
 TEST_P(AdminProgramTest, LabelsOfAnAccountWithoutItsTablesSayWhatToRun) {
     QTemporaryDir folder;
     const QString pdf = folder.filePath("labels.pdf");
