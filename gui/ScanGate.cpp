@@ -1,14 +1,15 @@
 #include "ScanGate.h"
 
-#include <algorithm>
-
 #include <QApplication>
+#include <QInputMethod>
+#include <QInputMethodQueryEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QSettings>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
+#include <algorithm>
 
 namespace tessarin::gui {
 
@@ -37,13 +38,32 @@ bool AnswersDialog(const QKeyEvent& key) {
             return false;
     }
 }
+
+// Tells an input method that the widget takes none, whatever the widget would answer: a line
+// edit says it takes one as long as it is enabled, and an input method such as fcitx5 asks it,
+// not the widget's attribute.
+class RefusesInputMethod : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::InputMethodQuery) return false;
+        auto* query = static_cast<QInputMethodQueryEvent*>(event);
+        if (!(query->queries() & Qt::ImEnabled)) return false;
+        watched->event(event);  // the widget answers the rest
+        query->setValue(Qt::ImEnabled, false);
+        return true;
+    }
+};
 }  // namespace
 
 void KeepInputMethodOut(QWidget& widget) {
+    if (!widget.property(kScanField).toBool())
+        widget.installEventFilter(new RefusesInputMethod(&widget));
     widget.setProperty(kScanField, true);
     widget.setAttribute(Qt::WA_InputMethodEnabled, false);
     widget.setInputMethodHints(Qt::ImhLatinOnly | Qt::ImhPreferLatin | Qt::ImhNoPredictiveText |
                                Qt::ImhNoAutoUppercase | Qt::ImhSensitiveData);
+    if (widget.hasFocus()) QGuiApplication::inputMethod()->update(Qt::ImEnabled | Qt::ImHints);
 }
 
 ScanSettings ScanSettings::ReadFrom(QSettings& settings) {

@@ -134,14 +134,7 @@ TEST_P(ContinuousScanTest, EveryScanIsStoredInItsOwnRowWithTheStockItemItsBarcod
         ClickCell(grid, 1, kBarCodeCol);
         QTest::keyClick(grid, Qt::Key_F7);
 
-        QProcess scanner;
-        scanner.start(QStringLiteral("xdotool"), {QStringLiteral("-")});
-        ASSERT_TRUE(scanner.waitForStarted()) << "xdotool (scripts/install-deps.sh)";
-        scanner.write(ScannerScript(scans));
-        scanner.closeWriteChannel();
-        EXPECT_TRUE(
-            QTest::qWaitFor([&] { return scanner.state() == QProcess::NotRunning; }, 300000));
-        EXPECT_EQ(scanner.exitCode(), 0) << scanner.readAllStandardError().toStdString();
+        TypeAsScanner(ScannerScript(scans));
         // Each scan's row, and the new one for the next scan.
         EXPECT_TRUE(QTest::qWaitFor(
             [&] {
@@ -199,15 +192,8 @@ TEST_P(ContinuousScanTest, AScannersPrefixAndSuffixAreTakenOffEveryScan) {
         const int before = grid->Model().Rows();
         ClickCell(grid, 1, kBarCodeCol);
         QTest::keyClick(grid, Qt::Key_F7);
-        QProcess scanner;
-        scanner.start(QStringLiteral("xdotool"), {QStringLiteral("-")});
-        ASSERT_TRUE(scanner.waitForStarted()) << "xdotool (scripts/install-deps.sh)";
-        scanner.write(ScannerScript(scans, QStringLiteral("@@"), QStringLiteral("#")) +
+        TypeAsScanner(ScannerScript(scans, QStringLiteral("@@"), QStringLiteral("#")) +
                       "sleep 1\ntype --delay 150 @x\n");
-        scanner.closeWriteChannel();
-        EXPECT_TRUE(
-            QTest::qWaitFor([&] { return scanner.state() == QProcess::NotRunning; }, 300000));
-        EXPECT_EQ(scanner.exitCode(), 0) << scanner.readAllStandardError().toStdString();
         EXPECT_TRUE(QTest::qWaitFor(
             [&] { return grid->Model().EditText() == QStringLiteral("@x"); }, 60000));
         typedByHand = grid->Model().EditText();

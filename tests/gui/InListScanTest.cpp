@@ -8,6 +8,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QInputMethodQueryEvent>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QProcess>
@@ -421,6 +422,13 @@ TEST_F(InListScanTest, AStoreWaitingForALockShowsItHoldsTheScansMeanwhileAndCanB
     EXPECT_EQ(CountStored(session.Connection(), "SCANPAD", "SCANZERO"), 1);
 }
 
+// What a widget answers an input method that asks whether it takes input, as fcitx5 asks.
+bool TakesInputMethod(QWidget& widget) {
+    QInputMethodQueryEvent query(Qt::ImEnabled);
+    QApplication::sendEvent(&widget, &query);
+    return query.value(Qt::ImEnabled).toBool();
+}
+
 // The fields a scanner types into take no input method while they have the focus: the
 // barcode cell of a row being entered and the find dialog's text. The stock-code cell, typed
 // by hand and searched by name, keeps it.
@@ -435,7 +443,7 @@ TEST_F(InListScanTest, ScanFieldsTakeNoInputMethod) {
         QWidget* editor = QApplication::focusWidget();
         ASSERT_NE(editor, nullptr);
         EXPECT_EQ(editor->objectName(), QStringLiteral("cellEditor"));
-        barCodeCell = editor->testAttribute(Qt::WA_InputMethodEnabled);
+        barCodeCell = editor->testAttribute(Qt::WA_InputMethodEnabled) || TakesInputMethod(*editor);
         EXPECT_TRUE(editor->inputMethodHints() & Qt::ImhLatinOnly);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         TypeText(grid, QStringLiteral("0"));
@@ -448,7 +456,8 @@ TEST_F(InListScanTest, ScanFieldsTakeNoInputMethod) {
             auto* value = qobject_cast<QComboBox*>(dialog.WidgetOf(QStringLiteral("cmbValue")));
             ASSERT_NE(value, nullptr);
             ASSERT_NE(value->lineEdit(), nullptr);
-            findText = value->lineEdit()->testAttribute(Qt::WA_InputMethodEnabled);
+            findText = value->lineEdit()->testAttribute(Qt::WA_InputMethodEnabled) ||
+                       TakesInputMethod(*value->lineEdit());
             QTest::keyClick(value, Qt::Key_Escape);
         });
         QTest::keyClick(grid, Qt::Key_F3, Qt::ControlModifier);
@@ -471,15 +480,9 @@ TEST_F(InListScanTest, TheGsSeparatorOfAScanIsKeptInTheBarcodeCell) {
         gui::GridView* grid = list.GridOf(QStringLiteral("sgBarCodes"));
         ASSERT_NE(grid, nullptr);
         ClickCell(grid, 1, kBarCodeCol);
-        QProcess scanner;
-        scanner.start(QStringLiteral("xdotool"), {QStringLiteral("-")});
-        ASSERT_TRUE(scanner.waitForStarted()) << "xdotool (scripts/install-deps.sh)";
-        scanner.write(
+        TypeAsScanner(
             "key --delay 2 F5\ntype --delay 2 0106901234567892\n"
             "key --delay 2 ctrl+bracketright\ntype --delay 2 10B7|21X\n");
-        scanner.closeWriteChannel();
-        EXPECT_TRUE(
-            QTest::qWaitFor([&] { return scanner.state() == QProcess::NotRunning; }, 30000));
         EXPECT_TRUE(QTest::qWaitFor([&] { return grid->Model().EditText().endsWith("21X"); }));
         typed = grid->Model().EditText();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);

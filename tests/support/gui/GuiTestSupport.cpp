@@ -190,6 +190,17 @@ void TypeOnScreen(const QString& text) {
     QApplication::processEvents();
 }
 
+void TypeAsScanner(const QByteArray& script, int timeoutMs) {
+    QProcess scanner;
+    scanner.start(QStringLiteral("xdotool"), {QStringLiteral("-")});
+    ASSERT_TRUE(scanner.waitForStarted()) << "xdotool (scripts/install-deps.sh)";
+    scanner.write(script);
+    scanner.closeWriteChannel();
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return scanner.state() == QProcess::NotRunning; }, timeoutMs));
+    EXPECT_EQ(scanner.exitCode(), 0) << scanner.readAllStandardError().toStdString();
+}
+
 BoxWatch::BoxWatch(std::function<void(QWidget*)> answer) : answer_(std::move(answer)) {
     qApp->installEventFilter(this);
 }

@@ -52,6 +52,10 @@ void ClickCell(QWidget* gridView, int row, int col);
 // types a text the same way: they reach whichever window has the focus, as a keyboard's do.
 void PressOnScreen(const QStringList& keys);
 void TypeOnScreen(const QString& text);
+// Types an xdotool script (one command a line: "type --delay 2 0123", "key Return") through the
+// X server as a keyboard-wedge scanner types, the windows taking the keys meanwhile, and waits
+// until it has all been typed.
+void TypeAsScanner(const QByteArray& script, int timeoutMs = 240000);
 
 // Records the text of every message box shown while it lives, and runs the answer (when
 // given) inside each box once it is shown.
