@@ -11,7 +11,18 @@ namespace tessarin::db {
 
 namespace {
 const QString kSource = QStringLiteral("Database");
+
+// A port given in the query; a mistyped one is refused rather than read as the default.
+int PortOf(const QString& text) {
+    bool ok = false;
+    const int port = text.toInt(&ok);
+    if (!ok || port < 1 || port > 65535)
+        throw ComponentError(
+            kSource,
+            QStringLiteral("数据库地址中的端口'%1'不正确，应为1到65535之间的整数").arg(text));
+    return port;
 }
+}  // namespace
 
 bool IsServerLocation(const QString& location) {
     return location.startsWith(u"postgresql://", Qt::CaseInsensitive) ||
@@ -34,7 +45,7 @@ ServerLocation ParseServerLocation(const QString& url) {
             else if (key == u"password")
                 loc.password = value;
             else if (key == u"port")
-                loc.port = value.toInt();
+                loc.port = PortOf(value);
             else
                 loc.options << key + u'=' + value;
         }

@@ -63,6 +63,10 @@ TEST(ServerLocation, UnreachableServerAndMissingDatabaseAreReported) {
     EXPECT_EQ(OpenFailure(ServerUrl("no_such_account")),
               "账套数据库'" + ServerUrl("no_such_account") + "'不存在");
     EXPECT_TRUE(OpenFailure("postgresql:///nouser").startsWith("数据库地址格式不正确"));
+    // A mistyped socket port would quietly reach the default port's server.
+    for (const QString port : {"abc", "0", "70000", ""})
+        EXPECT_EQ(OpenFailure("postgresql://postgres@/x?host=" + dir.path() + "&port=" + port),
+                  "数据库地址中的端口'" + port + "'不正确，应为1到65535之间的整数");
 }
 
 TEST(ServerLocation, AWrongPasswordIsRefusedAndNoPasswordIsEverShown) {
