@@ -2,6 +2,7 @@
 // their pictures and captions and forward a press by the button's key.
 #include <QAction>
 #include <QIcon>
+#include <QMenu>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -25,10 +26,12 @@ QIcon IconOf(const controls::ImageList* images, const QString& imageKey) {
 class ButtonRowBinding : public ControlBinding {
 public:
     ButtonRowBinding(Control& model, QWidget* parent, const BindingContext& context,
-                     std::function<void(const QString& key)> press)
+                     std::function<void(const QString& key)> press,
+                     std::function<void(const QString& key, const QString& menuKey)> pressMenu)
         : ControlBinding(model),
           context_(context),
           press_(std::move(press)),
+          pressMenu_(std::move(pressMenu)),
           widget_(new QToolBar(parent)) {
         widget_->setMovable(false);
         widget_->setFloatable(false);
@@ -50,7 +53,8 @@ protected:
         QStringList signature;
         for (const ToolbarButton* b : buttons)
             signature << b->Key + QLatin1Char('|') + b->Caption + QLatin1Char('|') +
-                             QString::number(b->Style) + QLatin1Char('|') + b->Image;
+                             QString::number(b->Style) + QLatin1Char('|') + b->Image +
+                             MenuSignature(*b);
         if (images) signature << QString::number(images->ListImages.Count());
         if (signature != signature_) {
             signature_ = signature;
@@ -65,8 +69,13 @@ protected:
                     const QString key = b->Key;
                     QObject::connect(action, &QAction::triggered, widget_,
                                      [this, key] { context_.run([&] { press_(key); }); });
-                    if (QWidget* button = widget_->widgetForAction(action))
+                    if (!b->ButtonMenus.empty()) action->setMenu(MenuOf(*b));
+                    if (QWidget* button = widget_->widgetForAction(action)) {
                         button->setObjectName(key);
+                        if (auto* tool = qobject_cast<QToolButton*>(button);
+                            tool && !b->ButtonMenus.empty())
+                            tool->setPopupMode(QToolButton::MenuButtonPopup);
+                    }
                 }
                 actions_.push_back(action);
             }
@@ -82,8 +91,31 @@ protected:
     }
 
 private:
+    static QString MenuSignature(const ToolbarButton& button) {
+        QString signature;
+        for (const ButtonMenu& entry : button.ButtonMenus)
+            signature += QLatin1Char('|') + entry.Key + QLatin1Char('=') + entry.Text;
+        return signature;
+    }
+    // The menu of a drop-down button: each entry named by its key.
+    QMenu* MenuOf(const ToolbarButton& button) {
+        auto* menu = new QMenu(widget_);
+        menu->setObjectName(button.Key + QStringLiteral("Menu"));
+        for (const ButtonMenu& entry : button.ButtonMenus) {
+            QAction* item = menu->addAction(entry.Text);
+            item->setObjectName(entry.Key);
+            const QString key = button.Key;
+            const QString menuKey = entry.Key;
+            QObject::connect(item, &QAction::triggered, widget_, [this, key, menuKey] {
+                context_.run([&] { pressMenu_(key, menuKey); });
+            });
+        }
+        return menu;
+    }
+
     BindingContext context_;
     std::function<void(const QString&)> press_;
+    std::function<void(const QString&, const QString&)> pressMenu_;
     QToolBar* widget_;
     QStringList signature_;
     std::vector<QAction*> actions_;
@@ -92,8 +124,11 @@ private:
 class ToolbarBinding : public ButtonRowBinding {
 public:
     ToolbarBinding(Toolbar& toolbar, QWidget* parent, const BindingContext& context)
-        : ButtonRowBinding(toolbar, parent, context,
-                           [&toolbar](const QString& key) { toolbar.UserClick(key); }),
+        : ButtonRowBinding(
+              toolbar, parent, context, [&toolbar](const QString& key) { toolbar.UserClick(key); },
+              [&toolbar](const QString& key, const QString& menuKey) {
+                  toolbar.UserMenuClick(key, menuKey);
+              }),
           toolbar_(toolbar) {}
     void Sync() override {
         std::vector<const ToolbarButton*> buttons;
@@ -108,8 +143,11 @@ private:
 class WindowToolbarBinding : public ButtonRowBinding {
 public:
     WindowToolbarBinding(WindowToolbar& bar, QWidget* parent, const BindingContext& context)
-        : ButtonRowBinding(bar, parent, context,
-                           [&bar](const QString& key) { bar.UserClick(key); }),
+        : ButtonRowBinding(
+              bar, parent, context, [&bar](const QString& key) { bar.UserClick(key); },
+              [&bar](const QString& key, const QString& menuKey) {
+                  bar.UserMenuClick(key, menuKey);
+              }),
           bar_(bar) {}
     void Sync() override {
         std::vector<const ToolbarButton*> buttons;

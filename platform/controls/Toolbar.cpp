@@ -38,4 +38,18 @@ bool Toolbar::UserClick(const QString& key) {
     return true;
 }
 
+bool Toolbar::UserMenuClick(const QString& key, const QString& menuKey) {
+    const ToolbarButton* button = FindButton(key);
+    if (!Enabled || !button || !IsPressable(*button) || !HasMenuEntry(*button, menuKey))
+        return false;
+    if (ButtonMenuClick) ButtonMenuClick(*button, menuKey);
+    return true;
+}
+
+bool HasMenuEntry(const ToolbarButton& button, const QString& menuKey) {
+    for (const ButtonMenu& entry : button.ButtonMenus)
+        if (entry.Key == menuKey) return true;
+    return false;
+}
+
 }  // namespace tessarin::controls

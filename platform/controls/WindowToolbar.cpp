@@ -32,4 +32,12 @@ bool WindowToolbar::UserClick(const QString& key) {
     return true;
 }
 
+bool WindowToolbar::UserMenuClick(const QString& key, const QString& menuKey) {
+    const ToolbarButton* button = MirroredButton(key);
+    if (!Enabled || !Visible || !button || !IsPressable(*button) || !HasMenuEntry(*button, menuKey))
+        return false;
+    if (ButtonEvent) ButtonEvent(1, key, menuKey);
+    return true;
+}
+
 }  // namespace tessarin::controls

@@ -26,11 +26,14 @@ public:
     const std::vector<ToolbarButton>& Mirror() const { return mirror_; }
     const ToolbarButton* MirroredButton(const QString& key) const;
 
-    // kind 0: a button was pressed, with its key.
+    // kind 0: a button was pressed, with its key; kind 1: an entry of its menu was chosen, with
+    // the entry's key as other.
     std::function<void(int kind, const QString& key, const QString& other)> ButtonEvent;
 
     // Raises ButtonEvent(0, key, "") for a mirrored button that can be pressed.
     bool UserClick(const QString& key);
+    // Raises ButtonEvent(1, key, menuKey) for an entry of such a button's menu.
+    bool UserMenuClick(const QString& key, const QString& menuKey);
 
 private:
     void CopyButtons();

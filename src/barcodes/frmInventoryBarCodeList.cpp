@@ -57,7 +57,7 @@ frmInventoryBarCodeList::frmInventoryBarCodeList()
     SetToolbar({
         PrintButton(),
         PreviewButton(),
-        OutputButton(),
+        OutputWithLabels(),
         Separator("tlb1"),
         {Button::Rule, "tlbRule", u"规则", 150, {}, [this] { ShowRule(); }},
         {Button::History,

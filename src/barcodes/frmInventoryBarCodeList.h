@@ -145,6 +145,11 @@ public:
     void ReuseBarCode();
     void ShowRule();
     void ShowHistory();
+    // 输出's menu (BarCodeListLabels.cpp): the list to a file, labels of its rows, the label
+    // templates.
+    ToolbarEntry OutputWithLabels();
+    void PrintLabels();
+    void ShowLabelTemplates();
     void FilterList();
 
     // Entry in the grid: a new row, storing it, the stock item of a typed code (refused when

@@ -8,6 +8,7 @@
 #include "common/host/LoginSession.h"
 #include "core/ComponentError.h"
 #include "history/frmBarCodeHistory.h"
+#include "labelwindows/frmLabelPrint.h"
 #include "labelwindows/frmLabelTemplate.h"
 #include "rules/frmRuleItemSetting.h"
 #include "rules/frmRuleSetting.h"
@@ -17,7 +18,7 @@ namespace tessarin {
 namespace {
 // What the windows open of another window family.
 OtherWindows TheOtherWindows() {
-    return {ShowRuleReadOnly, ShowBarCodeHistory};
+    return {ShowRuleReadOnly, ShowBarCodeHistory, PrintListLabels, ShowListLabelTemplates};
 }
 }  // namespace
 

@@ -38,8 +38,14 @@ FramedForm::FramedForm(QString name, bool hasPicture2, bool hasTitle)
     Toolbar1.ButtonClick = [this](const controls::ToolbarButton& button) {
         DispatchButton(button.Key);
     };
-    windowBar.ButtonEvent = [this](int kind, const QString& key, const QString&) {
-        if (kind == 0 && Toolbar1.FindButton(key)) DispatchButton(key);
+    Toolbar1.ButtonMenuClick = [this](const controls::ToolbarButton& button,
+                                      const QString& menuKey) {
+        DispatchMenu(button.Key, menuKey);
+    };
+    windowBar.ButtonEvent = [this](int kind, const QString& key, const QString& other) {
+        if (!Toolbar1.FindButton(key)) return;
+        if (kind == 0) DispatchButton(key);
+        if (kind == 1) DispatchMenu(key, other);
     };
 }
 
@@ -106,9 +112,15 @@ void FramedForm::SetToolbar(std::vector<ToolbarEntry> entries) {
     }
     for (const ToolbarEntry& entry : toolbar_) {
         const QString key = QString::fromLatin1(entry.key);
-        if (entry.kind == ToolbarEntryKind::Button)
-            Toolbar1.AddButton(key, QString::fromUtf16(entry.caption));
-        else if (entry.kind == ToolbarEntryKind::Separator)
+        if (entry.kind == ToolbarEntryKind::Button) {
+            controls::ToolbarButton& button =
+                Toolbar1.AddButton(key, QString::fromUtf16(entry.caption));
+            if (entry.menu.empty()) continue;
+            button.Style = controls::kButtonStyleDropdown;
+            for (const ToolbarMenuEntry& item : entry.menu)
+                button.ButtonMenus.push_back(
+                    {QString::fromLatin1(item.key), QString::fromUtf16(item.caption)});
+        } else if (entry.kind == ToolbarEntryKind::Separator)
             Toolbar1.AddButton(key, QString(), controls::kButtonStyleSeparator);
     }
 }
@@ -224,6 +236,21 @@ void FramedForm::DispatchButton(const QString& key) {
             entry.action();
         } catch (const std::exception& e) {
             ShowActionError(e);
+        }
+        return;
+    }
+}
+
+void FramedForm::DispatchMenu(const QString& key, const QString& menuKey) {
+    for (const ToolbarEntry& entry : toolbar_) {
+        if (entry.kind != ToolbarEntryKind::Button || key != QLatin1String(entry.key)) continue;
+        for (const ToolbarMenuEntry& item : entry.menu) {
+            if (menuKey != QLatin1String(item.key) || !item.action) continue;
+            try {
+                item.action();
+            } catch (const std::exception& e) {
+                ShowActionError(e);
+            }
         }
         return;
     }

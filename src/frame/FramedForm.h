@@ -46,6 +46,8 @@ public:
     // Runs the action of the toolbar entry with the key; a key without an action does nothing.
     // Every error is shown in a message box titled "条码管理"; the window stays open.
     void DispatchButton(const QString& key);
+    // Runs the action of the entry of a drop-down button's menu, its errors shown alike.
+    void DispatchMenu(const QString& key, const QString& menuKey);
 
     controls::Toolbar Toolbar1;
     controls::ImageList ImageList1;

@@ -19,4 +19,14 @@ void OtherWindows::ShowBarCodeHistory(LoginSession& login, const QString& barCod
     showBarCodeHistory(login, barCode);
 }
 
+void OtherWindows::PrintLabels(LoginSession& login, const ListLabels& list) const {
+    Assert(bool(printLabels), kNotGiven);
+    printLabels(login, list);
+}
+
+void OtherWindows::ShowLabelTemplates(LoginSession& login, const ListLabels& list) const {
+    Assert(bool(showLabelTemplates), kNotGiven);
+    showLabelTemplates(login, list);
+}
+
 }  // namespace tessarin

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <type_traits>
+#include <vector>
 
 namespace tessarin {
 
@@ -53,6 +54,13 @@ enum class ToolbarEntryKind {
     ListPrintButtons,
 };
 
+// An entry of a drop-down button's menu: its key in the toolbar control, caption and action.
+struct ToolbarMenuEntry {
+    const char* key = "";
+    const char16_t* caption = u"";
+    std::function<void()> action;
+};
+
 // One line of a window's toolbar table. The frame expands the table into the toolbar's
 // buttons (in table order), the image list (every entry with a picture, in table order,
 // counted from 1), the window toolbar control, the dispatch by key and the shortcut keys.
@@ -64,6 +72,8 @@ struct ToolbarEntry {
     Shortcut shortcut;
     std::function<void()> action;  // none: the key does nothing
     ToolbarEntryKind kind = ToolbarEntryKind::Button;
+    // A drop-down button's menu; none for a plain button.
+    std::vector<ToolbarMenuEntry> menu = {};
 };
 
 // A separator; its key stays with the toolbar ("tlb1", or empty).
