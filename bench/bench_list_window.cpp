@@ -79,8 +79,9 @@ private:
                 break;
             case Phase::AtTheEnd:
                 // The filter's window runs its own loop: the next steps answer it from there.
+                // Posted: a timer does not tick again while its own handler runs.
                 phase_ = Phase::Searching;
-                QTest::keyClick(grid, Qt::Key_F3);
+                QTimer::singleShot(0, grid, [grid] { QTest::keyClick(grid, Qt::Key_F3); });
                 break;
             case Phase::Searching:
                 if (auto* filter = qobject_cast<gui::FormView*>(
@@ -89,7 +90,9 @@ private:
                     searched_ = true;
                 } else if (searched_) {
                     phase_ = Phase::Done;
-                    QTest::keyClick(grid, Qt::Key_F4, Qt::ControlModifier);
+                    QTimer::singleShot(0, grid, [grid] {
+                        QTest::keyClick(grid, Qt::Key_F4, Qt::ControlModifier);
+                    });
                 }
                 break;
             case Phase::Done:

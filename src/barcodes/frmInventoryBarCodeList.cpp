@@ -440,6 +440,19 @@ void frmInventoryBarCodeList::CountUpTo(int row) {
     while (pages->RowCount() < row && !pages->CountMore()) work.Set(pages->RowCount());
 }
 
+void frmInventoryBarCodeList::VisitListRows(
+    const std::function<bool(int row, const controls::GridCells::RowTexts& texts)>& visit) {
+    if (pages && !pages->Counted()) {
+        countTimer_->stop();
+        CountUpTo(INT_MAX);
+        if (shownRows_) sgBarCodes.LoadGrownRows(*shownRows_);
+        ShowRowCount();
+        NotifyChanged();
+    }
+    for (int row = sgBarCodes.FixedRows(); row < sgBarCodes.Rows(); ++row)
+        if (!visit(row, sgBarCodes.RowTexts(row))) return;
+}
+
 void frmInventoryBarCodeList::CountStep() {
     if (!pages || !shownRows_ || pages->Counted()) {
         countTimer_->stop();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -129,6 +130,13 @@ public:
     void UpdateCellEditing();
     // A new reading of the list (fetched, or the one given) in the grid; the marks drop.
     void RefreshList(std::shared_ptr<ormalind::BarCodeListPages> reading = nullptr);
+    // Every data row of the list in its order, for work over the whole list (labels of all or
+    // of the marked rows): the list is counted to its end first (the work shown), then each
+    // row is read as the grid reads it, a page at a time with a bounded number of pages held,
+    // so that memory does not grow with the list. `visit` gets the grid row and its texts and
+    // answers false to stop.
+    void VisitListRows(
+        const std::function<bool(int row, const controls::GridCells::RowTexts& texts)>& visit);
     // One step of the count of a long list, its new rows shown; run while the window waits.
     void CountStep();
     // Counts the rows of the list up to the row (or all), showing the work.
