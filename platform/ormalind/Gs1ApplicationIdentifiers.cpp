@@ -120,7 +120,8 @@ bool IsGs1TextCharacter(QChar c) {
 
 void CheckGs1Value(const Gs1ApplicationIdentifier& ai, const QString& value) {
     const QString what = ValueRefusal(ai, value);
-    if (value.isEmpty())
+    // A fixed-length value left blank holds only the blanks of its item.
+    if (value.trimmed().isEmpty())
         Refuse(QStringLiteral("应用标识符") + Gs1Label(ai.ai) + QStringLiteral("的值不能为空"));
     if (ai.fixed && value.size() != ai.length)
         Refuse(what + QStringLiteral("的长度必须是") + QString::number(ai.length));

@@ -176,6 +176,10 @@ TEST(OrmalindGs1, TimedExpiryNeedsARealMomentAndEveryIdentifierItsFormat) {
                   CheckGs1Value(*FindGs1ApplicationIdentifier(u"37"), QStringLiteral("12A"));
               }),
               QStringLiteral("应用标识符(37)的值'12A'只能由数字组成"));
+    // A GTIN left blank in its fixed-length segment is blank, not a text of blanks.
+    EXPECT_EQ(
+        RefusalOf([&] { CheckGs1Value(*FindGs1ApplicationIdentifier(u"01"), QString(14, u' ')); }),
+        QStringLiteral("应用标识符(01)的值不能为空"));
     for (const char* ai : {"00", "01", "02", "10", "11", "13", "15", "17", "21", "30", "37", "240",
                            "241", "250", "400", "7003", "91", "95", "99"})
         EXPECT_NE(FindGs1ApplicationIdentifier(QString::fromLatin1(ai)), nullptr) << ai;
