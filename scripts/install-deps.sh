@@ -41,12 +41,12 @@ if [ ${#missing[@]} -eq 0 ]; then
 fi
 
 if [ "$(id -u)" -eq 0 ]; then
-    echo "Installing: ${missing[*]}"
+    echo "正在安装：${missing[*]}"
     export DEBIAN_FRONTEND=noninteractive
     apt-get update -qq
     apt-get install -y -qq "${missing[@]}"
 else
-    echo "Missing packages. Run:"
+    echo "缺少软件包，请执行："
     echo "  sudo apt-get install -y ${missing[*]}"
     exit 1
 fi

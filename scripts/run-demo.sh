@@ -6,11 +6,11 @@ set -euo pipefail
 build_dir=${1:-build}
 demo="$build_dir/bin/tessarin"
 if [ ! -x "$demo" ]; then
-    echo "The demo host is not built yet: cmake --build $build_dir --target tessarin-demo" >&2
+    echo "演示程序还没有构建：请先执行 cmake --build $build_dir --target tessarin-demo" >&2
     exit 1
 fi
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
-    echo "No display: start the demo host under a virtual X server with: xvfb-run -a $demo" >&2
+    echo "没有显示器：请在虚拟 X 服务器中启动演示程序：xvfb-run -a $demo" >&2
     exit 3
 fi
 exec "$demo" "${@:2}"

@@ -69,9 +69,8 @@ TEST(MakeRun, WithoutADisplayItSaysHowToStartTheDemoInOneLine) {
     EXPECT_EQ(run.status, 3);
     EXPECT_EQ(run.out, QString());
     EXPECT_EQ(run.err.count(u'\n'), 1) << run.err.toStdString();
-    EXPECT_TRUE(run.err.contains(QStringLiteral("xvfb-run -a ") + BuildDir() +
-                                 QStringLiteral("/bin/tessarin")))
-        << run.err.toStdString();
+    EXPECT_EQ(run.err, QStringLiteral("没有显示器：请在虚拟 X 服务器中启动演示程序：xvfb-run -a ") +
+                           BuildDir() + QStringLiteral("/bin/tessarin\n"));
 }
 
 }  // namespace
