@@ -4,42 +4,31 @@
 
 #include <QApplication>
 #include <QLabel>
-#include <QProcess>
 #include <QSettings>
 #include <QTest>
 
-#include "common/Ui.h"
 #include "db/Connection.h"
-#include "db/DemoAccount.h"
-#include "entry/clsTessarin.h"
 #include "gui/FormView.h"
 #include "gui/GridView.h"
-#include "gui/QtUi.h"
-#include "host/StandInLogin.h"
 #include "ormalind/RuleManager.h"
-#include "ormalind/ServiceRoot.h"
 #include "support/Backends.h"
 #include "support/gui/GuiTestSupport.h"
+#include "support/gui/OwnRules.h"
+#include "support/gui/ScanWindow.h"
 
 namespace tessarin::test {
 namespace {
 
 constexpr int kScans = 200;
-constexpr int kBarCodeCol = 1;
-constexpr int kInvCodeCol = 2;
-constexpr int kStateCol = 28;
 
 struct Scan {
     QString stored;  // the barcode as the rule writes it
     QString stockCode;
 };
 
-class ContinuousScanTest : public ::testing::TestWithParam<TestBackend> {
+class ContinuousScanTest : public ::testing::TestWithParam<TestBackend>, public ScanWindow {
 protected:
-    void SetUp() override {
-        root.Init(QDate::fromString(db::demo::kLoginDate, Qt::ISODate), session.Connection());
-    }
-    void TearDown() override { root.Terminate(); }
+    ContinuousScanTest() : ScanWindow(GetParam()) {}
 
     // New barcodes of the demo's rule that starts with the stock code (its class and item
     // assignments alike: stored ones with a serial no barcode has yet), and of a rule that
@@ -47,23 +36,17 @@ protected:
     // demo's other rule with a stock code holds Chinese free values, which a keyboard-wedge scanner
     // does not type.
     std::vector<Scan> NewBarCodes() {
-        auto& rules = *root.GetRuleManager();
-        auto rs = session.Connection().Query(QStringLiteral(
-            "SELECT cInvCode FROM Inventory WHERE bBarCode = 1 AND (dEDate IS NULL OR dEDate = "
-            "'' OR dEDate > '2024-06-15') AND cInvCode NOT IN (SELECT invId FROM RuleAssign "
-            "WHERE invId IS NOT NULL) ORDER BY cInvCode LIMIT 1"));
-        const QString ownItem = rs->Value(0).toString();
-        auto rule = rules.NewRule();
-        rule->ruleId = QStringLiteral("SCANRUN");
-        rule->ruleName = QStringLiteral("连续扫描测试");
-        rule->barCodeType = QStringLiteral("Code 128");
-        rule->AddItems({{23, 7, {}}, {1, 6, {}}});
-        rules.CreateRule(*rule);
-        auto assignment = ormalind::NewAssignment(ormalind::RuleAssignment::kItem);
-        assignment->ruleId = rule->ruleId;
-        assignment->code = ownItem;
-        rules.InsertAssignment(*assignment);
+        const QStringList free = FreeStockItems(session);
+        if (free.isEmpty()) return {};
+        const QString ownItem = free.front();
+        AssignOwnRule(session,
+                      {QStringLiteral("SCANRUN"),
+                       QStringLiteral("连续扫描测试"),
+                       {{23, 7, {}, {}}, {1, 6, {}, {}}},
+                       QStringLiteral("Code 128")},
+                      ownItem);
 
+        auto& rules = *root.GetRuleManager();
         const int serialLength = rules.LoadRule(QStringLiteral("DM01"))->Items.back()->length;
         std::vector<Scan> demo;
         for (auto stored = session.Connection().Query(
@@ -114,11 +97,6 @@ protected:
         }
         return script;
     }
-
-    gui::QtUi ui;
-    ScopedUi scope{ui};
-    DemoSession session{GetParam()};
-    ormalind::ServiceRoot root;
 };
 TESSARIN_INSTANTIATE_BACKENDS(ContinuousScanTest);
 
@@ -127,11 +105,7 @@ TEST_P(ContinuousScanTest, EveryScanIsStoredInItsOwnRowWithTheStockItemItsBarcod
     ASSERT_EQ(int(scans.size()), kScans);
     QStringList shown, items, states, notes;
     QString status;
-    WhenFormShown(QStringLiteral("frmInventoryBarCodeList"), [&](gui::FormView& list) {
-        gui::GridView* grid = list.GridOf(QStringLiteral("sgBarCodes"));
-        ASSERT_NE(grid, nullptr);
-        const int before = grid->Model().Rows();
-        ClickCell(grid, 1, kBarCodeCol);
+    InTheList([&](gui::FormView& list, gui::GridView* grid, int before) {
         QTest::keyClick(grid, Qt::Key_F7);
 
         TypeAsScanner(ScannerScript(scans));
@@ -139,22 +113,20 @@ TEST_P(ContinuousScanTest, EveryScanIsStoredInItsOwnRowWithTheStockItemItsBarcod
         EXPECT_TRUE(QTest::qWaitFor(
             [&] {
                 return grid->Model().Rows() == before + kScans + 1 &&
-                       grid->Model().TextMatrix(before + kScans - 1, kStateCol) == "1";
+                       grid->Model().TextMatrix(before + kScans - 1, kScanStateCol) == "1";
             },
             60000));
-        for (int r = before; r < before + kScans && r < grid->Model().Rows(); ++r) {
-            shown << grid->Model().TextMatrix(r, kBarCodeCol);
-            items << grid->Model().TextMatrix(r, kInvCodeCol);
-            states << grid->Model().TextMatrix(r, kStateCol);
-            notes << grid->Model().RowNote(r);
-        }
+        const ShownRows rows = RowsOf(*grid, before, kScans);
+        shown = rows.barCodes;
+        items = rows.stockCodes;
+        states = rows.states;
+        notes = rows.notes;
         if (auto* label = qobject_cast<QLabel*>(list.WidgetOf(QStringLiteral("lblScanStatus"))))
             status = label->text();
         Screenshot(&list, QStringLiteral("frmInventoryBarCodeList-continuous-scan"));
         auto answer = AnswerBoxIfAsked(QStringLiteral("否"));  // the new row, still blank
         QTest::keyClick(grid, Qt::Key_F4, Qt::ControlModifier);
     });
-    clsTessarin().ShowBarCodeManageWindow(session.Login());
 
     EXPECT_TRUE(status.startsWith(QStringLiteral("连续扫描：已保存200个，未保存0个")))
         << status.toStdString();
@@ -186,26 +158,20 @@ TEST_P(ContinuousScanTest, AScannersPrefixAndSuffixAreTakenOffEveryScan) {
     settings.sync();
     QStringList shown, states;
     QString typedByHand;
-    WhenFormShown(QStringLiteral("frmInventoryBarCodeList"), [&](gui::FormView& list) {
-        gui::GridView* grid = list.GridOf(QStringLiteral("sgBarCodes"));
-        ASSERT_NE(grid, nullptr);
-        const int before = grid->Model().Rows();
-        ClickCell(grid, 1, kBarCodeCol);
+    InTheList([&](gui::FormView& list, gui::GridView* grid, int before) {
         QTest::keyClick(grid, Qt::Key_F7);
         TypeAsScanner(ScannerScript(scans, QStringLiteral("@@"), QStringLiteral("#")) +
                       "sleep 1\ntype --delay 150 @x\n");
         EXPECT_TRUE(QTest::qWaitFor(
             [&] { return grid->Model().EditText() == QStringLiteral("@x"); }, 60000));
         typedByHand = grid->Model().EditText();
-        for (int r = before; r < before + kMarkedScans && r < grid->Model().Rows(); ++r) {
-            shown << grid->Model().TextMatrix(r, kBarCodeCol);
-            states << grid->Model().TextMatrix(r, kStateCol);
-        }
+        const ShownRows rows = RowsOf(*grid, before, kMarkedScans);
+        shown = rows.barCodes;
+        states = rows.states;
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
         auto answer = AnswerBoxIfAsked(QStringLiteral("否"));
         QTest::keyClick(grid, Qt::Key_F4, Qt::ControlModifier);
     });
-    clsTessarin().ShowBarCodeManageWindow(session.Login());
     settings.remove(QStringLiteral("Scanner"));
 
     EXPECT_EQ(typedByHand, QStringLiteral("@x"));

@@ -18,17 +18,12 @@
 #include <QTest>
 #include <QTimer>
 
-#include "common/Ui.h"
 #include "db/Connection.h"
-#include "db/DemoAccount.h"
-#include "entry/clsTessarin.h"
 #include "gui/FormView.h"
 #include "gui/GridView.h"
-#include "gui/QtUi.h"
-#include "host/StandInLogin.h"
-#include "ormalind/RuleManager.h"
-#include "ormalind/ServiceRoot.h"
 #include "support/gui/GuiTestSupport.h"
+#include "support/gui/OwnRules.h"
+#include "support/gui/ScanWindow.h"
 
 namespace tessarin::test {
 namespace {
@@ -36,8 +31,6 @@ namespace {
 constexpr int kScans = 100;
 constexpr int kQueuedScans = 20;
 constexpr int kMillisecondsPerKey = 3;
-constexpr int kBarCodeCol = 1;
-constexpr int kStateCol = 28;
 
 struct ScannedBarCode {
     QString typed;   // what the scanner sends
@@ -45,45 +38,28 @@ struct ScannedBarCode {
     QString stockCode;
 };
 
-class InListScanTest : public ::testing::Test {
+class InListScanTest : public ::testing::Test, public ScanWindow {
 protected:
     void SetUp() override {
-        root.Init(QDate::fromString(db::demo::kLoginDate, Qt::ISODate), session.Connection());
         // Two stock items without an assignment of their own: one gets a rule that starts with
         // its code in 8 places (blanks before the code), the other one that starts with a
         // zero-padded serial.
-        auto rs = session.Connection().Query(QStringLiteral(
-            "SELECT cInvCode FROM Inventory WHERE bBarCode = 1 AND (dEDate IS NULL OR dEDate = "
-            "'' OR dEDate > '2024-06-15') AND cInvCode NOT IN (SELECT invId FROM RuleAssign "
-            "WHERE invId IS NOT NULL) ORDER BY cInvCode LIMIT 2"));
-        padded = rs->Value(0).toString();
-        rs->MoveNext();
-        zeros = rs->Value(0).toString();
-        CreateAndAssign(QStringLiteral("SCANPAD"), {{1, 8}, {8, 8}, {23, 4}}, padded);
-        CreateAndAssign(QStringLiteral("SCANZERO"), {{23, 6}, {1, 6}}, zeros);
+        const QStringList items = FreeStockItems(session, 2);
+        ASSERT_EQ(items.size(), 2);
+        padded = items[0];
+        zeros = items[1];
+        AssignOwnRule(session,
+                      {QStringLiteral("SCANPAD"),
+                       QStringLiteral("扫描枪测试"),
+                       {{1, 8, {}, {}}, {8, 8, QStringLiteral("yyyymmdd"), {}}, {23, 4, {}, {}}}},
+                      padded);
+        AssignOwnRule(session,
+                      {QStringLiteral("SCANZERO"),
+                       QStringLiteral("扫描枪测试"),
+                       {{23, 6, {}, {}}, {1, 6, {}, {}}}},
+                      zeros);
     }
-    void TearDown() override { root.Terminate(); }
-
-    void CreateAndAssign(const QString& id, std::initializer_list<std::pair<int, int>> items,
-                         const QString& stockCode) {
-        auto& rules = *root.GetRuleManager();
-        auto rule = rules.NewRule();
-        rule->ruleId = id;
-        rule->ruleName = QStringLiteral("扫描枪测试");
-        rule->barCodeType = QStringLiteral("自定义条码");
-        for (const auto& [code, length] : items) {
-            auto item = rule->NewItem(code);
-            item->length = length;
-            if (code == 8) item->relatedValue = QStringLiteral("yyyymmdd");
-        }
-        rule->RenumberItems();
-        rule->length = rule->itemsLength();
-        rules.CreateRule(*rule);
-        auto assignment = ormalind::NewAssignment(ormalind::RuleAssignment::kItem);
-        assignment->ruleId = id;
-        assignment->code = stockCode;
-        rules.InsertAssignment(*assignment);
-    }
+    int Stored() { return CountStored({QStringLiteral("SCANPAD"), QStringLiteral("SCANZERO")}); }
 
     // Barcodes of both rules in turn; every other padded one is scanned with its blanks.
     std::vector<ScannedBarCode> Series(int count) const {
@@ -151,19 +127,8 @@ protected:
         return stayedOpen;
     }
 
-    gui::QtUi ui;
-    ScopedUi scope{ui};
-    DemoSession session;
-    ormalind::ServiceRoot root;
     QString padded, zeros;
 };
-
-int CountStored(db::Connection& c, const QString& ruleA, const QString& ruleB) {
-    auto rs =
-        c.Query(QStringLiteral("SELECT COUNT(*) FROM InventoryBarCodeSet WHERE cRuleId IN (?, ?)"),
-                {ruleA, ruleB});
-    return rs->Value(0).toInt();
-}
 
 // How the list meets the keys: taking them as they come, or finding a whole burst queued
 // (the scanner typed while the list was busy).
@@ -176,12 +141,7 @@ TEST_P(InListScanArrival, EveryScannedBarcodeIsStoredExactly) {
     const int scans = int(series.size());
     QStringList shown, states;
     bool finished = false;
-    WhenFormShown(QStringLiteral("frmInventoryBarCodeList"), [&](gui::FormView& list) {
-        gui::GridView* grid = list.GridOf(QStringLiteral("sgBarCodes"));
-        ASSERT_NE(grid, nullptr);
-        const int before = grid->Model().Rows();
-        ClickCell(grid, 1, kBarCodeCol);  // the grid takes the focus, as a click gives it
-
+    InTheList([&](gui::FormView& list, gui::GridView* grid, int before) {
         QProcess scanner;
         scanner.start(QStringLiteral("xdotool"), {QStringLiteral("-")});
         ASSERT_TRUE(scanner.waitForStarted()) << "xdotool (scripts/install-deps.sh)";
@@ -194,23 +154,17 @@ TEST_P(InListScanArrival, EveryScannedBarcodeIsStoredExactly) {
                 QTest::qWaitFor([&] { return scanner.state() == QProcess::NotRunning; }, 120000));
         EXPECT_EQ(scanner.exitCode(), 0) << scanner.readAllStandardError().toStdString();
         finished = QTest::qWaitFor(
-            [&] {
-                return CountStored(session.Connection(), "SCANPAD", "SCANZERO") == scans &&
-                       grid->Model().Rows() == before + scans;
-            },
-            30000);
-        for (int r = before; r < grid->Model().Rows(); ++r) {
-            shown << grid->Model().TextMatrix(r, kBarCodeCol);
-            states << grid->Model().TextMatrix(r, kStateCol);
-        }
+            [&] { return Stored() == scans && grid->Model().Rows() == before + scans; }, 30000);
+        const ShownRows rows = RowsOf(*grid, before);
+        shown = rows.barCodes;
+        states = rows.states;
         if (GetParam() == Arrival::AsTyped)
             Screenshot(&list, QStringLiteral("frmInventoryBarCodeList-scanned"));
         QTest::keyClick(grid, Qt::Key_F4, Qt::ControlModifier);
     });
-    clsTessarin().ShowBarCodeManageWindow(session.Login());
 
     EXPECT_TRUE(finished);
-    EXPECT_EQ(CountStored(session.Connection(), "SCANPAD", "SCANZERO"), scans);
+    EXPECT_EQ(Stored(), scans);
     ASSERT_EQ(shown.size(), scans);
     for (int i = 0; i < scans; ++i) {
         const ScannedBarCode& b = series[size_t(i)];
@@ -228,10 +182,7 @@ TEST_F(InListScanTest, ClosingOnARowStillBeingEnteredAsksAndYesStoresIt) {
     const QString barCode = "00" + QStringLiteral("0777") + zeros;
     QString question;
     bool asked = false;
-    WhenFormShown(QStringLiteral("frmInventoryBarCodeList"), [&](gui::FormView& list) {
-        gui::GridView* grid = list.GridOf(QStringLiteral("sgBarCodes"));
-        ASSERT_NE(grid, nullptr);
-        ClickCell(grid, 1, kBarCodeCol);
+    InTheList([&](gui::FormView& list, gui::GridView* grid, int before) {
         QTest::keyClick(grid, Qt::Key_F5);
         TypeText(grid, barCode);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
@@ -240,7 +191,6 @@ TEST_F(InListScanTest, ClosingOnARowStillBeingEnteredAsksAndYesStoresIt) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_F4, Qt::ControlModifier);
         asked = true;
     });
-    clsTessarin().ShowBarCodeManageWindow(session.Login());
     EXPECT_TRUE(asked);
     EXPECT_EQ(question, QStringLiteral("条形码设置已经修改，是否需要保存？"));
     auto rs = session.Connection().Query(
@@ -269,12 +219,7 @@ TEST_F(InListScanTest, ScansThatComeWhileARefusalIsShownWaitForItAndEachGetsItsO
     for (const bool r : refused) good += r ? 0 : 1;
     QStringList shown, states, notes, boxTexts;
     bool scanning = true;
-    WhenFormShown(QStringLiteral("frmInventoryBarCodeList"), [&](gui::FormView& list) {
-        gui::GridView* grid = list.GridOf(QStringLiteral("sgBarCodes"));
-        ASSERT_NE(grid, nullptr);
-        const int before = grid->Model().Rows();
-        ClickCell(grid, 1, kBarCodeCol);
-
+    InTheList([&](gui::FormView& list, gui::GridView* grid, int before) {
         // The user looks up once the scanner is done and closes each box with a click.
         QTimer user;
         QObject::connect(&user, &QTimer::timeout, [&] {
@@ -297,24 +242,21 @@ TEST_F(InListScanTest, ScansThatComeWhileARefusalIsShownWaitForItAndEachGetsItsO
         EXPECT_EQ(scanner.exitCode(), 0) << scanner.readAllStandardError().toStdString();
         EXPECT_TRUE(QTest::qWaitFor(
             [&] {
-                return CountStored(session.Connection(), "SCANPAD", "SCANZERO") == good &&
-                       grid->Model().Rows() == before + kRunScans &&
+                return Stored() == good && grid->Model().Rows() == before + kRunScans &&
                        !qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
             },
             60000));
         user.stop();
-        for (int r = before; r < grid->Model().Rows(); ++r) {
-            shown << grid->Model().TextMatrix(r, kBarCodeCol);
-            states << grid->Model().TextMatrix(r, kStateCol);
-            notes << grid->Model().RowNote(r);
-        }
+        const ShownRows rows = RowsOf(*grid, before);
+        shown = rows.barCodes;
+        states = rows.states;
+        notes = rows.notes;
         Screenshot(&list, QStringLiteral("frmInventoryBarCodeList-refusals-while-scanning"));
         AnswerBox(QStringLiteral("否"));  // closing: the refused rows are dropped knowingly
         QTest::keyClick(grid, Qt::Key_F4, Qt::ControlModifier);
     });
-    clsTessarin().ShowBarCodeManageWindow(session.Login());
 
-    EXPECT_EQ(CountStored(session.Connection(), "SCANPAD", "SCANZERO"), good);
+    EXPECT_EQ(Stored(), good);
     EXPECT_EQ(boxTexts.size(), kRunScans - good) << boxTexts.join(u'\n').toStdString();
     ASSERT_EQ(shown.size(), kRunScans);
     for (int i = 0; i < kRunScans; ++i) {
@@ -352,11 +294,7 @@ TEST_F(InListScanTest, AStoreWaitingForALockShowsItHoldsTheScansMeanwhileAndCanB
     QString waitText, boxText;
     QStringList states, notes, shown;
     bool paintedWhileWaiting = false;
-    WhenFormShown(QStringLiteral("frmInventoryBarCodeList"), [&](gui::FormView& list) {
-        gui::GridView* grid = list.GridOf(QStringLiteral("sgBarCodes"));
-        ASSERT_NE(grid, nullptr);
-        const int before = grid->Model().Rows();
-        ClickCell(grid, 1, kBarCodeCol);
+    InTheList([&](gui::FormView& list, gui::GridView* grid, int before) {
         QProcess scanner, meanwhile;
         int stage = 0;
         QTimer user;
@@ -394,19 +332,17 @@ TEST_F(InListScanTest, AStoreWaitingForALockShowsItHoldsTheScansMeanwhileAndCanB
         EXPECT_TRUE(QTest::qWaitFor(
             [&] {
                 return stage == 3 && grid->Model().Rows() == before + 2 &&
-                       grid->Model().TextMatrix(before + 1, kStateCol) == "1";
+                       grid->Model().TextMatrix(before + 1, kScanStateCol) == "1";
             },
             60000));
         user.stop();
-        for (int r = before; r < grid->Model().Rows(); ++r) {
-            shown << grid->Model().TextMatrix(r, kBarCodeCol);
-            states << grid->Model().TextMatrix(r, kStateCol);
-            notes << grid->Model().RowNote(r);
-        }
+        const ShownRows rows = RowsOf(*grid, before);
+        shown = rows.barCodes;
+        states = rows.states;
+        notes = rows.notes;
         AnswerBox(QStringLiteral("否"));  // closing: the row given up is dropped knowingly
         QTest::keyClick(grid, Qt::Key_F4, Qt::ControlModifier);
     });
-    clsTessarin().ShowBarCodeManageWindow(session.Login());
     holder.closeWriteChannel();
     holder.waitForFinished(20000);
 
@@ -419,7 +355,7 @@ TEST_F(InListScanTest, AStoreWaitingForALockShowsItHoldsTheScansMeanwhileAndCanB
     ASSERT_EQ(notes.size(), 2);
     EXPECT_EQ(notes[0], boxText);
     EXPECT_EQ(notes[1], QString());
-    EXPECT_EQ(CountStored(session.Connection(), "SCANPAD", "SCANZERO"), 1);
+    EXPECT_EQ(Stored(), 1);
 }
 
 // What a widget answers an input method that asks whether it takes input, as fcitx5 asks.
@@ -434,10 +370,7 @@ bool TakesInputMethod(QWidget& widget) {
 // by hand and searched by name, keeps it.
 TEST_F(InListScanTest, ScanFieldsTakeNoInputMethod) {
     bool barCodeCell = true, stockCell = false, findText = true;
-    WhenFormShown(QStringLiteral("frmInventoryBarCodeList"), [&](gui::FormView& list) {
-        gui::GridView* grid = list.GridOf(QStringLiteral("sgBarCodes"));
-        ASSERT_NE(grid, nullptr);
-        ClickCell(grid, 1, kBarCodeCol);
+    InTheList([&](gui::FormView& list, gui::GridView* grid, int before) {
         QTest::keyClick(grid, Qt::Key_F5);
         TypeText(grid, QStringLiteral("0"));
         QWidget* editor = QApplication::focusWidget();
@@ -451,7 +384,7 @@ TEST_F(InListScanTest, ScanFieldsTakeNoInputMethod) {
         stockCell = QApplication::focusWidget()->testAttribute(Qt::WA_InputMethodEnabled);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
         QTest::keyClick(grid, Qt::Key_Delete);
-        ClickCell(grid, 1, kBarCodeCol);
+        ClickCell(grid, 1, kScanBarCodeCol);
         WhenFormShown(QStringLiteral("frmLocator"), [&](gui::FormView& dialog) {
             auto* value = qobject_cast<QComboBox*>(dialog.WidgetOf(QStringLiteral("cmbValue")));
             ASSERT_NE(value, nullptr);
@@ -463,7 +396,6 @@ TEST_F(InListScanTest, ScanFieldsTakeNoInputMethod) {
         QTest::keyClick(grid, Qt::Key_F3, Qt::ControlModifier);
         QTest::keyClick(grid, Qt::Key_F4, Qt::ControlModifier);
     });
-    clsTessarin().ShowBarCodeManageWindow(session.Login());
     EXPECT_FALSE(barCodeCell);
     EXPECT_TRUE(stockCell);
     EXPECT_FALSE(findText);
@@ -476,10 +408,7 @@ TEST_F(InListScanTest, TheGsSeparatorOfAScanIsKeptInTheBarcodeCell) {
     settings.setValue(QStringLiteral("Scanner/GS Substitute"), QStringLiteral("|"));
     settings.sync();
     QString typed;
-    WhenFormShown(QStringLiteral("frmInventoryBarCodeList"), [&](gui::FormView& list) {
-        gui::GridView* grid = list.GridOf(QStringLiteral("sgBarCodes"));
-        ASSERT_NE(grid, nullptr);
-        ClickCell(grid, 1, kBarCodeCol);
+    InTheList([&](gui::FormView& list, gui::GridView* grid, int before) {
         TypeAsScanner(
             "key --delay 2 F5\ntype --delay 2 0106901234567892\n"
             "key --delay 2 ctrl+bracketright\ntype --delay 2 10B7|21X\n");
@@ -489,7 +418,6 @@ TEST_F(InListScanTest, TheGsSeparatorOfAScanIsKeptInTheBarcodeCell) {
         QTest::keyClick(grid, Qt::Key_Delete);
         QTest::keyClick(grid, Qt::Key_F4, Qt::ControlModifier);
     });
-    clsTessarin().ShowBarCodeManageWindow(session.Login());
     settings.remove(QStringLiteral("Scanner/GS Substitute"));
     EXPECT_EQ(typed, QStringLiteral("0106901234567892\u001D10B7\u001D21X"));
 }
@@ -503,11 +431,7 @@ TEST_F(InListScanTest, APersonsEnterAnswersTheBoxOfARefusedScanAndTheNextScanGoe
     };
     int boxes = 0;
     QStringList states;
-    WhenFormShown(QStringLiteral("frmInventoryBarCodeList"), [&](gui::FormView& list) {
-        gui::GridView* grid = list.GridOf(QStringLiteral("sgBarCodes"));
-        ASSERT_NE(grid, nullptr);
-        const int before = grid->Model().Rows();
-        ClickCell(grid, 1, kBarCodeCol);
+    InTheList([&](gui::FormView& list, gui::GridView* grid, int before) {
         QProcess scanner, person;
         bool scanned = false;
         QObject::connect(&scanner, &QProcess::finished, [&] { scanned = true; });
@@ -530,19 +454,17 @@ TEST_F(InListScanTest, APersonsEnterAnswersTheBoxOfARefusedScanAndTheNextScanGoe
         scanner.closeWriteChannel();
         EXPECT_TRUE(QTest::qWaitFor(
             [&] {
-                return CountStored(session.Connection(), "SCANPAD", "SCANZERO") == 1 &&
-                       grid->Model().Rows() == before + 2 &&
+                return Stored() == 1 && grid->Model().Rows() == before + 2 &&
                        !qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
             },
             60000));
         user.stop();
         person.waitForFinished(10000);
         for (int r = before; r < grid->Model().Rows(); ++r)
-            states << grid->Model().TextMatrix(r, kStateCol);
+            states << grid->Model().TextMatrix(r, kScanStateCol);
         AnswerBox(QStringLiteral("否"));
         QTest::keyClick(grid, Qt::Key_F4, Qt::ControlModifier);
     });
-    clsTessarin().ShowBarCodeManageWindow(session.Login());
     EXPECT_EQ(boxes, 1);
     EXPECT_EQ(states, (QStringList{"0", "1"}));
 }
@@ -559,29 +481,19 @@ TEST_F(InListScanTest, AScanSentToTheListWhileABoxBlocksItIsEnteredAfterTheBox) 
                               "00" + QStringLiteral("0812") + zeros, zeros};
     QStringList shown, states;
     bool boxStayedOpen = false;
-    WhenFormShown(QStringLiteral("frmInventoryBarCodeList"), [&](gui::FormView& list) {
-        gui::GridView* grid = list.GridOf(QStringLiteral("sgBarCodes"));
-        ASSERT_NE(grid, nullptr);
-        const int before = grid->Model().Rows();
-        ClickCell(grid, 1, kBarCodeCol);
+    InTheList([&](gui::FormView& list, gui::GridView* grid, int before) {
         boxStayedOpen =
             TypedBehindABox(refused, "windowfocus --sync " +
                                          QByteArray::number(qulonglong(list.window()->winId())) +
                                          '\n' + ScannerScript({next}, 2));
         EXPECT_TRUE(QTest::qWaitFor(
-            [&] {
-                return CountStored(session.Connection(), "SCANPAD", "SCANZERO") == 1 &&
-                       grid->Model().Rows() == before + 2;
-            },
-            60000));
-        for (int r = before; r < grid->Model().Rows(); ++r) {
-            shown << grid->Model().TextMatrix(r, kBarCodeCol);
-            states << grid->Model().TextMatrix(r, kStateCol);
-        }
+            [&] { return Stored() == 1 && grid->Model().Rows() == before + 2; }, 60000));
+        const ShownRows rows = RowsOf(*grid, before);
+        shown = rows.barCodes;
+        states = rows.states;
         AnswerBox(QStringLiteral("否"));
         QTest::keyClick(grid, Qt::Key_F4, Qt::ControlModifier);
     });
-    clsTessarin().ShowBarCodeManageWindow(session.Login());
     EXPECT_TRUE(boxStayedOpen);
     EXPECT_EQ(shown, (QStringList{refused.typed, next.typed}));
     EXPECT_EQ(states, (QStringList{"0", "1"}));
@@ -600,30 +512,24 @@ TEST_F(InListScanTest, AScanBetweenItsPrefixAndSuffixNeverAnswersABoxHoweverSlow
     const QString next = "00" + QStringLiteral("0822") + zeros;
     QStringList shown, states;
     bool boxStayedOpen = false;
-    WhenFormShown(QStringLiteral("frmInventoryBarCodeList"), [&](gui::FormView& list) {
-        gui::GridView* grid = list.GridOf(QStringLiteral("sgBarCodes"));
-        ASSERT_NE(grid, nullptr);
-        const int before = grid->Model().Rows();
-        ClickCell(grid, 1, kBarCodeCol);
+    InTheList([&](gui::FormView& list, gui::GridView* grid, int before) {
         boxStayedOpen =
             TypedBehindABox(refused, "key --delay 60 F5\ntype --delay 60 @@" + next.toLatin1() +
                                          "#\nkey --delay 60 Return\n");
         // The scan's Enter moved on to the stock code: the user types it and stores the row.
-        EXPECT_TRUE(QTest::qWaitFor([&] { return grid->Model().Col() == kBarCodeCol + 1; }, 60000));
+        EXPECT_TRUE(
+            QTest::qWaitFor([&] { return grid->Model().Col() == kScanBarCodeCol + 1; }, 60000));
         QProcess person;
         person.start(QStringLiteral("xdotool"), {QStringLiteral("-")});
         person.write("type --delay 120 " + zeros.toLatin1() + "\nkey --delay 120 Return F6\n");
         person.closeWriteChannel();
-        EXPECT_TRUE(QTest::qWaitFor(
-            [&] { return CountStored(session.Connection(), "SCANPAD", "SCANZERO") == 1; }, 60000));
-        for (int r = before; r < grid->Model().Rows(); ++r) {
-            shown << grid->Model().TextMatrix(r, kBarCodeCol);
-            states << grid->Model().TextMatrix(r, kStateCol);
-        }
+        EXPECT_TRUE(QTest::qWaitFor([&] { return Stored() == 1; }, 60000));
+        const ShownRows rows = RowsOf(*grid, before);
+        shown = rows.barCodes;
+        states = rows.states;
         AnswerBox(QStringLiteral("否"));
         QTest::keyClick(grid, Qt::Key_F4, Qt::ControlModifier);
     });
-    clsTessarin().ShowBarCodeManageWindow(session.Login());
     settings.remove(QStringLiteral("Scanner"));
     EXPECT_TRUE(boxStayedOpen);
     EXPECT_EQ(shown, (QStringList{refused.typed, next}));

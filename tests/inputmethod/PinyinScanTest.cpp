@@ -12,22 +12,17 @@
 #include <QSet>
 #include <QTest>
 
-#include "common/Ui.h"
 #include "db/Connection.h"
-#include "entry/clsTessarin.h"
 #include "gui/FormView.h"
 #include "gui/GridView.h"
-#include "gui/QtUi.h"
-#include "host/StandInLogin.h"
 #include "support/gui/GuiTestSupport.h"
 #include "support/gui/OwnRules.h"
+#include "support/gui/ScanWindow.h"
 
 namespace tessarin::test {
 namespace {
 
 constexpr int kScans = 1000;
-constexpr int kBarCodeCol = 1;
-constexpr int kStateCol = 28;
 
 // fcitx5 on the test's display with pinyin as the input method of its one group, active in
 // every new input field, on the session bus the test program started.
@@ -127,9 +122,8 @@ QString TypedInto(QLineEdit& edit, const QByteArray& keys) {
 }
 
 TEST(PinyinScanTest, AThousandScansWithPinyinActiveAreStoredExactlyAsScanned) {
-    gui::QtUi ui;
-    ScopedUi scope{ui};
-    DemoSession session;
+    ScanWindow window;
+    DemoSession& session = window.session;
     const QStringList items = FreeStockItems(session, 2);
     ASSERT_EQ(items.size(), 2);
     AssignOwnRule(
@@ -164,27 +158,21 @@ TEST(PinyinScanTest, AThousandScansWithPinyinActiveAreStoredExactlyAsScanned) {
     probe.hide();
 
     QStringList shown, states;
-    WhenFormShown(QStringLiteral("frmInventoryBarCodeList"), [&](gui::FormView& list) {
-        gui::GridView* grid = list.GridOf(QStringLiteral("sgBarCodes"));
-        ASSERT_NE(grid, nullptr);
-        const int before = grid->Model().Rows();
-        ClickCell(grid, 1, kBarCodeCol);
+    window.InTheList([&](gui::FormView& list, gui::GridView* grid, int before) {
         QTest::keyClick(grid, Qt::Key_F7);
         TypeAsScanner(ScannerScript(series));
         EXPECT_TRUE(QTest::qWaitFor(
             [&] {
                 return grid->Model().Rows() >= before + kScans + 1 &&
-                       grid->Model().TextMatrix(before + kScans - 1, kStateCol) == "1";
+                       grid->Model().TextMatrix(before + kScans - 1, kScanStateCol) == "1";
             },
             30000));
-        for (int r = before; r < grid->Model().Rows() - 1; ++r) {
-            shown << grid->Model().TextMatrix(r, kBarCodeCol);
-            states << grid->Model().TextMatrix(r, kStateCol);
-        }
+        const ShownRows rows = ScanWindow::RowsOf(*grid, before, grid->Model().Rows() - 1 - before);
+        shown = rows.barCodes;
+        states = rows.states;
         auto answer = AnswerBoxIfAsked(QStringLiteral("否"));  // the new row, still blank
         QTest::keyClick(grid, Qt::Key_F4, Qt::ControlModifier);
     });
-    clsTessarin().ShowBarCodeManageWindow(session.Login());
     EXPECT_TRUE(fcitx5.Running());
 
     ASSERT_EQ(shown.size(), kScans) << "scans split or merged:\n"
