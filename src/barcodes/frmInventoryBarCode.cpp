@@ -207,7 +207,9 @@ void frmInventoryBarCode::WireEvents() {
             keyAscii = 0;
             int cancel = 0;
             headItems.Validate(kStockCode, cancel);
-            if (cancel == 0) SetFocus(sgBarCode);
+            if (cancel != 0) return;
+            MoveToFirstInput();
+            SetFocus(sgBarCode);
         }
     };
     const auto swallowName = [](int index, int& keyCode, int) {
@@ -520,6 +522,19 @@ void frmInventoryBarCode::SetCellReadOnly() {
         sgBarCode.ReadOnly = false;
     else if (col > inputCount)
         sgBarCode.ReadOnly = !barcodes::IsSegmentEditable(sgBarCode.ColData(col));
+}
+
+void frmInventoryBarCode::MoveToFirstInput() {
+    auto& g = sgBarCode;
+    // A cell of the barcode already current, or being edited, stays so.
+    if (g.Rows() <= kDataRow || g.Row() == kDataRow || g.IsEditing()) return;
+    for (int col = 1; col < g.Cols(); ++col)
+        if (col <= inputCount || barcodes::IsSegmentEditable(g.ColData(col))) {
+            g.SetRow(kDataRow);
+            g.SetCol(col);
+            SetCellReadOnly();
+            return;
+        }
 }
 
 void frmInventoryBarCode::OnValidateEdit(QString& text, int& cancel, int row, int col) {

@@ -66,6 +66,9 @@ public:
     void BuildColumns();
     void ResetGrid();
     void SetCellReadOnly();
+    // Makes the first cell that takes typing, a value or an editable segment, the current one,
+    // unless a cell of the barcode is current already.
+    void MoveToFirstInput();
     void UpdateToolbar();
     void NewBarCode();
     void FillPrintGrid();

@@ -155,6 +155,28 @@ TEST_F(EntryWindowGui, GeneratesABarcodeWithKeysAndTheMouse) {
             << expected.toStdString() << " in " << printed.toStdString();
 }
 
+// Enter in 存货编码 goes on to the barcode's first value: what is typed next, or scanned, is
+// entered there without a click.
+TEST_F(EntryWindowGui, TypingAfterEnterInTheStockCodeGoesIntoTheFirstValue) {
+    QString vendor;
+    WhenFormShown(QStringLiteral("frmInventoryBarCode"), [&](gui::FormView& view) {
+        ASSERT_NE(TypeStockCode(view), nullptr);
+        gui::GridView* grid = view.GridOf(QStringLiteral("sgBarCode"));
+        ASSERT_NE(grid, nullptr);
+        ASSERT_TRUE(WaitUntil([&] { return grid->Model().Cols() == kFirstSegment + 6; }));
+        ASSERT_TRUE(WaitUntil([&] { return grid->hasFocus(); }));
+        TypeIntoCell(grid, QStringLiteral("0003"));
+        vendor = grid->Model().TextMatrix(kDataRow, kVendor);
+        AnswerBox(QStringLiteral("否"));  // the barcode shown is not saved
+        QTest::keyClick(&view, Qt::Key_F4, Qt::ControlModifier);
+    });
+    frmInventoryBarCode window;
+    window.InitForm(session.Login(), EditMode::New);
+    window.ShowModal();
+    window.ExitForm();
+    EXPECT_EQ(vendor, QStringLiteral("0003"));
+}
+
 // 放弃 drops the stock item and its barcode: the line under the grid no longer names a barcode
 // that nothing will store.
 TEST_F(EntryWindowGui, CancellingEmptiesTheLineThatShowsTheBarcode) {
