@@ -81,13 +81,15 @@ private:
                 // The filter's window runs its own loop: the next steps answer it from there.
                 // Posted: a timer does not tick again while its own handler runs.
                 phase_ = Phase::Searching;
-                QTimer::singleShot(0, grid, [grid] { QTest::keyClick(grid, Qt::Key_F3); });
+                QTimer::singleShot(0, grid, [this, grid] {
+                    QTest::keyClick(grid, Qt::Key_F3);
+                    searched_ = true;  // the search and its new reading are over
+                });
                 break;
             case Phase::Searching:
                 if (auto* filter = qobject_cast<gui::FormView*>(
                         TopLevel(QStringLiteral("frmBarCodeFilter")))) {
                     QTest::mouseClick(filter->WidgetOf(QStringLiteral("btnOk")), Qt::LeftButton);
-                    searched_ = true;
                 } else if (searched_) {
                     phase_ = Phase::Done;
                     QTimer::singleShot(0, grid, [grid] {

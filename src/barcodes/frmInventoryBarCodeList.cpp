@@ -246,9 +246,9 @@ void frmInventoryBarCodeList::LoadGrid() {
     const int previousRow = sgBarCodes.Row();
     toolbarRow = 0;
     sgBarCodes.SetRows(1);
-    // The cursor's row is counted before the list is shown, so that it can stay there; the
-    // rest while the window waits, or at once where nothing runs then.
-    CountUpTo(Ui::Current().RunsWorkWhileWaiting() ? previousRow : INT_MAX);
+    // A long list is counted while the window waits, or at once where nothing runs then.
+    if (!Ui::Current().RunsWorkWhileWaiting()) CountUpTo(INT_MAX);
+    if (!recordset) return;  // the window was closed meanwhile
     // The rows are shown from the fetched reading itself; a cell is copied only when written.
     auto rows = std::make_shared<ListTableRows>(recordset);
     shownRows_ = rows;
@@ -265,10 +265,14 @@ void frmInventoryBarCodeList::LoadGrid() {
     sgBarCodes.LoadRows(rows, map);
     if (pages && !pages->Counted()) countTimer_->start();
     ShowRowCount();
-    // The cursor stays on the row it was on, as far as the list reaches.
+    // The cursor stays on the row it was on, as far as the list reaches; a row not counted yet
+    // is gone to once it is, unless the user moved meanwhile.
+    countedRow_ = {};
     if (sgBarCodes.Rows() > 1) {
         if (sgBarCodes.Col() < sgBarCodes.FixedCols()) sgBarCodes.SetCol(Col(kColBarCode));
         sgBarCodes.SetRow(std::clamp(previousRow, 1, sgBarCodes.Rows() - 1));
+        if (previousRow > sgBarCodes.Row() && pages && !pages->Counted())
+            countedRow_ = {previousRow, sgBarCodes.Row()};
     }
     UpdateCellEditing();
 }
@@ -435,9 +439,11 @@ void frmInventoryBarCodeList::ShowRowCount() {
 }
 
 void frmInventoryBarCodeList::CountUpTo(int row) {
-    if (!pages || pages->Counted() || pages->RowCount() >= row) return;
+    // Held here: the progress drawn on the way lets other work run, which may close the window.
+    const std::shared_ptr<ormalind::BarCodeListPages> reading = pages;
+    if (!reading || reading->Counted() || reading->RowCount() >= row) return;
     UiWork work(QStringLiteral("正在统计条码……"));
-    while (pages->RowCount() < row && !pages->CountMore()) work.Set(pages->RowCount());
+    while (reading->RowCount() < row && !reading->CountMore()) work.Set(reading->RowCount());
 }
 
 void frmInventoryBarCodeList::VisitListRows(
@@ -471,6 +477,15 @@ void frmInventoryBarCodeList::CountStep() {
     sgBarCodes.LoadGrownRows(*shownRows_);
     if (pages->Counted()) countTimer_->stop();
     ShowRowCount();
+    if (countedRow_.wanted > 0) {
+        const int reached = std::min(countedRow_.wanted, sgBarCodes.Rows() - 1);
+        if (sgBarCodes.Row() != countedRow_.shown || lastRow != 0) {
+            countedRow_ = {};  // the user went elsewhere
+        } else if (reached == countedRow_.wanted || pages->Counted()) {
+            countedRow_ = {};
+            sgBarCodes.SetRow(reached);
+        }
+    }
     NotifyChanged();
 }
 

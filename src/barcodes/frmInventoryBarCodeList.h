@@ -241,6 +241,12 @@ private:
     void RemoveStoredRow(int row);
 
     std::shared_ptr<ListTableRows> shownRows_;  // the reading as the grid shows it
+    // The row the cursor was on before a reload, until the count reaches it, and the row it
+    // shows meanwhile.
+    struct CountedRow {
+        int wanted = 0;
+        int shown = 0;
+    } countedRow_;
     std::unique_ptr<QTimer> countTimer_;
 };
 

@@ -56,7 +56,9 @@ TEST(LongListWindow, ShowsItsFirstRowsWhileCountingThenReachesAndDeletesTheLastR
     const int total = StoredCount(session.Connection());
     ASSERT_GT(total, kAdded);
     int rowsAtFirst = 0;
-    QString countAtFirst, countAtEnd, lastShown, afterDelete, countAfterDelete, question;
+    QString countAtFirst, countAtEnd, lastShown, afterDelete, countAfterDelete, question,
+        afterRefresh;
+    bool refreshedBack = false;
     int lastRow = 0;
     WhenFormShown(QStringLiteral("frmInventoryBarCodeList"), [&](gui::FormView& list) {
         gui::GridView* grid = list.GridOf(QStringLiteral("sgBarCodes"));
@@ -75,6 +77,12 @@ TEST(LongListWindow, ShowsItsFirstRowsWhileCountingThenReachesAndDeletesTheLastR
         QTest::keyClick(grid, Qt::Key_Delete);
         afterDelete = grid->Model().TextMatrix(grid->Model().Row(), kBarCodeCol);
         countAfterDelete = count->text();
+        // 刷新 reads the list anew: the cursor comes back to its row once the count gets there.
+        QTest::mouseClick(VisibleButton(&list, "tlbRefresh"), Qt::LeftButton);
+        refreshedBack = WaitUntil([&] {
+            return count->text() == CountText(total - 1) && grid->Model().Row() == total - 1;
+        });
+        afterRefresh = grid->Model().TextMatrix(grid->Model().Row(), kBarCodeCol);
         QTest::keyClick(grid, Qt::Key_F4, Qt::ControlModifier);
     });
     clsTessarin().ShowBarCodeManageWindow(session.Login());
@@ -92,6 +100,8 @@ TEST(LongListWindow, ShowsItsFirstRowsWhileCountingThenReachesAndDeletesTheLastR
     EXPECT_EQ(afterDelete, QStringLiteral("Z0199999"));
     EXPECT_EQ(countAfterDelete, CountText(total - 1));
     EXPECT_EQ(StoredCount(session.Connection()), total - 1);
+    EXPECT_TRUE(refreshedBack);
+    EXPECT_EQ(afterRefresh, QStringLiteral("Z0199999"));
 }
 
 // Work that tells its progress from inside a read, never running the event loop, still shows
