@@ -75,9 +75,9 @@ QString GenerateBarcodes(db::Connection& connection, const GenerateRequest& requ
         .arg(stock.rule->ruleId);
 }
 
-QString ImportBarcodes(db::Connection& connection, const QString& file, ImportMode mode,
-                       const QString& reportPath,
-                       const std::function<void(const QString&, qint64)>& rowsDone) {
+ImportOutcome ImportBarcodes(db::Connection& connection, const QString& file, ImportMode mode,
+                             const QString& reportPath,
+                             const std::function<void(const QString&, qint64)>& rowsDone) {
     if (!QFileInfo(file).isFile())
         throw ComponentError(QStringLiteral("Admin"), QStringLiteral("文件'%1'不存在").arg(file));
     ormalind::ServiceRoot root;
@@ -93,12 +93,12 @@ QString ImportBarcodes(db::Connection& connection, const QString& file, ImportMo
     };
     const ormalind::ImportSummary checked = import.Check(report, tell(QStringLiteral("已检查")));
     QString text = QStringLiteral("文件编码：%1。").arg(checked.encoding) + checked.Text(false);
-    if (mode == ImportMode::CheckOnly) return text;
+    if (mode == ImportMode::CheckOnly) return {text};
     if (mode == ImportMode::AllOrNothing && checked.bad > 0)
-        return text + QStringLiteral("\n有错误的行，没有导入任何条码。");
-    if (checked.good == 0) return text + QStringLiteral("\n没有需要导入的条码。");
+        return {text + QStringLiteral("\n有错误的行，没有导入任何条码。"), true};
+    if (checked.good == 0) return {text + QStringLiteral("\n没有需要导入的条码。")};
     const ormalind::ImportSummary imported = import.Import(tell(QStringLiteral("已导入")));
-    return text + u'\n' + imported.Text(true);
+    return {text + u'\n' + imported.Text(true)};
 }
 
 }  // namespace tessarin::admin

@@ -30,9 +30,16 @@ enum class ImportMode {
     AllOrNothing  // the dry run, then every row, or none when one is bad
 };
 
-// Imports a file and answers what happened in sentences; the report of bad rows goes to
-// reportPath (empty: beside the file). rowsDone is told the rows read so far.
-TESSARIN_EXPORT QString ImportBarcodes(
+// What an import did, in sentences; refused when all or nothing was asked and a row is bad,
+// so that nothing was imported.
+struct ImportOutcome {
+    QString text;
+    bool refused = false;
+};
+
+// Imports a file; the report of bad rows goes to reportPath (empty: beside the file).
+// rowsDone is told the rows read so far.
+TESSARIN_EXPORT ImportOutcome ImportBarcodes(
     db::Connection& connection, const QString& file, ImportMode mode, const QString& reportPath,
     const std::function<void(const QString& stage, qint64 rows)>& rowsDone);
 

@@ -62,7 +62,8 @@ const char* const kUsage =
     "GB18030，自动识别）导入条码，第一行是条码列表的栏目名称，\n"
     "      必须有“条形码”和“存货编码”列。先逐行检查，把有错误的行（行号、内容、原因）写入报告\n"
     "      （默认是文件旁的“文件名-错误报告.xlsx”），再导入正确的行；--check 只检查不导入，\n"
-    "      --all-or-nothing 有任何错误行时什么都不导入。已经存在且内容相同的条码不会重复导入。\n"
+    "      --all-or-nothing 有任何错误行时什么都不导入，以状态 1 "
+    "结束。已经存在且内容相同的条码不会重复导入。\n"
     "  tessarin-admin verify-history --db 位置\n"
     "      检查条码历史：每个条码的事件按顺序用 SHA-256 链接，逐个核对事件的内容和它与上一事件的\n"
     "      链接；完整时以状态 0 结束，否则报告第一个不符的事件并以状态 2 结束。\n"
@@ -344,9 +345,10 @@ void Generate(db::Connection& c, const Options& o) {
     Out().flush();
 }
 
-void Import(db::Connection& c, const Options& o) {
+// Exits 1 when all or nothing was asked and nothing was imported for a bad row.
+int Import(db::Connection& c, const Options& o) {
     RequireCurrentSchema(c);
-    QString done;
+    tessarin::admin::ImportOutcome done;
     {
         ProgressLine line;
         done = tessarin::admin::ImportBarcodes(
@@ -354,8 +356,9 @@ void Import(db::Connection& c, const Options& o) {
                 line.Show(QStringLiteral("%1 %2 行").arg(stage).arg(rows));
             });
     }
-    Out() << done << u'\n';
+    Out() << done.text << u'\n';
     Out().flush();
+    return done.refused ? 1 : 0;
 }
 
 // Exits 2 when an event's chain is broken, naming the first such event.
@@ -415,7 +418,7 @@ int main(int argc, char** argv) {
         else if (o.command == u"generate")
             Generate(*connection, o);
         else if (o.command == u"import")
-            Import(*connection, o);
+            return Import(*connection, o);
         else if (o.command == u"verify-history")
             return VerifyHistory(*connection);
         else

@@ -102,6 +102,7 @@ TEST_P(BarCodeCommandsTest, ImportChecksFirstAndStoresTheGoodRowsOrNothing) {
     EXPECT_TRUE(QFileInfo(report).isFile());
     const AdminRun none = Admin({"import", "--db", Location(), "--all-or-nothing", csv});
     EXPECT_EQ(LastLine(none.out), QStringLiteral("有错误的行，没有导入任何条码。"));
+    EXPECT_EQ(none.exitCode, 1) << "nothing imported is no success";
     EXPECT_EQ(Count("cBatch = 'B8'"), 0);
     const AdminRun good = Admin({"import", "--db", Location(), csv});
     ASSERT_EQ(good.exitCode, 0) << good.err.toStdString();
