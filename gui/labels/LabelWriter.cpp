@@ -140,7 +140,7 @@ public:
     ZplWriter(const LabelTemplate& label, QIODevice& out, PrinterDpi dpi)
         : label_(label), out_(out), dpi_(dpi) {}
     void Add(const LabelValues& values, int copies) override {
-        const QByteArray zpl = ZplOfLabel(label_, values, dpi_, copies);
+        const QByteArray zpl = ZplOfLabel(label_, values, dpi_, copies, &drawn_);
         Assert(out_.write(zpl) == zpl.size(),
                QStringLiteral("不能写入标签数据：%1").arg(out_.errorString()));
         labels_ += copies;
@@ -151,6 +151,7 @@ private:
     const LabelTemplate label_;
     QIODevice& out_;
     PrinterDpi dpi_;
+    ZplTextFields drawn_;
 };
 
 }  // namespace

@@ -234,15 +234,19 @@ QByteArray CompressedRow(const QByteArray& hex) {
 
 QByteArray ZplGraphicField(const QImage& image) {
     const QImage mono = image.convertToFormat(QImage::Format_Grayscale8);
-    const int rowBytes = (mono.width() + 7) / 8;
-    const int total = rowBytes * mono.height();
+    const int width = mono.width();
+    const int height = mono.height();
+    const int rowBytes = (width + 7) / 8;
+    const int total = rowBytes * height;
     QByteArray body;
     QByteArray previous;
-    for (int y = 0; y < mono.height(); ++y) {
-        QByteArray row(rowBytes, '\0');
+    QByteArray row(rowBytes, '\0');
+    for (int y = 0; y < height; ++y) {
+        row.fill('\0');
+        char* bits = row.data();
         const uchar* line = mono.constScanLine(y);
-        for (int x = 0; x < mono.width(); ++x)
-            if (line[x] < 128) row[x / 8] = char(uchar(row[x / 8]) | (0x80 >> (x % 8)));
+        for (int x = 0; x < width; ++x)
+            if (line[x] < 128) bits[x / 8] = char(uchar(bits[x / 8]) | (0x80 >> (x % 8)));
         const QByteArray hex = row.toHex().toUpper();
         body += hex == previous ? QByteArray(":") : CompressedRow(hex);
         previous = hex;
@@ -251,15 +255,36 @@ QByteArray ZplGraphicField(const QImage& image) {
            QByteArray::number(rowBytes) + "," + body + "^FS";
 }
 
+const QByteArray* ZplTextFields::Find(int field, const QString& text) const {
+    const auto found = kept_.constFind({field, text});
+    return found == kept_.constEnd() ? nullptr : &*found;
+}
+
+void ZplTextFields::Keep(int field, const QString& text, const QByteArray& zpl) {
+    if (kept_.size() >= kKept) kept_.clear();
+    kept_.insert({field, text}, zpl);
+}
+
 QByteArray ZplOfLabel(const labels::LabelTemplate& label, const LabelValues& values, PrinterDpi dpi,
-                      int copies) {
+                      int copies, ZplTextFields* drawn) {
     const double dotsPerMm = int(dpi) / 25.4;
     QByteArray zpl = "^XA\n^CI28^PW" + Number(label.page.labelWidth * dotsPerMm) + "^LL" +
                      Number(label.page.labelHeight * dotsPerMm) + "^LH0,0" + kBarDefaults + "\n";
-    for (const LabelField& field : label.fields)
-        zpl += field.kind == FieldKind::Symbol
-                   ? SymbolField(label, field, values, dotsPerMm)
-                   : TextField(field, FieldText(field, values), dotsPerMm);
+    for (size_t i = 0; i < label.fields.size(); ++i) {
+        const LabelField& field = label.fields[i];
+        if (field.kind == FieldKind::Symbol) {
+            zpl += SymbolField(label, field, values, dotsPerMm);
+            continue;
+        }
+        const QString text = FieldText(field, values);
+        if (const QByteArray* known = drawn ? drawn->Find(int(i), text) : nullptr) {
+            zpl += *known;
+            continue;
+        }
+        const QByteArray made = TextField(field, text, dotsPerMm);
+        if (drawn && !IsPrintableAscii(text)) drawn->Keep(int(i), text, made);
+        zpl += made;
+    }
     if (copies > 1) zpl += "^PQ" + QByteArray::number(copies) + "\n";
     return zpl + "^XZ\n";
 }
