@@ -1,7 +1,6 @@
 // The barcode list's 输出 menu: the list to a file, labels of the listed or the marked rows,
 // and the label templates.
 #include "barcodes/frmInventoryBarCodeList.h"
-#include "common/Ui.h"
 #include "common/host/LoginSession.h"
 #include "ormalind/BarCodeListPages.h"
 
@@ -34,11 +33,9 @@ std::vector<int> MarkedPlaces(const ormalind::TextRows& rows,
 
 void frmInventoryBarCodeList::PrintLabels() {
     if (!recordset) return;
-    // Every row of the list is printed: it is counted to its end first.
-    if (pages && !pages->Counted()) {
-        UiWork counting(QStringLiteral("正在统计条码……"));
-        while (!pages->CountMore()) counting.Set(pages->RowCount());
-    }
+    // Every row of the list may be printed: it is counted to its end first, the grid showing
+    // every row counted.
+    VisitListRows([](int, const controls::GridCells::RowTexts&) { return false; });
     ListLabels list;
     list.rows = recordset;
     if (bRef) list.marked = MarkedPlaces(*recordset, picked);
