@@ -40,6 +40,7 @@ struct FileRow {
     QString reason;      // why the row is refused; empty for a good row
     bool present = false;
     bool numberCell = false;  // the barcode came from a number cell, which keeps no leading zeros
+    QString readText;         // the barcode as read, before its rule aligns it
     std::shared_ptr<BarCodeRule> rule;
     std::shared_ptr<BarCodeParts> parts;
     BarCodeSet set;
@@ -201,7 +202,7 @@ private:
             row.fileReason = QStringLiteral("条形码不能为空");
             return;
         }
-        row.set.barCode = text;
+        row.set.barCode = row.readText = text;
         if (const auto earlier = seen_.Record(text, row.number))
             row.fileReason = QStringLiteral("条形码'%1'与第%2行重复").arg(text).arg(*earlier);
     }
@@ -351,6 +352,14 @@ private:
             if (!row.reason.isEmpty()) continue;
             try {
                 CheckRow(row, store);
+                // Read otherwise (a number cell without its leading zeros, a segment aligned),
+                // it may be a barcode of an earlier row.
+                if (row.set.barCode != row.readText)
+                    if (const auto earlier = seen_.Record(row.set.barCode, row.number);
+                        earlier && *earlier != row.number)
+                        row.reason = QStringLiteral("条形码'%1'与第%2行重复")
+                                         .arg(row.set.barCode.trimmed())
+                                         .arg(*earlier);
             } catch (const ComponentError& e) {
                 if (e.Source() != kOrmalindSource && e.Source() != QStringLiteral("Import")) throw;
                 row.reason = e.Description();

@@ -176,6 +176,34 @@ TEST_P(BarCodeImportTest, ANumberCellOfMoreThanFifteenDigitsIsRefusedEvenWhenItE
               QStringList{QStringLiteral("690123456789012345")});
 }
 
+// The same barcode twice, once as text and once in a number cell that lost its leading zero,
+// in either order, is one barcode: one row is reported as a repeat of the other, one stored.
+TEST_P(BarCodeImportTest, ABarcodeRepeatedAsTextAndAsANumberCellIsOneRepeatedBarcode) {
+    const QString ean = Ean13(QStringLiteral("069000000003"));
+    const std::pair<const char*, const char*> orders[] = {{"text", "number"}, {"number", "text"}};
+    for (const auto& [first, second] : orders) {
+        SCOPED_TRACE(first);
+        Db().Execute(QStringLiteral("DELETE FROM InventoryBarCodeSet"));
+        const QString path = Folder() + QStringLiteral("/twice-%1.xlsx").arg(first);
+        Python(QStringLiteral("import sys, openpyxl\n"
+                              "wb = openpyxl.Workbook(); ws = wb.active\n"
+                              "ws.append(['条形码', '存货编码'])\n"
+                              "for kind in sys.argv[3:]:\n"
+                              "    ws.append([sys.argv[2] if kind == 'text' else int(sys.argv[2]),"
+                              " 'A001'])\n"
+                              "wb.save(sys.argv[1])\n"),
+               {path, ean, QString::fromLatin1(first), QString::fromLatin1(second)});
+        const ImportSummary checked = CheckFile(path);
+        EXPECT_EQ(checked.good, 1);
+        EXPECT_EQ(checked.bad, 1);
+        const QStringList report = SheetRows(checked.reportPath);
+        ASSERT_EQ(report.size(), 2);
+        EXPECT_TRUE(report[1].contains(QStringLiteral("重复"))) << report[1].toStdString();
+        EXPECT_EQ(ImportFile(path).good, 1);
+        EXPECT_EQ(Stored(QStringLiteral("cBarCode")), QStringList{ean});
+    }
+}
+
 TEST_P(BarCodeImportTest, EveryKindOfBadRowIsReportedWithItsNumberValuesAndReasonAndLeftOut) {
     const QString header = QStringLiteral("条形码,存货编码,批号,供应商编码,生产日期\n");
     // Stored before: one the file gives again with the same values, one with other values.
