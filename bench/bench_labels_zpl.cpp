@@ -2,22 +2,25 @@
 // the demo account, 1,000 and 10,000 of them) on a 50 × 30 mm roll at 203 dpi, written to a
 // file, against a plain program that does the same work with the fewest steps: one SELECT of
 // the rows' fields through the sqlite3 C API, the same ZPL bytes for each label composed by
-// hand from the template's fixed layout, written to a file that is synced and renamed into
-// place as the job's own file is. Text the printer's fonts cannot show is drawn as a graphic
-// field by both with the same glyph drawing (DrawFieldText, ZplGraphicField); the second
-// template has no such text, so that its figures are the job's own overhead alone.
+// hand from the template's fixed layout, written to a file that is synced (fdatasync, as the
+// job's QSaveFile does) and renamed into place. Text the printer's fonts cannot show is drawn
+// as a graphic field with the same glyph drawing (DrawFieldText, ZplGraphicField): by the plain
+// loop once for every label as the job does, and once more with each distinct text of a field
+// drawn once (its graphic field kept); the second template has no such text, so that its
+// figures are the job's own overhead alone.
 //
-// Before anything is timed both files are compared byte for byte. Reported for each template
-// and count, medians of rounds alternating the sides (A B A B):
+// Before anything is timed all files are compared byte for byte. Reported for each template
+// and count, medians of rounds in which the sides alternate (A B A B):
 //   written   the job's writing (LabelRows + WriteLabelJob, as every label job writes)
+//   plain     the plain loop; "each graphic drawn once" with its graphic fields kept
 //   job       the whole job of tessarin-admin labels (RunLabelJob: counting, writing, and each
 //             barcode's history recording the label printed, which the plain loop does not do)
-//   plain     the plain loop
-//   list      a plain read of the barcode list's own statement over the condition (every
-//             field of every row), the cost the job is weighed against as well
-// and the peak memory of each side in a child process at 1,000 and at 10,000 labels.
+//   list read a plain read of the barcode list's own statement over the condition (every
+//             field of every row), what the job is weighed against as well
+// and the peak memory of each side in a child process at 1,000, 10,000 and 20,000 labels.
 //
-// Usage: bench_labels_zpl [rounds]; TESSARIN_BENCH_BARCODES sets the account's size.
+// Usage: bench_labels_zpl [rounds]; TESSARIN_BENCH_BARCODES sets the account's size (it needs
+// 20,000 barcodes of the Code 128 rules), TESSARIN_BENCH_CACHE keeps the account (BenchAccount).
 #include <fcntl.h>
 #include <sqlite3.h>
 #include <unistd.h>
@@ -32,6 +35,7 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <unordered_map>
 
 #include "BenchAccount.h"
 #include "admin/LabelJob.h"
@@ -54,6 +58,8 @@ using labels::LabelTemplate;
 constexpr int kDpi = 203;
 constexpr int kDefaultRounds = 5;
 const int kCounts[] = {1000, 10000};
+// Memory is measured at one more count, to see whether what grows levels off.
+const int kMemoryCounts[] = {1000, 10000, 20000};
 
 double Median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
@@ -153,6 +159,7 @@ struct PlainField {
     std::string asciiHead;  // ^FO…^A0N…^FB… of a text in the printer's font
     std::string graphicHead;
     QSize graphicSize;
+    std::unordered_map<std::string, std::string> graphics;  // by text, when cached
     // The symbol: field width and top in dots, bar height.
     double widthDots = 0;
     double top = 0;
@@ -163,8 +170,9 @@ struct PlainLayout {
     std::string head;
     std::vector<PlainField> fields;
     double dotsPerMm = kDpi / 25.4;
+    bool cacheGraphics;
 
-    explicit PlainLayout(const LabelTemplate& t) {
+    PlainLayout(const LabelTemplate& t, bool cache) : cacheGraphics(cache) {
         const double d = dotsPerMm;
         head = "^XA\n^CI28^PW" + Num(t.page.labelWidth * d) + "^LL" + Num(t.page.labelHeight * d) +
                "^LH0,0^BY2,3,10\n";
@@ -200,14 +208,14 @@ struct PlainLayout {
     }
 
     // One label of a row: Code 128 barcodes only (the condition's rules).
-    void Append(std::string& out, sqlite3_stmt* row) const {
+    void Append(std::string& out, sqlite3_stmt* row) {
         const auto* code = sqlite3_column_text(row, kBarCode);
         const int codeSize = sqlite3_column_bytes(row, kBarCode);
         const auto* type = reinterpret_cast<const char*>(sqlite3_column_text(row, kType));
         if (!type || std::strcmp(type, "Code 128") != 0 || !PrintableAscii(code, codeSize))
             Fail("the plain loop prints Code 128 barcodes of printable ASCII only");
         out += head;
-        for (const PlainField& p : fields) {
+        for (PlainField& p : fields) {
             if (p.field->kind == FieldKind::Symbol) {
                 // Whole dots for the widest symbol the printer may draw (every character in
                 // subset B), aligned in the field, the quiet zone of ten modules inside the field.
@@ -235,7 +243,17 @@ struct PlainLayout {
                 out += '\n';
                 continue;
             }
-            // Chinese: drawn at the printer's dots by the same glyph drawing the job uses.
+            // Chinese: drawn at the printer's dots by the same glyph drawing the job uses; with
+            // cached graphics each text of a field is drawn once.
+            std::string* cached = nullptr;
+            if (cacheGraphics) {
+                cached =
+                    &p.graphics[std::string(reinterpret_cast<const char*>(text), size_t(size))];
+                if (!cached->empty()) {
+                    out += *cached;
+                    continue;
+                }
+            }
             QImage image(p.graphicSize, QImage::Format_RGB32);
             image.fill(Qt::white);
             {
@@ -246,9 +264,11 @@ struct PlainLayout {
                     QRectF(QPointF(0, 0), QSizeF(image.size())), dotsPerMm);
             }
             const QByteArray graphic = gui::ZplGraphicField(image);
+            const size_t start = out.size();
             out += p.graphicHead;
             out.append(graphic.constData(), size_t(graphic.size()));
             out += '\n';
+            if (cached) cached->assign(out, start);
         }
         out += "^XZ\n";
     }
@@ -256,8 +276,8 @@ struct PlainLayout {
 
 // The plain program: answers the labels written into `path`, synced and renamed into place.
 int PlainJob(sqlite3* handle, const LabelTemplate& t, const QByteArray& lastKey,
-             const QByteArray& path) {
-    const PlainLayout layout(t);
+             const QByteArray& path, bool cacheGraphics = false) {
+    PlainLayout layout(t, cacheGraphics);
     sqlite3_stmt* row = nullptr;
     if (sqlite3_prepare_v2(handle, kPlainSql, -1, &row, nullptr) != SQLITE_OK)
         Fail(sqlite3_errmsg(handle));
@@ -279,7 +299,8 @@ int PlainJob(sqlite3* handle, const LabelTemplate& t, const QByteArray& lastKey,
     }
     sqlite3_finalize(row);
     flush();
-    if (::fsync(fd) != 0 || ::close(fd) != 0 || ::rename(temporary.constData(), path.constData()))
+    if (::fdatasync(fd) != 0 || ::close(fd) != 0 ||
+        ::rename(temporary.constData(), path.constData()))
         Fail("cannot finish " + path.toStdString());
     return labels;
 }
@@ -436,10 +457,10 @@ int Run(int rounds) {
     const QString wholeFile = dir.filePath(QStringLiteral("whole.zpl"));
     const QByteArray plainFile = dir.filePath(QStringLiteral("plain.zpl")).toUtf8();
 
-    std::printf("ZPL labels at %d dpi, 50 x 30 mm roll, Code 128 barcodes of the demo account\n",
-                kDpi);
-    std::printf("%-22s %7s %10s %10s %10s %10s %8s %8s %8s\n", "template", "labels", "written s",
-                "job s", "plain s", "list s", "wr/plain", "job/pln", "job/list");
+    std::printf(
+        "ZPL labels at %d dpi on a 50 x 30 mm roll, Code 128 barcodes of the demo account,"
+        " %d rounds: medians in seconds; ratios are the medians of each round's own\n",
+        kDpi, rounds);
     for (int templateNumber = 0; templateNumber < 2; ++templateNumber) {
         const LabelTemplate t = TemplateNumber(templateNumber);
         for (const int count : kCounts) {
@@ -448,37 +469,48 @@ int Run(int rounds) {
             const QString condition = Condition(QString::fromUtf8(key));
             const QByteArray listSql =
                 ormalind::BarCodeSetManager::ListStatement(condition).toUtf8();
+            const QString plainPath = QString::fromUtf8(plainFile);
             // The same bytes first.
             WrittenJob(connection, t, condition, jobFile);
-            WholeJob(connection, t, condition, wholeFile);
-            PlainJob(handle, t, key, plainFile);
             const QByteArray written = ReadAll(jobFile);
-            if (!SameBytes(written, ReadAll(QString::fromUtf8(plainFile))) ||
-                !SameBytes(written, ReadAll(wholeFile)))
-                return 1;
+            WholeJob(connection, t, condition, wholeFile);
+            if (!SameBytes(written, ReadAll(wholeFile))) return 1;
+            PlainJob(handle, t, key, plainFile);
+            if (!SameBytes(written, ReadAll(plainPath))) return 1;
+            PlainJob(handle, t, key, plainFile, true);
+            if (!SameBytes(written, ReadAll(plainPath))) return 1;
             if (PlainList(handle, listSql) != count) Fail("the list read other rows");
-            std::vector<double> a, c, b, l;
-            for (int round = 0; round < rounds; ++round) {
-                a.push_back(
-                    Time([&] { return WrittenJob(connection, t, condition, jobFile); }, count));
-                b.push_back(Time([&] { return PlainJob(handle, t, key, plainFile); }, count));
-                c.push_back(
-                    Time([&] { return WholeJob(connection, t, condition, wholeFile); }, count));
-                l.push_back(Time([&] { return PlainList(handle, listSql); }, count));
-            }
-            const double ma = Median(a), mb = Median(b), mc = Median(c), ml = Median(l);
-            // The median of the rounds' own ratios, each round's sides run back to back.
-            std::vector<double> ab, cb, cl;
-            for (int i = 0; i < rounds; ++i) {
-                ab.push_back(a[i] / b[i]);
-                cb.push_back(c[i] / b[i]);
-                cl.push_back(c[i] / l[i]);
-            }
-            std::printf("%-22s %7d %10.3f %10.3f %10.3f %10.3f %8.2f %8.2f %8.2f\n",
-                        templateNumber == 0 ? "Chinese (built-in)" : "printer fonts only", count,
-                        ma, mc, mb, ml, Median(ab), Median(cb), Median(cl));
-            std::printf("  %lld bytes a file, %lld graphic fields\n", qint64(written.size()),
-                        qint64(written.count("^GFA")));
+
+            struct Series {
+                const char* name;
+                std::function<int()> work;
+                std::vector<double> seconds = {};
+            };
+            std::vector<Series> series = {
+                {"written", [&] { return WrittenJob(connection, t, condition, jobFile); }},
+                {"plain", [&] { return PlainJob(handle, t, key, plainFile); }},
+                {"plain, each graphic drawn once",
+                 [&] { return PlainJob(handle, t, key, plainFile, true); }},
+                {"job", [&] { return WholeJob(connection, t, condition, wholeFile); }},
+                {"list read", [&] { return PlainList(handle, listSql); }}};
+            for (int round = 0; round < rounds; ++round)
+                for (Series& one : series) one.seconds.push_back(Time(one.work, count));
+            const auto ratio = [&](int a, int b) {
+                std::vector<double> r;
+                for (int i = 0; i < rounds; ++i)
+                    r.push_back(series[size_t(a)].seconds[size_t(i)] /
+                                series[size_t(b)].seconds[size_t(i)]);
+                return Median(r);
+            };
+            std::printf("%s, %d labels, %lld bytes, %lld graphic fields\n ",
+                        templateNumber == 0 ? "Chinese text as graphics (built-in template)"
+                                            : "printer fonts only",
+                        count, qint64(written.size()), qint64(written.count("^GFA")));
+            for (const Series& one : series) std::printf(" %s %.3f", one.name, Median(one.seconds));
+            std::printf(
+                "\n  written/plain %.2f  written/plain-once %.2f  job/plain %.2f"
+                "  job/list %.2f  written/list %.2f\n",
+                ratio(0, 1), ratio(0, 2), ratio(3, 1), ratio(3, 4), ratio(0, 4));
             std::fflush(stdout);
         }
     }
@@ -489,7 +521,7 @@ int Run(int rounds) {
         for (const char* side : {"job", "plain"}) {
             std::printf("  %-18s %-5s",
                         templateNumber == 0 ? "Chinese (built-in)" : "printer fonts", side);
-            for (const int count : kCounts) {
+            for (const int count : kMemoryCounts) {
                 const Peak p = ChildPeak(QString::fromLatin1(side), account.file, count,
                                          templateNumber, dir.filePath(QStringLiteral("peak.zpl")));
                 const qint64 growth = p.peak - p.before;
