@@ -1,12 +1,15 @@
 #include "LabelsCommand.h"
 
-#include <QHash>
 #include <QSettings>
 
 #include "core/ComponentError.h"
+#include "db/Recordset.h"
+#include "gui/labels/LabelJobWriter.h"
 #include "gui/printing/LabelSheet.h"
 #include "gui/printing/PrintSettings.h"
-#include "ormalind/Gs1ElementString.h"
+#include "labels/LabelValues.h"
+#include "labels/PrintedBarcodes.h"
+#include "ormalind/BarCodeSetManager.h"
 #include "ormalind/ServiceRoot.h"
 
 namespace tessarin::admin {
@@ -20,36 +23,38 @@ int WriteBarcodeLabels(db::Connection& connection, const QString& condition, con
 
 int WriteBarcodeLabels(ormalind::ServiceRoot& root, const QString& condition,
                        const QString& pdfPath, const std::function<void(int, int)>& progress) {
-    const ormalind::BarCodeTable table = root.GetBarCodeSetManager()->ListTable(condition);
-    const int barCode = table.IndexOf(QStringLiteral("cbarcode"));
-    const int stockCode = table.IndexOf(QStringLiteral("cInvCode"));
-    const int stockName = table.IndexOf(QStringLiteral("cInvName"));
-    const int ruleId = table.IndexOf(QStringLiteral("cRuleId"));
-    // A rule that no longer exists: none, and its barcodes print by their texts.
-    QHash<QString, std::shared_ptr<ormalind::BarCodeRule>> ruleOfId;
-    std::vector<gui::BarcodeLabel> labels;
-    labels.reserve(size_t(table.RowCount()));
-    std::vector<ormalind::HistoryTarget> printed;
-    for (int row = 0; row < table.RowCount(); ++row) {
-        const QString rule = table.Text(row, ruleId);
-        auto known = ruleOfId.find(rule);
-        if (known == ruleOfId.end())
-            known = ruleOfId.insert(rule, root.GetRuleManager()->LoadRule(rule));
-        const QString text = table.Text(row, barCode);
-        printed.push_back({text, table.Text(row, stockCode)});
-        labels.push_back(gui::LabelOf(text,
-                                      *known ? ormalind::PrintedTypeOf(**known, text) : QString(),
-                                      table.Text(row, stockCode), table.Text(row, stockName)));
-    }
-    if (labels.empty())
+    QSettings stored(gui::kPrintSettingsOrganisation, gui::kPrintSettingsApplication);
+    const gui::LabelSheetLayout layout = gui::LabelSheetLayout::FromSettings(stored);
+    layout.Check();
+    // Counted in a pass of its own, so that the labels themselves are read one at a time.
+    int barcodes = 0;
+    for (auto rs = root.GetBarCodeSetManager()->List(condition); !rs->Eof(); rs->MoveNext())
+        ++barcodes;
+    if (barcodes == 0)
         throw ComponentError(QStringLiteral("Labels"),
                              condition.trimmed().isEmpty()
                                  ? QStringLiteral("账套中没有条码，没有写入标签")
                                  : QStringLiteral("没有符合条件的条码，没有写入标签"));
-    QSettings settings(gui::kPrintSettingsOrganisation, gui::kPrintSettingsApplication);
-    gui::WriteLabelSheet(pdfPath, labels, gui::LabelSheetLayout::FromSettings(settings), progress);
-    root.GetBarCodeSetManager()->RecordEvents(ormalind::HistoryAction::LabelPrint, printed);
-    return int(labels.size());
+    const int perPage = layout.LabelsPerPage();
+    const int pages = (barcodes + perPage - 1) / perPage;
+    labels::LabelJobSettings settings;
+    settings.format = labels::LabelFormat::Pdf;
+    settings.output = pdfPath;
+    labels::LabelRows rows(root, condition, QString());
+    labels::PrintedBarcodes printed;
+    const int written = gui::WriteLabelJob(
+        gui::SheetTemplateOf(layout), settings,
+        [&](labels::LabelValues& values) {
+            if (!rows.Next(values)) return false;
+            printed.Add(values.barCode, values.Column(labels::LabelColumn::StockCode));
+            return true;
+        },
+        [&](int done) {
+            if (progress && (done % perPage == 0 || done == barcodes))
+                progress((done + perPage - 1) / perPage, pages);
+        });
+    printed.Record(*root.GetBarCodeSetManager());
+    return written;
 }
 
 }  // namespace tessarin::admin

@@ -112,6 +112,50 @@ std::vector<BarcodeLabel> LabelsOfList(const QStringList& captions,
     return labels;
 }
 
+labels::LabelTemplate SheetTemplateOf(const LabelSheetLayout& layout) {
+    using labels::Alignment;
+    using labels::FieldKind;
+    using labels::LabelColumn;
+    using labels::LabelField;
+    constexpr double kLine = 3.6;  // millimetres of a line of text at kTextPoints
+    auto field = [](FieldKind kind, double x, double y, double w, double h,
+                    Alignment alignment = Alignment::Center) {
+        LabelField f;
+        f.kind = kind;
+        f.x = x;
+        f.y = y;
+        f.width = w;
+        f.height = h;
+        f.fontPoints = kTextPoints;
+        f.alignment = alignment;
+        return f;
+    };
+    const double p = layout.padding;
+    const double width = layout.labelWidth - 2 * p;
+    const double height = layout.labelHeight - 2 * p;
+    const double bars = std::max(height - 2.2 * kLine, height * 0.35);
+    labels::LabelTemplate sheet;
+    sheet.name = QStringLiteral("A4 标签页");
+    sheet.page = {labels::PageKind::Sheet,
+                  layout.labelWidth,
+                  layout.labelHeight,
+                  layout.rows,
+                  layout.columns,
+                  layout.leftMargin,
+                  layout.topMargin,
+                  0,
+                  0};
+    LabelField code =
+        field(FieldKind::Column, p, p + bars + kLine, width * 0.4, kLine, Alignment::Right);
+    code.column = LabelColumn::StockCode;
+    LabelField name = field(FieldKind::Column, p + width * 0.4 + 1, p + bars + kLine,
+                            width * 0.6 - 1, kLine, Alignment::Left);
+    name.column = LabelColumn::StockName;
+    sheet.fields = {field(FieldKind::Symbol, p, p, width, bars),
+                    field(FieldKind::Gs1Text, p, p + bars, width, kLine), code, name};
+    return sheet;
+}
+
 LabelSheetLayout LabelSheetLayout::FromSettings(QSettings& settings) {
     LabelSheetLayout layout;
     settings.beginGroup(QStringLiteral("Labels"));

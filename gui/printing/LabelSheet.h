@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "gui/printing/BarcodeSymbol.h"
+#include "labels/LabelTemplate.h"
 
 class QSettings;
 
@@ -41,6 +42,11 @@ struct LabelSheetLayout {
     // Refuses a layout whose labels do not fit on A4 or are too small to hold a symbol.
     void Check() const;
 };
+
+// The sheet as a label template: the layout's A4 sheet of labels, each with the symbol above
+// the barcode's text (a GS1 rule's "(01)…" text), the stock code and name below, inside the
+// layout's padding.
+labels::LabelTemplate SheetTemplateOf(const LabelSheetLayout& layout);
 
 // The labels of a printed list: one per row with a barcode in the column captioned "条形码",
 // with the stock code and name of the columns "存货编码" and "存货名称" where the list has them;
