@@ -105,46 +105,13 @@ void Measure(const QString& file) {
         list.section(QStringLiteral(" ORDER BY"), 0, 0).toUtf8() +
         " WHERE InventoryBarCodeSet.cBarCode >= ? ORDER BY InventoryBarCodeSet.cBarCode LIMIT ?";
 
-    int rows = 0;
-    std::vector<double> open, plainFirst, last, plainLast, middle, plainMiddle, count, plainCount,
-        steps;
-    for (int run = 0; run < kListRuns; ++run) {
-        open.push_back(Time([&] {
-            OpenList l(barCodes);
-            l.Read(1, kFirstRows);
-        }));
-        plainFirst.push_back(Time([&] { PlainRows(handle, first, {}, kFirstRows); }));
-    }
-    for (int run = 0; run < kListRuns; ++run) {
-        OpenList l(barCodes);
-        double longest = 0;
-        count.push_back(Time([&] { longest = l.CountAll(); }));
-        steps.push_back(longest);
-        rows = l.grid.Rows() - 1;
-        plainCount.push_back(Time([&] { PlainCount(handle); }));
-    }
-    // The first key of the page of the last and the middle row, for the plain query.
-    const QByteArray lastKey = KeyAt(handle, qint64(rows - 1) / kPageRows * kPageRows);
-    const QByteArray middleKey = KeyAt(handle, qint64(rows / 2) / kPageRows * kPageRows);
-    for (int run = 0; run < kListRuns; ++run) {
-        OpenList a(barCodes);
-        a.CountAll();
-        last.push_back(Time([&] { a.Read(rows, 1); }));
-        plainLast.push_back(Time([&] { PlainRows(handle, keyed, lastKey, kPageRows); }));
-        OpenList b(barCodes);
-        b.CountAll();
-        middle.push_back(Time([&] { b.Read(rows / 2, 1); }));
-        plainMiddle.push_back(Time([&] { PlainRows(handle, keyed, middleKey, kPageRows); }));
-    }
+    PlainList plain;
+    plain.firstRows = [&] { PlainRows(handle, first, {}, kFirstRows); };
+    plain.count = [&] { PlainCount(handle); };
+    plain.keyAt = [&](qint64 place) { return KeyAt(handle, place); };
+    plain.page = [&](const QByteArray& key) { PlainRows(handle, keyed, key, kPageRows); };
+    MeasureList(barCodes, plain, file);
     sqlite3_close(handle);
-    std::printf("%s: %d barcodes\n", qPrintable(file), rows);
-    ReportRatio("first 50 rows painted", Median(open), Median(plainFirst));
-    ReportRatio("count to the end, step by step", Median(count), Median(plainCount));
-    std::printf("  %-36s %10.2f ms (longest of all runs %.2f ms)\n", "longest count step",
-                Median(steps) * 1e3, *std::max_element(steps.begin(), steps.end()) * 1e3);
-    ReportRatio("jump to the last row", Median(last), Median(plainLast));
-    ReportRatio("jump to the middle row", Median(middle), Median(plainMiddle));
-    std::fflush(stdout);
 }
 
 }  // namespace

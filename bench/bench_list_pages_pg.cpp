@@ -63,7 +63,7 @@ int Run() {
     ormalind::ServiceRoot root;
     root.Init(kWorkDate, *account.connection);
     auto& barCodes = *root.GetBarCodeSetManager();
-    PlainServer plain(account.ConnInfo());
+    PlainServer server(account.ConnInfo());
     const QString list = ormalind::BarCodeSetManager::ListStatement({});
     const QByteArray first = (list + QStringLiteral(" LIMIT $1")).toUtf8();
     const QByteArray keyed =
@@ -75,44 +75,16 @@ int Run() {
     const QByteArray firstRows = QByteArray::number(kFirstRows);
     const QByteArray pageRows = QByteArray::number(kPageRows);
 
-    int rows = 0;
-    std::vector<double> open, plainFirst, counting, plainCount, steps, last, plainLast, middle,
-        plainMiddle;
-    for (int run = 0; run < kListRuns; ++run) {
-        open.push_back(Time([&] {
-            OpenList l(barCodes);
-            l.Read(1, kFirstRows);
-        }));
-        plainFirst.push_back(Time([&] { plain.Rows(first, {firstRows}); }));
-    }
-    for (int run = 0; run < kListRuns; ++run) {
-        OpenList l(barCodes);
-        double longest = 0;
-        counting.push_back(Time([&] { longest = l.CountAll(); }));
-        steps.push_back(longest);
-        rows = l.grid.Rows() - 1;
-        plainCount.push_back(Time([&] { plain.Rows(count, {}); }));
-    }
-    QByteArray lastKey, middleKey;
-    plain.Rows(keyAt, {QByteArray::number(qint64(rows - 1) / kPageRows * kPageRows)}, &lastKey);
-    plain.Rows(keyAt, {QByteArray::number(qint64(rows / 2) / kPageRows * kPageRows)}, &middleKey);
-    for (int run = 0; run < kListRuns; ++run) {
-        OpenList a(barCodes);
-        a.CountAll();
-        last.push_back(Time([&] { a.Read(rows, 1); }));
-        plainLast.push_back(Time([&] { plain.Rows(keyed, {lastKey, pageRows}); }));
-        OpenList b(barCodes);
-        b.CountAll();
-        middle.push_back(Time([&] { b.Read(rows / 2, 1); }));
-        plainMiddle.push_back(Time([&] { plain.Rows(keyed, {middleKey, pageRows}); }));
-    }
-    std::printf("PostgreSQL: %d barcodes\n", rows);
-    ReportRatio("first 50 rows painted", Median(open), Median(plainFirst));
-    ReportRatio("count to the end, step by step", Median(counting), Median(plainCount));
-    std::printf("  %-36s %10.2f ms (longest of all runs %.2f ms)\n", "longest count step",
-                Median(steps) * 1e3, *std::max_element(steps.begin(), steps.end()) * 1e3);
-    ReportRatio("jump to the last row", Median(last), Median(plainLast));
-    ReportRatio("jump to the middle row", Median(middle), Median(plainMiddle));
+    PlainList plain;
+    plain.firstRows = [&] { server.Rows(first, {firstRows}); };
+    plain.count = [&] { server.Rows(count, {}); };
+    plain.keyAt = [&](qint64 place) {
+        QByteArray key;
+        server.Rows(keyAt, {QByteArray::number(place)}, &key);
+        return key;
+    };
+    plain.page = [&](const QByteArray& key) { server.Rows(keyed, {key, pageRows}); };
+    MeasureList(barCodes, plain, QStringLiteral("PostgreSQL"));
     root.Terminate();
     return 0;
 }
