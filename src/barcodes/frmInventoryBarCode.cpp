@@ -499,11 +499,15 @@ void frmInventoryBarCode::LoadData() {
     for (int i = 0; i < int(parts->Items.size()) && inputCount + 1 + i < g.Cols(); ++i)
         g.SetTextMatrix(kDataRow, inputCount + 1 + i, parts->Items[i].value);
     SetCellReadOnly();
-    // The whole barcode a save will store, as its values stand.
-    if (composer.rule)
+    ShowWholeBarCode();
+}
+
+// The whole barcode a save will store, as its values and segments stand.
+void frmInventoryBarCode::ShowWholeBarCode() {
+    if (composer.rule && composer.parts)
         lblStatus.Caption =
             QStringLiteral("条形码：%1")
-                .arg(barcodes::BarCodeComposer::FullBarCodeText(*parts, *composer.rule));
+                .arg(barcodes::BarCodeComposer::FullBarCodeText(*composer.parts, *composer.rule));
 }
 
 void frmInventoryBarCode::UpdateData() {
@@ -550,6 +554,12 @@ void frmInventoryBarCode::OnValidateEdit(QString& text, int& cancel, int row, in
             UpdateToolbar();
         } else if (col > inputCount) {
             composer.MarkSegmentEdited();
+            // The segment typed is part of the barcode shown under the grid.
+            const auto& parts = composer.parts;
+            if (parts && col - inputCount - 1 < int(parts->Items.size())) {
+                parts->Items[col - inputCount - 1].value = text.trimmed();
+                ShowWholeBarCode();
+            }
             UpdateToolbar();
         }
     } catch (const std::exception& e) {

@@ -66,6 +66,7 @@ public:
     void BuildColumns();
     void ResetGrid();
     void SetCellReadOnly();
+    void ShowWholeBarCode();
     // Makes the first cell that takes typing, a value or an editable segment, the current one,
     // unless a cell of the barcode is current already.
     void MoveToFirstInput();

@@ -42,19 +42,35 @@ QString AssignEntryRule(DemoSession& session) {
                                               {23, 3, {}}}});
 }
 
+// Types the stock code into 存货编码 and presses Enter; answers the box, or null.
+QLineEdit* TypeStockCode(gui::FormView& view, const QString& stockCode) {
+    auto* code = qobject_cast<QLineEdit*>(view.findChild<QWidget*>(QStringLiteral("headItems_0")));
+    if (code == nullptr) return nullptr;
+    QTest::mouseClick(code, Qt::LeftButton);
+    TypeText(code, stockCode);
+    QTest::keyClick(code, Qt::Key_Return);
+    return code;
+}
+
+// Ctrl+F4 with 否 to the question whether to save the barcode shown.
+void CloseWithoutSaving(gui::FormView& view) {
+    AnswerBox(QStringLiteral("否"));
+    QTest::keyClick(&view, Qt::Key_F4, Qt::ControlModifier);
+}
+
+void ShowNewEntryWindow(DemoSession& session) {
+    frmInventoryBarCode window;
+    window.InitForm(session.Login(), EditMode::New);
+    window.ShowModal();
+    window.ExitForm();
+}
+
 class EntryWindowGui : public ::testing::Test {
 protected:
     void SetUp() override { stockCode = AssignEntryRule(session); }
 
-    // Types the stock code into 存货编码 and presses Enter; answers the box, or null.
     QLineEdit* TypeStockCode(gui::FormView& view) const {
-        auto* code =
-            qobject_cast<QLineEdit*>(view.findChild<QWidget*>(QStringLiteral("headItems_0")));
-        if (code == nullptr) return nullptr;
-        QTest::mouseClick(code, Qt::LeftButton);
-        TypeText(code, stockCode);
-        QTest::keyClick(code, Qt::Key_Return);
-        return code;
+        return tessarin::test::TypeStockCode(view, stockCode);
     }
 
     // Types into the current cell of the grid and presses Enter, which goes on to the next.
@@ -167,14 +183,47 @@ TEST_F(EntryWindowGui, TypingAfterEnterInTheStockCodeGoesIntoTheFirstValue) {
         ASSERT_TRUE(WaitUntil([&] { return grid->hasFocus(); }));
         TypeIntoCell(grid, QStringLiteral("0003"));
         vendor = grid->Model().TextMatrix(kDataRow, kVendor);
-        AnswerBox(QStringLiteral("否"));  // the barcode shown is not saved
-        QTest::keyClick(&view, Qt::Key_F4, Qt::ControlModifier);
+        CloseWithoutSaving(view);
     });
-    frmInventoryBarCode window;
-    window.InitForm(session.Login(), EditMode::New);
-    window.ShowModal();
-    window.ExitForm();
+    ShowNewEntryWindow(session);
     EXPECT_EQ(vendor, QStringLiteral("0003"));
+}
+
+// A segment typed by hand is part of the barcode: the line under the grid shows it at once,
+// and a value typed afterwards keeps it.
+TEST(EntryWindowSegment, ATypedSegmentIsShownAndKeptWhenAValueChangesAfterIt) {
+    gui::QtUi ui;
+    ScopedUi scope{ui};
+    DemoSession session;
+    const QString stockCode =
+        AssignOwnRuleToFreeItem(session, {QStringLiteral("GUIE2"),
+                                          QStringLiteral("手工段规则"),
+                                          {{5, 4, {}}, {12, 4, {}}, {23, 3, {}}}});
+    ASSERT_FALSE(stockCode.isEmpty());
+    constexpr int kBatchValue = 1, kManualSegment = 3;
+    QString lineAfterSegment, segmentAfterValue, lineAfterValue;
+    WhenFormShown(QStringLiteral("frmInventoryBarCode"), [&](gui::FormView& view) {
+        ASSERT_NE(TypeStockCode(view, stockCode), nullptr);
+        gui::GridView* grid = view.GridOf(QStringLiteral("sgBarCode"));
+        ASSERT_NE(grid, nullptr);
+        ASSERT_TRUE(WaitUntil([&] { return grid->Model().Cols() == 5; }));
+        auto* line = view.findChild<QLabel*>(QStringLiteral("lblStatus"));
+        ASSERT_NE(line, nullptr);
+        ClickCell(grid, kDataRow, kManualSegment);
+        TypeText(grid, QStringLiteral("M123"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        lineAfterSegment = line->text();
+        ClickCell(grid, kDataRow, kBatchValue);
+        TypeText(grid, QStringLiteral("B9"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        segmentAfterValue = grid->Model().TextMatrix(kDataRow, kManualSegment);
+        lineAfterValue = line->text();
+        CloseWithoutSaving(view);
+    });
+    ShowNewEntryWindow(session);
+    EXPECT_EQ(lineAfterSegment, QStringLiteral("条形码：    M123000"));
+    EXPECT_EQ(segmentAfterValue, QStringLiteral("M123"));
+    EXPECT_EQ(lineAfterValue, QStringLiteral("条形码：  B9M123000"));
 }
 
 // 放弃 drops the stock item and its barcode: the line under the grid no longer names a barcode
