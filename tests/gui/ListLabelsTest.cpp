@@ -13,15 +13,21 @@
 #include <QToolButton>
 
 #include "common/Ui.h"
+#include "core/ComponentError.h"
 #include "db/Connection.h"
 #include "db/Recordset.h"
 #include "entry/clsTessarin.h"
 #include "gui/FormView.h"
 #include "gui/GridView.h"
+#include "gui/QtPrintControl.h"
 #include "gui/QtUi.h"
 #include "host/StandInLogin.h"
+#include "labelwindows/frmLabelPrint.h"
+#include "ormalind/BarCodeSetManager.h"
 #include "ormalind/HistoryEvent.h"
+#include "ormalind/ServiceRoot.h"
 #include "support/Backends.h"
+#include "support/ScriptedUi.h"
 #include "support/SymbolReader.h"
 #include "support/gui/GuiTestSupport.h"
 
@@ -199,6 +205,50 @@ TEST_P(ListLabelsTest, EveryListedRowPrintsAsAPdfSheetAndTheTemplatesShowTheCurr
     EXPECT_EQ(read, listed);
     EXPECT_EQ(PrintedInHistory().size(), DemoSession::kBarcodes);
     EXPECT_EQ(previewed, QStringLiteral("预览：条形码 %1").arg(current));
+}
+
+// Cancelled half-way through its progress, a job writes no file and no barcode's history tells a
+// print; a job to a printer that is not there is told and records nothing either.
+TEST_P(ListLabelsTest, ACancelledOrUndeliveredJobPrintsAndRecordsNothing) {
+    ScriptedUi scripted;
+    ScopedUi scriptedScope{scripted};
+    gui::QtPrintControl printControl;
+    ormalind::ServiceRoot root;
+    root.Init(QDate::currentDate(), session.Connection());
+    ListLabels list;
+    list.rows = root.GetBarCodeSetManager()->ListPages();
+    list.printControl = &printControl;
+    list.serviceRoot = &root;
+    const QString zpl = folder.filePath(QStringLiteral("cancelled.zpl"));
+    scripted.OnShow<frmLabelPrint>([&](frmLabelPrint& dialog) {
+        dialog.cmbFormat.UserChoose(2);  // ZPL
+        dialog.txtFile.UserType(zpl);
+        dialog.cmdOK.UserClick();
+    });
+    scripted.CancelProgressAt(100);
+    std::string refusal;
+    try {
+        PrintListLabels(session.Login(), list);
+    } catch (const ComponentError& e) {
+        refusal = e.Description().toStdString();
+    }
+    EXPECT_EQ(refusal, "标签打印已取消，没有打印任何标签");
+    EXPECT_FALSE(QFileInfo::exists(zpl));
+
+    scripted.OnShow<frmLabelPrint>([&](frmLabelPrint& dialog) {
+        dialog.optPrinter.UserClick();
+        dialog.txtPrinter.UserType(QStringLiteral("socket://127.0.0.1:1"));
+        dialog.cmdOK.UserClick();
+    });
+    refusal.clear();
+    try {
+        PrintListLabels(session.Login(), list);
+    } catch (const ComponentError& e) {
+        refusal = e.Description().toStdString();
+    }
+    EXPECT_NE(refusal.find("127.0.0.1"), std::string::npos) << refusal;
+    EXPECT_TRUE(PrintedInHistory().isEmpty());
+    scripted.ExpectAllUsed();
 }
 
 }  // namespace
