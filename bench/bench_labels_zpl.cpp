@@ -1,7 +1,8 @@
 // A ZPL label job for a thermal printer over the barcodes of a condition (Code 128 barcodes of
 // the demo account, 1,000 and 10,000 of them) on a 50 × 30 mm roll at 203 dpi, written to a
 // file, against a plain program that does the same work with the fewest steps: one SELECT of
-// the rows' fields through the sqlite3 C API, the same ZPL bytes for each label composed by
+// the rows' fields through the sqlite3 C API (libpq on PostgreSQL, rows streamed one at a
+// time), the same ZPL bytes for each label composed by
 // hand from the template's fixed layout, written to a file that is synced (fdatasync, as the
 // job's QSaveFile does) and renamed into place. Text the printer's fonts cannot show is drawn
 // as a graphic field with the same glyph drawing (DrawFieldText, ZplGraphicField): by the plain
@@ -17,11 +18,15 @@
 //             barcode's history recording the label printed, which the plain loop does not do)
 //   list read a plain read of the barcode list's own statement over the condition (every
 //             field of every row), what the job is weighed against as well
-// and the peak memory of each side in a child process at 1,000, 10,000 and 20,000 labels.
+// and the peak memory of each side in a child process at 1,000, 10,000 and 20,000 labels. The
+// same on a PostgreSQL server when TESSARIN_PG_SOCKET_DIR names one (scripts/run-bench.sh),
+// memory left out there.
 //
 // Usage: bench_labels_zpl [rounds]; TESSARIN_BENCH_BARCODES sets the account's size (it needs
-// 20,000 barcodes of the Code 128 rules), TESSARIN_BENCH_CACHE keeps the account (BenchAccount).
+// 20,000 barcodes of the Code 128 rules), TESSARIN_BENCH_CACHE keeps the account (BenchAccount);
+// TESSARIN_BENCH_SERVER_BARCODES the server account's (10,000 of the Code 128 rules).
 #include <fcntl.h>
+#include <libpq-fe.h>
 #include <sqlite3.h>
 #include <unistd.h>
 
@@ -117,7 +122,13 @@ const char* kPlainSql =
     " LEFT JOIN BarCodeRule ON BarCodeRule.ruleId = InventoryBarCodeSet.cRuleId"
     " WHERE InventoryBarCodeSet.cRuleId IN ('DM01', 'DM02') AND InventoryBarCodeSet.cBarCode <= ?"
     " ORDER BY InventoryBarCodeSet.cBarCode";
-enum PlainColumn { kBarCode, kType, kStockCode, kStockName, kBatch };
+enum PlainColumn { kBarCode, kType, kStockCode, kStockName, kBatch, kPlainColumns };
+
+// One row of the plain loop's SELECT as the database handed it: UTF-8 texts, null for none.
+struct PlainRow {
+    const unsigned char* text[kPlainColumns];
+    int size[kPlainColumns];
+};
 
 [[noreturn]] void Fail(const std::string& why) {
     std::fprintf(stderr, "%s\n", why.c_str());
@@ -208,10 +219,10 @@ struct PlainLayout {
     }
 
     // One label of a row: Code 128 barcodes only (the condition's rules).
-    void Append(std::string& out, sqlite3_stmt* row) {
-        const auto* code = sqlite3_column_text(row, kBarCode);
-        const int codeSize = sqlite3_column_bytes(row, kBarCode);
-        const auto* type = reinterpret_cast<const char*>(sqlite3_column_text(row, kType));
+    void Append(std::string& out, const PlainRow& row) {
+        const auto* code = row.text[kBarCode];
+        const int codeSize = row.size[kBarCode];
+        const auto* type = reinterpret_cast<const char*>(row.text[kType]);
         if (!type || std::strcmp(type, "Code 128") != 0 || !PrintableAscii(code, codeSize))
             Fail("the plain loop prints Code 128 barcodes of printable ASCII only");
         out += head;
@@ -234,8 +245,8 @@ struct PlainLayout {
                 out += '\n';
                 continue;
             }
-            const auto* text = sqlite3_column_text(row, p.source);
-            const int size = sqlite3_column_bytes(row, p.source);
+            const auto* text = row.text[p.source];
+            const int size = row.size[p.source];
             if (p.caption.isEmpty() && size == 0) continue;
             if (p.caption.isEmpty() && PrintableAscii(text, size)) {
                 out += p.asciiHead;
@@ -274,14 +285,71 @@ struct PlainLayout {
     }
 };
 
+// Where the plain loop reads: the account file through the sqlite3 C API, or the server
+// through libpq, its rows streamed one at a time (single-row mode).
+struct PlainDatabase {
+    sqlite3* sqlite = nullptr;
+    PGconn* server = nullptr;
+
+    // Each row of a statement, with at most one text bound; `row` is told every field.
+    void ForEachRow(const QByteArray& sql, const QByteArray* bound,
+                    const std::function<void(const unsigned char* const* texts, const int* sizes,
+                                             int fields)>& row) const {
+        std::vector<const unsigned char*> texts;
+        std::vector<int> sizes;
+        if (sqlite) {
+            sqlite3_stmt* statement = nullptr;
+            if (sqlite3_prepare_v2(sqlite, sql.constData(), -1, &statement, nullptr) != SQLITE_OK)
+                Fail(sqlite3_errmsg(sqlite));
+            if (bound)
+                sqlite3_bind_text(statement, 1, bound->constData(), int(bound->size()),
+                                  SQLITE_STATIC);
+            const int fields = sqlite3_column_count(statement);
+            texts.resize(size_t(fields));
+            sizes.resize(size_t(fields));
+            while (sqlite3_step(statement) == SQLITE_ROW) {
+                for (int c = 0; c < fields; ++c) {
+                    texts[size_t(c)] = sqlite3_column_text(statement, c);
+                    sizes[size_t(c)] = sqlite3_column_bytes(statement, c);
+                }
+                row(texts.data(), sizes.data(), fields);
+            }
+            sqlite3_finalize(statement);
+            return;
+        }
+        QByteArray numbered = sql;
+        numbered.replace('?', "$1");
+        const char* value = bound ? bound->constData() : nullptr;
+        if (!PQsendQueryParams(server, numbered.constData(), bound ? 1 : 0, nullptr, &value,
+                               nullptr, nullptr, 0) ||
+            !PQsetSingleRowMode(server))
+            Fail(PQerrorMessage(server));
+        while (PGresult* result = PQgetResult(server)) {
+            const ExecStatusType status = PQresultStatus(result);
+            if (status == PGRES_SINGLE_TUPLE) {
+                const int fields = PQnfields(result);
+                texts.resize(size_t(fields));
+                sizes.resize(size_t(fields));
+                for (int c = 0; c < fields; ++c) {
+                    texts[size_t(c)] =
+                        PQgetisnull(result, 0, c)
+                            ? nullptr
+                            : reinterpret_cast<const unsigned char*>(PQgetvalue(result, 0, c));
+                    sizes[size_t(c)] = PQgetlength(result, 0, c);
+                }
+                row(texts.data(), sizes.data(), fields);
+            } else if (status != PGRES_TUPLES_OK) {
+                Fail(PQresultErrorMessage(result));
+            }
+            PQclear(result);
+        }
+    }
+};
+
 // The plain program: answers the labels written into `path`, synced and renamed into place.
-int PlainJob(sqlite3* handle, const LabelTemplate& t, const QByteArray& lastKey,
+int PlainJob(const PlainDatabase& database, const LabelTemplate& t, const QByteArray& lastKey,
              const QByteArray& path, bool cacheGraphics = false) {
     PlainLayout layout(t, cacheGraphics);
-    sqlite3_stmt* row = nullptr;
-    if (sqlite3_prepare_v2(handle, kPlainSql, -1, &row, nullptr) != SQLITE_OK)
-        Fail(sqlite3_errmsg(handle));
-    sqlite3_bind_text(row, 1, lastKey.constData(), int(lastKey.size()), SQLITE_STATIC);
     const QByteArray temporary = path + ".part";
     const int fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (fd < 0) Fail("cannot write " + temporary.toStdString());
@@ -292,12 +360,15 @@ int PlainJob(sqlite3* handle, const LabelTemplate& t, const QByteArray& lastKey,
         out.clear();
     };
     int labels = 0;
-    while (sqlite3_step(row) == SQLITE_ROW) {
-        layout.Append(out, row);
-        ++labels;
-        if (out.size() >= (1 << 16)) flush();
-    }
-    sqlite3_finalize(row);
+    PlainRow row;
+    database.ForEachRow(kPlainSql, &lastKey,
+                        [&](const unsigned char* const* texts, const int* sizes, int) {
+                            std::copy(texts, texts + kPlainColumns, row.text);
+                            std::copy(sizes, sizes + kPlainColumns, row.size);
+                            layout.Append(out, row);
+                            ++labels;
+                            if (out.size() >= (1 << 16)) flush();
+                        });
     flush();
     if (::fdatasync(fd) != 0 || ::close(fd) != 0 ||
         ::rename(temporary.constData(), path.constData()))
@@ -308,20 +379,13 @@ int PlainJob(sqlite3* handle, const LabelTemplate& t, const QByteArray& lastKey,
 volatile size_t listBytesRead = 0;  // so that the reads are not left out
 
 // A plain read of the barcode list's statement: every field of every row as text.
-int PlainList(sqlite3* handle, const QByteArray& sql) {
-    sqlite3_stmt* row = nullptr;
-    if (sqlite3_prepare_v2(handle, sql.constData(), -1, &row, nullptr) != SQLITE_OK)
-        Fail(sqlite3_errmsg(handle));
+int PlainList(const PlainDatabase& database, const QByteArray& sql) {
     int rows = 0;
     size_t bytes = 0;
-    while (sqlite3_step(row) == SQLITE_ROW) {
-        for (int c = 0; c < sqlite3_column_count(row); ++c) {
-            sqlite3_column_text(row, c);
-            bytes += size_t(sqlite3_column_bytes(row, c));
-        }
+    database.ForEachRow(sql, nullptr, [&](const unsigned char* const*, const int* sizes, int n) {
+        for (int c = 0; c < n; ++c) bytes += size_t(sizes[c]);
         ++rows;
-    }
-    sqlite3_finalize(row);
+    });
     listBytesRead = bytes;
     return rows;
 }
@@ -420,7 +484,7 @@ int TellPeak(const QStringList& args) {
     const qint64 before = PeakKilobytes();
     int labels = 0;
     if (side == u"plain") {
-        labels = PlainJob(handle, t, key, out.toUtf8());
+        labels = PlainJob({handle, nullptr}, t, key, out.toUtf8());
         sqlite3_close(handle);
     } else {
         labels = WholeJob(*connection, t, Condition(QString::fromUtf8(key)), out);
@@ -446,21 +510,19 @@ Peak ChildPeak(const QString& side, const QString& file, int count, int template
     return {told[0].toLongLong(), told[1].toLongLong()};
 }
 
-int Run(int rounds) {
-    BenchAccount account(EnvCount("TESSARIN_BENCH_BARCODES", 40000));
-    db::Connection& connection = *account.connection;
+// Times both sides on one database, the account's connection and the plain loop's.
+int Compare(db::Connection& connection, const PlainDatabase& handle, const char* database,
+            int rounds) {
     labels::LabelTemplateStore(connection).Save(AsciiRoll());
-    sqlite3* handle = account.OpenPlain();
-    if (!handle) Fail("cannot open the account file");
     QTemporaryDir dir;
     const QString jobFile = dir.filePath(QStringLiteral("job.zpl"));
     const QString wholeFile = dir.filePath(QStringLiteral("whole.zpl"));
     const QByteArray plainFile = dir.filePath(QStringLiteral("plain.zpl")).toUtf8();
 
     std::printf(
-        "ZPL labels at %d dpi on a 50 x 30 mm roll, Code 128 barcodes of the demo account,"
+        "%s: ZPL labels at %d dpi on a 50 x 30 mm roll, Code 128 barcodes of the demo account,"
         " %d rounds: medians in seconds; ratios are the medians of each round's own\n",
-        kDpi, rounds);
+        database, kDpi, rounds);
     for (int templateNumber = 0; templateNumber < 2; ++templateNumber) {
         const LabelTemplate t = TemplateNumber(templateNumber);
         for (const int count : kCounts) {
@@ -514,8 +576,17 @@ int Run(int rounds) {
             std::fflush(stdout);
         }
     }
+    return 0;
+}
+
+int Run(int rounds) {
+    BenchAccount account(EnvCount("TESSARIN_BENCH_BARCODES", 40000));
+    sqlite3* handle = account.OpenPlain();
+    if (!handle) Fail("cannot open the account file");
+    if (Compare(*account.connection, {handle, nullptr}, "SQLite", rounds) != 0) return 1;
     sqlite3_close(handle);
 
+    QTemporaryDir dir;
     std::printf("peak memory of a child writing the labels (kB: before the job, peak, growth)\n");
     for (int templateNumber = 0; templateNumber < 2; ++templateNumber)
         for (const char* side : {"job", "plain"}) {
@@ -529,7 +600,18 @@ int Run(int rounds) {
             }
             std::printf("\n");
         }
-    return 0;
+    std::fflush(stdout);
+
+    ServerBenchAccount server(EnvCount("TESSARIN_BENCH_SERVER_BARCODES", 20000));
+    if (!server.Valid()) {
+        std::printf("PostgreSQL: left out, TESSARIN_PG_SOCKET_DIR names no server\n");
+        return 0;
+    }
+    PGconn* conn = PQconnectdb(server.ConnInfo().constData());
+    if (PQstatus(conn) != CONNECTION_OK) Fail(PQerrorMessage(conn));
+    const int failed = Compare(*server.connection, {nullptr, conn}, "PostgreSQL", rounds);
+    PQfinish(conn);
+    return failed;
 }
 
 }  // namespace
