@@ -14,10 +14,12 @@
 #include <map>
 #include <memory>
 
+#include "common/ComponentContext.h"
 #include "common/Form.h"
 #include "controls/Grid.h"
 #include "gui/FormView.h"
 #include "gui/GridView.h"
+#include "gui/QtUi.h"
 
 namespace tessarin::bench {
 namespace {
@@ -86,7 +88,7 @@ constexpr int kViewHeight = 800;
 // A form holding only the big grid: keys reach a grid through its form.
 class GridForm : public Form {
 public:
-    GridForm() : Form(QStringLiteral("frmBench")) {
+    explicit GridForm(ComponentContext& context) : Form(context, QStringLiteral("frmBench")) {
         controls::Grid& grid = BigGrid();
         grid.Width = kViewWidth * 15;
         grid.Height = kViewHeight * 15;
@@ -100,7 +102,7 @@ public:
 struct Shown {
     explicit Shown(View kind) {
         if (kind == View::Grid) {
-            form = std::make_unique<GridForm>();
+            form = std::make_unique<GridForm>(context);
             form->Load();
             window = std::make_unique<gui::FormView>(*form);
             view = window->GridOf(BigGrid().Name);
@@ -125,6 +127,8 @@ struct Shown {
         return view->visualRect(view->model()->index(row, col)).center();
     }
 
+    gui::QtUi ui;
+    ComponentContext context{ui};
     std::unique_ptr<PlainModel> model;
     std::unique_ptr<QTableView> plainView;
     std::unique_ptr<GridForm> form;

@@ -124,13 +124,13 @@ int main(int argc, char** argv) {
     host::StandInLogin login(*connection, db::demo::kUserDemo,
                              QDate::fromString(db::demo::kLoginDate, Qt::ISODate),
                              QCoreApplication::applicationDirPath() + QStringLiteral("/.."));
-    host::InstallStandInImageLibrary();
     gui::QtUi ui;
-    ScopedUi scope(ui);
+    clsTessarin component(ui);
+    component.SetImageLibraryFactory(host::StandInImageLibraryFactory());
     Driver driver;
     QElapsedTimer whole;
     whole.start();
-    clsTessarin().ShowBarCodeManageWindow(login);
+    component.ShowBarCodeManageWindow(login);
     std::printf("%s: the longest wait of the event loop (ms), %.1f s in all\n", argv[1],
                 whole.elapsed() / 1000.0);
     for (int p = 0; p < int(Phase::Done); ++p)

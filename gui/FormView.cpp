@@ -13,6 +13,7 @@
 #include "GridView.h"
 #include "KeyMap.h"
 #include "UserAction.h"
+#include "common/ComponentContext.h"
 #include "common/Helpers.h"
 #include "controls/Grid.h"
 #include "controls/PlainControls.h"
@@ -53,7 +54,7 @@ FormView::FormView(Form& form, QWidget* parent) : QDialog(parent), form_(form) {
     setWindowFlags(windowFlags() | Qt::WindowMinMaxButtonsHint);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     setSizeGripEnabled(true);
-    SetScrollBarPixels(style()->pixelMetric(QStyle::PM_ScrollBarExtent));
+    form.Context().SetScrollBarPixels(style()->pixelMetric(QStyle::PM_ScrollBarExtent));
     previousOnChanged_ = std::move(form_.OnChanged);
     form_.OnChanged = [this] { Refresh(); };
     Build();
@@ -146,7 +147,7 @@ GridView* FormView::GridOf(const QString& controlName) const {
 
 void FormView::Act(const std::function<void()>& action) {
     const std::vector<OwnerCell> before = OwnerCells();
-    RunUserAction(action);
+    RunUserAction(this, action);
     Refresh();
     RefreshOwners(before);
 }
@@ -220,7 +221,7 @@ void FormView::FitToolbar() {
         const int widened = room > 0 ? std::min(wanted, room) : wanted;
         if (widened > width()) {
             const int twipsWide = twips::FromPixels(widened) + Form::kFrameWidthTwips;
-            RunUserAction([&] { form_.UserResize(twipsWide, form_.Height); });
+            RunUserAction(this, [&] { form_.UserResize(twipsWide, form_.Height); });
             Refresh();
         }
         if (bar->sizeHint().width() > width()) bar->setToolButtonStyle(Qt::ToolButtonIconOnly);
@@ -308,7 +309,7 @@ void FormView::resizeEvent(QResizeEvent* event) {
     const int height = twips::FromPixels(event->size().height()) + Form::kFrameHeightTwips;
     if (refreshing_ || (width == form_.Width && height == form_.Height)) return;
     resizing_ = true;
-    RunUserAction([&] { form_.UserResize(width, height); });
+    RunUserAction(this, [&] { form_.UserResize(width, height); });
     resizing_ = false;
     Refresh();
 }

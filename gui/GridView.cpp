@@ -150,7 +150,7 @@ bool GridView::GridCellAt(const QPoint& pos, int& row, int& col) const {
 }
 
 void GridView::Act(const std::function<void()>& action) {
-    RunUserAction(action);
+    RunUserAction(this, action);
     if (AfterAction)
         AfterAction();
     else

@@ -62,8 +62,8 @@ constexpr int kRowsForProgress = 5000;
 constexpr int kPagesForProgress = 20;
 }  // namespace
 
-void QtPrintControl::InstallAsFactory() {
-    SetPrintControlFactory([] { return std::make_unique<QtPrintControl>(); });
+PrintControlFactory QtPrintControl::Factory() {
+    return [](Ui& ui) { return std::make_unique<QtPrintControl>(ui); };
 }
 
 void QtPrintControl::SetOutputFolder(const QString& folder) {
@@ -182,8 +182,8 @@ void QtPrintControl::ExportDocument(int, const QString&, const QString&, const Q
     const std::vector<BarcodeLabel> labels = LabelsOfList(table.captions, table.rows, typeOf_);
     QString filter = QStringLiteral("Excel 工作簿 (*.xlsx);;CSV 文件（逗号分隔） (*.csv)");
     if (!labels.empty()) filter += QStringLiteral(";;条码标签页 (*.pdf)");
-    const auto path = Ui::Current().ChooseSaveFile(QStringLiteral("输出"), filter,
-                                                   BaseName() + QStringLiteral(".xlsx"));
+    const auto path =
+        ui_.ChooseSaveFile(QStringLiteral("输出"), filter, BaseName() + QStringLiteral(".xlsx"));
     if (!path || path->isEmpty()) return;
     const QString suffix = QFileInfo(*path).suffix().toLower();
     if (suffix == u"pdf" && !labels.empty()) {
@@ -209,9 +209,9 @@ void QtPrintControl::ExportDocument(int, const QString&, const QString&, const Q
             WriteXlsxWorkbook(table, *path, rowDone);
     }
     LastOutput() = *path;
-    Ui::Current().Notify(QStringLiteral("已输出到文件“%1”。")
-                             .arg(QDir::toNativeSeparators(QFileInfo(*path).absoluteFilePath())),
-                         kBoxTitle);
+    ui_.Notify(QStringLiteral("已输出到文件“%1”。")
+                   .arg(QDir::toNativeSeparators(QFileInfo(*path).absoluteFilePath())),
+               kBoxTitle);
 }
 
 QByteArray QtPrintControl::LabelPicture(const labels::LabelTemplate& label,

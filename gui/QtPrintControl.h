@@ -3,6 +3,7 @@
 #include <QString>
 #include <memory>
 
+#include "common/ComponentContext.h"
 #include "core/Export.h"
 #include "print/PrintControl.h"
 #include "printing/PrintLayoutDocument.h"
@@ -36,8 +37,11 @@ public:
     // Prints the loaded document into a PDF file.
     void PrintToPdf(const QString& path);
 
-    // Makes this control the one every window gets.
-    TESSARIN_EXPORT static void InstallAsFactory();
+    // Asks and tells the user through the component's Ui.
+    explicit QtPrintControl(Ui& ui) : ui_(ui) {}
+
+    // Makes this control the one every window of a component gets.
+    TESSARIN_EXPORT static PrintControlFactory Factory();
     // Headless printing: with a folder set, printing writes "<title>-<n>.pdf" there instead
     // of opening the print dialog. An empty folder goes back to the dialog.
     static void SetOutputFolder(const QString& folder);
@@ -51,6 +55,7 @@ private:
     void Print(QPrinter& printer) const;
     QString BaseName() const;
 
+    Ui& ui_;
     PrintLayoutDocument document_;
     BarcodeTypeOf typeOf_;
     LabelsWritten labelsWritten_;

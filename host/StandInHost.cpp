@@ -1,15 +1,12 @@
 #include "host/StandInHost.h"
 
 #include "db/Connection.h"
-#include "host/StandInImageLibrary.h"
 
 namespace tessarin::host {
 
 StandInHost::StandInHost(const QString& location, const QString& userId, QDate loginDate,
                          const QString& installDir, const QString& accountId)
     : login_(std::make_unique<StandInLogin>(db::Connection::Open(location), userId, loginDate,
-                                            installDir, accountId)) {
-    InstallStandInImageLibrary();
-}
+                                            installDir, accountId)) {}
 
 }  // namespace tessarin::host

@@ -8,8 +8,8 @@
 
 namespace tessarin::host {
 
-// The host in one step: opens an account location, logs a user in and makes the stand-in
-// picture service the component's.
+// The host in one step: opens an account location and logs a user in. Its pictures are
+// StandInImageLibraryFactory's.
 class StandInHost {
 public:
     StandInHost(const QString& location, const QString& userId, QDate loginDate,

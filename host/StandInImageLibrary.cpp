@@ -58,8 +58,8 @@ QString StandInImageLibrary::GetPicture(int pictureId) {
     return WrittenIcon(found->second);
 }
 
-void InstallStandInImageLibrary() {
-    SetImageLibraryFactory([] { return std::make_unique<StandInImageLibrary>(); });
+ImageLibraryFactory StandInImageLibraryFactory() {
+    return [] { return std::make_unique<StandInImageLibrary>(); };
 }
 
 }  // namespace tessarin::host

@@ -19,7 +19,7 @@ public:
     static const std::map<int, QString>& PictureNames();
 };
 
-// Makes the stand-in picture service the component's.
-TESSARIN_EXPORT void InstallStandInImageLibrary();
+// Makes the stand-in picture service, for a component's SetImageLibraryFactory.
+TESSARIN_EXPORT ImageLibraryFactory StandInImageLibraryFactory();
 
 }  // namespace tessarin::host

@@ -124,10 +124,10 @@ void StandInReferenceSelector::Load(const QString& sql, const QStringList& table
     ready_ = true;
 }
 
-void StandInReferenceSelector::Show() {
+void StandInReferenceSelector::Show(Ui& ui) {
     if (!ready_) throw ComponentError(kSource, QStringLiteral("参照没有设置查询"));
     selection_.reset();
-    const std::optional<int> chosen = Ui::Current().ShowPickList(list_);
+    const std::optional<int> chosen = ui.ShowPickList(list_);
     if (chosen && *chosen >= 0 && *chosen < int(records_.size())) selection_ = records_[*chosen];
 }
 

@@ -13,7 +13,7 @@ class Connection;
 namespace tessarin::host {
 
 // The host's pick-list dialog: the set-up runs exactly one read-only query and keeps its rows;
-// Show offers them through Ui::Current().ShowPickList.
+// Show offers them through the Ui it is given (ShowPickList).
 class StandInReferenceSelector : public ReferenceSelector {
 public:
     explicit StandInReferenceSelector(db::Connection& connection) : connection_(connection) {}
@@ -22,7 +22,7 @@ public:
     bool Prepare(int multiSelect, int flags) override;
     bool SetupBySql(const QString& sql, const QString& captions) override;
     bool SetupByKind(const QString& kind, const QString& condition) override;
-    void Show() override;
+    void Show(Ui& ui) override;
     const Record* Selection() const override;
 
     // The rows the last set-up found, as Show offers them.

@@ -18,8 +18,9 @@
 
 namespace tessarin::demo {
 
-DemoWindow::DemoWindow(LoginSession& login, const QString& company, QWidget* parent)
-    : QMainWindow(parent), login_(login) {
+DemoWindow::DemoWindow(clsTessarin& component, LoginSession& login, const QString& company,
+                       QWidget* parent)
+    : QMainWindow(parent), component_(component), login_(login) {
     setObjectName(QStringLiteral("DemoWindow"));
     setWindowTitle(QStringLiteral("库存管理（演示宿主）"));
     auto* central = new QWidget(this);
@@ -41,21 +42,21 @@ DemoWindow::DemoWindow(LoginSession& login, const QString& company, QWidget* par
         buttons->addWidget(b);
     };
     add(QStringLiteral("btnRules"), QStringLiteral("条码规则"),
-        [this] { clsTessarin().ShowRuleWindow(login_); });
+        [this] { component_.ShowRuleWindow(login_); });
     add(QStringLiteral("btnAssign"), QStringLiteral("规则分配"),
-        [this] { clsTessarin().ShowRuleAssignWindow(login_); });
+        [this] { component_.ShowRuleAssignWindow(login_); });
     add(QStringLiteral("btnBarcodes"), QStringLiteral("条码管理"),
-        [this] { clsTessarin().ShowBarCodeManageWindow(login_); });
+        [this] { component_.ShowBarCodeManageWindow(login_); });
     // Until the barcode list opens it with 生成, the entry window opens from here, with the
     // right the list would ask.
     add(QStringLiteral("btnGenerate"), QStringLiteral("生成条码"),
-        [this] { clsTessarin().ShowBarCodeEntryWindow(login_); });
+        [this] { component_.ShowBarCodeEntryWindow(login_); });
     add(QStringLiteral("btnHistory"), QStringLiteral("条码历史"),
-        [this] { clsTessarin().ShowBarCodeHistoryWindow(login_); });
+        [this] { component_.ShowBarCodeHistoryWindow(login_); });
     add(QStringLiteral("btnLabelTemplates"), QStringLiteral("标签模板"),
-        [this] { clsTessarin().ShowLabelTemplateWindow(login_); });
+        [this] { component_.ShowLabelTemplateWindow(login_); });
     add(QStringLiteral("btnPick"), QStringLiteral("选取条码"), [this] {
-        const auto chosen = clsTessarin().ShowBarCodeRefWindow(login_, filter_->text().trimmed());
+        const auto chosen = component_.ShowBarCodeRefWindow(login_, filter_->text().trimmed());
         picked_->clear();
         for (const auto& set : chosen) {
             if (!set) continue;
@@ -89,7 +90,8 @@ void DemoWindow::Run(const std::function<void()>& operation) {
         operation();
     } catch (const std::exception& e) {
         const QString text = DescriptionOf(e);
-        if (!text.trimmed().isEmpty()) Ui::Current().MsgBox(text, MsgButtons::Ok, kBoxTitle);
+        if (!text.trimmed().isEmpty())
+            component_.Context().TheUi().MsgBox(text, MsgButtons::Ok, kBoxTitle);
     }
 }
 

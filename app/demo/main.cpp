@@ -13,6 +13,7 @@
 #include "demo/DemoAccountFile.h"
 #include "demo/DemoWindow.h"
 #include "demo/LoginDialog.h"
+#include "entry/clsTessarin.h"
 #include "gui/QtPrintControl.h"
 #include "gui/QtTranslations.h"
 #include "gui/QtUi.h"
@@ -52,9 +53,9 @@ int main(int argc, char** argv) {
         parser.isSet(dbOption) ? parser.value(dbOption) : demo::DefaultAccountFile();
 
     gui::QtUi ui;
-    ScopedUi scope(ui);
-    gui::QtPrintControl::InstallAsFactory();
-    host::InstallStandInImageLibrary();
+    clsTessarin component(ui);
+    component.SetPrintControlFactory(gui::QtPrintControl::Factory());
+    component.SetImageLibraryFactory(host::StandInImageLibraryFactory());
 
     try {
         // Only the default account is made on first run; a location typed wrong creates nothing.
@@ -71,7 +72,7 @@ int main(int argc, char** argv) {
             *connection, login.UserId(), login.LoginDate(),
             QDir(QApplication::applicationDirPath()).absoluteFilePath(QStringLiteral("..")),
             db::demo::kAccountId);
-        demo::DemoWindow window(session, GetCompanyName(session));
+        demo::DemoWindow window(component, session, GetCompanyName(session));
         window.show();
         return app.exec();
     } catch (const std::exception& e) {

@@ -2,8 +2,12 @@
 
 #include <QString>
 #include <cstdint>
+#include <memory>
 
 namespace tessarin::controls {
+
+class OptionButton;
+struct OptionGroup;
 
 // What kind of control a model stands for; the print document and the Qt view read it.
 enum class ControlKind {
@@ -72,7 +76,11 @@ public:
     int TabIndex = 0;
 
 private:
+    friend class OptionButton;
     ControlKind kind_;
+    // The option buttons chosen while sitting on this control, shared with them so that the
+    // control or a button may go first.
+    std::shared_ptr<OptionGroup> options_;
 };
 
 // Puts a control at its design place, in twips (a panel that must raise Resize moves by its

@@ -7,12 +7,6 @@
 
 namespace tessarin::controls {
 
-namespace {
-
-OptionButton* firstOption = nullptr;
-
-}  // namespace
-
 // Text box.
 
 void TextBox::SetText(const QString& text) {
@@ -172,27 +166,41 @@ bool ListBox::UserClick(int index) {
 
 // Option buttons.
 
-OptionButton::OptionButton(QString name) : Control(ControlKind::OptionButton, std::move(name)) {
-    next_ = firstOption;
-    if (next_) next_->previous_ = this;
-    firstOption = this;
-}
+// The option buttons that were chosen on one container: a button that is set is among them.
+struct OptionGroup {
+    std::vector<OptionButton*> members;
+};
+
+OptionButton::OptionButton(QString name) : Control(ControlKind::OptionButton, std::move(name)) {}
 
 OptionButton::~OptionButton() {
-    if (previous_)
-        previous_->next_ = next_;
-    else
-        firstOption = next_;
-    if (next_) next_->previous_ = previous_;
+    LeaveGroup();
+}
+
+void OptionButton::JoinGroup() {
+    std::shared_ptr<OptionGroup>& shared = Container->options_;
+    if (!shared) shared = std::make_shared<OptionGroup>();
+    if (group_ == shared) return;
+    LeaveGroup();
+    group_ = shared;
+    group_->members.push_back(this);
+}
+
+void OptionButton::LeaveGroup() {
+    if (!group_) return;
+    std::erase(group_->members, this);
+    group_.reset();
 }
 
 void OptionButton::SetValue(bool value) {
     if (value == value_) return;
     value_ = value;
     if (!value) return;
-    if (Container)
-        for (OptionButton* other = firstOption; other; other = other->next_)
+    if (Container) {
+        JoinGroup();
+        for (OptionButton* other : group_->members)
             if (other != this && other->Container == Container) other->value_ = false;
+    }
     if (Click) Click();
 }
 

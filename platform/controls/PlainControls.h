@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "controls/Control.h"
@@ -128,9 +129,12 @@ public:
     bool UserClick();
 
 private:
+    // Joins the group of the option buttons chosen on its container.
+    void JoinGroup();
+    void LeaveGroup();
+
     bool value_ = false;
-    OptionButton* previous_ = nullptr;  // all living option buttons, to find a group
-    OptionButton* next_ = nullptr;
+    std::shared_ptr<OptionGroup> group_;
 };
 
 // A check box: Value 0 unticked, 1 ticked, 2 greyed.

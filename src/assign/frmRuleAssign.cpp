@@ -2,6 +2,7 @@
 
 #include "assign/AssignSql.h"
 #include "assign/frmRuleAssignFilter.h"
+#include "common/ComponentContext.h"
 #include "common/Helpers.h"
 #include "common/Ui.h"
 #include "common/host/LoginSession.h"
@@ -24,7 +25,8 @@ QString Trimmed(const controls::Grid& grid, int row, int col) {
 }
 }  // namespace
 
-frmRuleAssign::frmRuleAssign() : FramedWindow(QStringLiteral("frmRuleAssign"), true) {
+frmRuleAssign::frmRuleAssign(ComponentContext& context)
+    : FramedWindow(context, QStringLiteral("frmRuleAssign"), true) {
     Caption = QStringLiteral("条码规则分配");
     Label1.Caption = QStringLiteral("条 形 码 规 则 分 配");
     sgAssigns.Name = QStringLiteral("sgAssigns");
@@ -270,16 +272,16 @@ void frmRuleAssign::PickIntoCell(QString& text, int row, int col) {
     int nameCol = -1;
     switch (col) {
         case kColRuleId:
-            picked = lookups::PickRule(*login, typed);
+            picked = lookups::PickRule(TheUi(), *login, typed);
             nameCol = kColRuleName;
             break;
         case kColInvCode:
-            picked =
-                lookups::PickInventory(*login, typed, lookups::InventoryPickFor::RuleAssignment);
+            picked = lookups::PickInventory(TheUi(), *login, typed,
+                                            lookups::InventoryPickFor::RuleAssignment);
             nameCol = kColInvName;
             break;
         case kColClassCode:
-            picked = lookups::PickInventoryClass(*login, typed);
+            picked = lookups::PickInventoryClass(TheUi(), *login, typed);
             nameCol = kColClassName;
             break;
         default:
@@ -485,8 +487,8 @@ void frmRuleAssign::DeleteRow() {
     Assert(canEdit, QStringLiteral("您没有删除规则分配的权限."));
     const int row = sgAssigns.Row();
     if (RowState(row) != assign::RowState::New) {
-        if (Ui::Current().MsgBox(QStringLiteral("确实需要删除当前规则分配?"), MsgButtons::YesNo,
-                                 Caption) == MsgAnswer::Yes) {
+        if (TheUi().MsgBox(QStringLiteral("确实需要删除当前规则分配?"), MsgButtons::YesNo,
+                           Caption) == MsgAnswer::Yes) {
             const auto at = assignments.begin() + (row - 1);
             Rules().DeleteAssignment(at->stored->id.trimmed());
             assignments.erase(at);
@@ -510,7 +512,7 @@ void frmRuleAssign::RefreshRows() {
 
 void frmRuleAssign::SearchRows() {
     if (!IsButtonEnabled(Button::Search)) return;
-    frmRuleAssignFilter& filter = frmRuleAssignFilter::Instance();
+    frmRuleAssignFilter& filter = Context().TheDialog<frmRuleAssignFilter>();
     filter.InitForm(*login);
     filter.ShowModal();
     if (!filter.bFiltered) return;

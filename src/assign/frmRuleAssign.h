@@ -39,7 +39,7 @@ public:
     static constexpr int kColState = 9;
     static constexpr int kColumnCount = 10;
 
-    frmRuleAssign();
+    explicit frmRuleAssign(ComponentContext& context);
     ~frmRuleAssign() override;
 
     // Keeps the login, opens the server library and the host services, asks for the edit

@@ -10,8 +10,8 @@ constexpr int kItemHeight = 300;
 constexpr int kItemGap = 120;
 }  // namespace
 
-frmRuleAssignFilter::frmRuleAssignFilter()
-    : Form(QStringLiteral("frmRuleAssignFilter")),
+frmRuleAssignFilter::frmRuleAssignFilter(ComponentContext& context)
+    : Form(context, QStringLiteral("frmRuleAssignFilter")),
       headItems(QStringLiteral("headItems")),
       btnOk(QStringLiteral("btnOk")),
       btnCancel(QStringLiteral("btnCancel")) {
@@ -60,11 +60,6 @@ frmRuleAssignFilter::frmRuleAssignFilter()
     btnCancel.Click = [this] { CancelClick(); };
 }
 
-frmRuleAssignFilter& frmRuleAssignFilter::Instance() {
-    static frmRuleAssignFilter instance;
-    return instance;
-}
-
 void frmRuleAssignFilter::InitForm(LoginSession& login) {
     login_ = &login;
     bFiltered = false;
@@ -92,14 +87,14 @@ void frmRuleAssignFilter::ReferClick(int index, QString& text) {
     std::optional<lookups::PickedRow> picked;
     switch (index) {
         case kRuleItem:
-            picked = lookups::PickRule(*login_, text);
+            picked = lookups::PickRule(TheUi(), *login_, text);
             break;
         case kInventoryItem:
-            picked = lookups::PickInventory(*login_, text,
+            picked = lookups::PickInventory(TheUi(), *login_, text,
                                             lookups::InventoryPickFor::RuleAssignment, false);
             break;
         case kClassItem:
-            picked = lookups::PickInventoryClass(*login_, text);
+            picked = lookups::PickInventoryClass(TheUi(), *login_, text);
             break;
         default:
             return;

@@ -19,10 +19,7 @@ public:
     static constexpr int kInventoryItem = 1;
     static constexpr int kClassItem = 2;
 
-    frmRuleAssignFilter();
-
-    // The one instance the component keeps for its whole life.
-    static frmRuleAssignFilter& Instance();
+    explicit frmRuleAssignFilter(ComponentContext& context);
 
     void InitForm(LoginSession& login);
     void ExitForm() {}

@@ -79,12 +79,17 @@ bool BarCodeComposer::HasWarehouseInput() const {
 
 // ---- the stock item and its rule ----
 
+Ui& BarCodeComposer::TheUi() const {
+    Assert(services_.ui != nullptr, QStringLiteral("条码生成没有用户界面"));
+    return *services_.ui;
+}
+
 void BarCodeComposer::SetInventory(std::optional<InventoryRecord> next, bool prompt) {
     const bool same = next.has_value() == item.has_value() && (!next || next->code == item->code);
     if (same && next) return;
     if (item && changed && prompt &&
-        Ui::Current().MsgBox(QStringLiteral("条码信息已经修改，是否需要保存原有条码信息?"),
-                             MsgButtons::YesNo, caption) == MsgAnswer::Yes) {
+        TheUi().MsgBox(QStringLiteral("条码信息已经修改，是否需要保存原有条码信息?"),
+                       MsgButtons::YesNo, caption) == MsgAnswer::Yes) {
         // A save that fails, or that an edit refused by its check stops, keeps the item and
         // its changes: the window shows the item again.
         try {
@@ -172,7 +177,7 @@ void BarCodeComposer::RefreshParts() {
         if (!rule) FindRule(data->cInvCode.trimmed());
         parts = BarCodes().ComposeParts(*data, *rule, parts.get());
     } catch (const std::exception& e) {
-        Ui::Current().MsgBox(DescriptionOf(e), MsgButtons::Ok, kBoxTitle);
+        TheUi().MsgBox(DescriptionOf(e), MsgButtons::Ok, kBoxTitle);
     }
 }
 
@@ -229,10 +234,10 @@ void BarCodeComposer::SetPosition(const QString& text) {
         HasWarehouseInput() && !held.isEmpty() && found.warehouseCode.trimmed() != held;
     Accept(next);
     if (warehouseMoves)
-        Ui::Current().MsgBox(QStringLiteral("由于货位变化，条码包含的仓库变为货位'") + v +
-                                 QStringLiteral("'所在仓库'") + found.warehouseCode +
-                                 QStringLiteral("'."),
-                             MsgButtons::Ok, kBoxTitle);
+        TheUi().MsgBox(QStringLiteral("由于货位变化，条码包含的仓库变为货位'") + v +
+                           QStringLiteral("'所在仓库'") + found.warehouseCode +
+                           QStringLiteral("'."),
+                       MsgButtons::Ok, kBoxTitle);
 }
 
 void BarCodeComposer::SetUnit(const QString& text) {

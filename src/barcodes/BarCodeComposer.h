@@ -16,6 +16,7 @@
 #include "ormalind/RuleAssignment.h"
 
 namespace tessarin {
+class Ui;
 namespace db {
 class Connection;
 }
@@ -36,6 +37,7 @@ struct CompositionServices {
     WarehouseCo* warehouses = nullptr;
     PositionCo* positions = nullptr;
     db::Connection* connection = nullptr;
+    Ui* ui = nullptr;  // asks and tells the user
 };
 
 // One barcode of one stock item being generated or changed: the item, the rule that governs
@@ -123,6 +125,8 @@ private:
     void Accept(const ormalind::BarCodeData& next);
     QString DisplayName(int sourceType) const;
     ormalind::BarCodeSetManager& BarCodes() const;
+
+    Ui& TheUi() const;
 
     CompositionServices services_;
 };

@@ -11,20 +11,17 @@ namespace tessarin::barcodes {
 namespace {
 using Manager = ormalind::BarCodeSetManager;
 
-// Ends the progress shown, however the work ends.
-struct ProgressShown {
-    ~ProgressShown() { Ui::Current().EndWork(); }
-};
 }  // namespace
 
-void GenerateMany(const BarCodeComposer& composer, Manager& barCodes, const QString& caption) {
+void GenerateMany(Ui& ui, const BarCodeComposer& composer, Manager& barCodes,
+                  const QString& caption) {
     if (!composer.data || !composer.parts || !composer.rule || !composer.assignment) return;
     // Every barcode made holds the values shown: a blank date, shelf life or price is refused
     // before the count is asked, as a save refuses it.
     composer.CheckRequiredValues();
-    const auto typed = Ui::Current().AskText(
-        QStringLiteral("要生成的条码数量（1到%1）：").arg(Manager::kMostBarCodesAtOnce), caption,
-        QStringLiteral("100"));
+    const auto typed =
+        ui.AskText(QStringLiteral("要生成的条码数量（1到%1）：").arg(Manager::kMostBarCodesAtOnce),
+                   caption, QStringLiteral("100"));
     if (!typed) return;
     bool isNumber = false;
     const qint64 count = typed->trimmed().toLongLong(&isNumber);
@@ -34,11 +31,11 @@ void GenerateMany(const BarCodeComposer& composer, Manager& barCodes, const QStr
                .arg(Manager::kMostBarCodesAtOnce));
     qint64 stored = 0;
     try {
-        ProgressShown shown;
+        WorkShown shown(ui);
         stored = barCodes.CreateBarCodes(
             *composer.data, *composer.parts, *composer.assignment, count, [&](qint64 done) {
                 stored = done;
-                return Ui::Current().ShowProgress(QStringLiteral("正在生成条码……"), done, count);
+                return ui.ShowProgress(QStringLiteral("正在生成条码……"), done, count);
             });
     } catch (const ComponentError& e) {
         if (stored == 0) throw;
@@ -46,12 +43,11 @@ void GenerateMany(const BarCodeComposer& composer, Manager& barCodes, const QStr
             e.Kind(), e.Source(),
             e.Description() + QStringLiteral("\n在此之前已生成并保存%1个条码。").arg(stored));
     }
-    Ui::Current().Notify(stored == count
-                             ? QStringLiteral("已生成%1个条码。").arg(stored)
-                             : QStringLiteral("已取消：已生成并保存%1个条码，其余%2个没有生成。")
-                                   .arg(stored)
-                                   .arg(count - stored),
-                         kBoxTitle);
+    ui.Notify(stored == count ? QStringLiteral("已生成%1个条码。").arg(stored)
+                              : QStringLiteral("已取消：已生成并保存%1个条码，其余%2个没有生成。")
+                                    .arg(stored)
+                                    .arg(count - stored),
+              kBoxTitle);
 }
 
 }  // namespace tessarin::barcodes
@@ -62,7 +58,7 @@ void frmInventoryBarCode::GenerateMany() {
     if (sgBarCode.CommitEdit() != 0) return;
     if (!composer.data) return;
     UpdateData();
-    barcodes::GenerateMany(composer, *serviceRoot->GetBarCodeSetManager(), Caption);
+    barcodes::GenerateMany(TheUi(), composer, *serviceRoot->GetBarCodeSetManager(), Caption);
 }
 
 }  // namespace tessarin

@@ -1,6 +1,7 @@
 #include "barcodes/ShownColumns.h"
 
 #include "barcodes/frmTitle.h"
+#include "common/ComponentContext.h"
 
 namespace tessarin {
 
@@ -9,8 +10,8 @@ constexpr int kNarrowestShownWidth = 50;  // a column shown again is at least th
 constexpr int kRestoredWidth = 500;       // ... or else this wide
 }  // namespace
 
-void ChooseShownColumns(clsColumnSet& columnSet, controls::Grid& grid) {
-    frmTitle& dialog = frmTitle::Instance();
+void ChooseShownColumns(ComponentContext& context, clsColumnSet& columnSet, controls::Grid& grid) {
+    frmTitle& dialog = context.TheDialog<frmTitle>();
     dialog.lstTitle.Clear();
     for (const auto& column : columnSet.Columns()) {
         if (!column->IsSearchable()) continue;

@@ -122,8 +122,8 @@ QString FreeItemColumn(int k) {
 }
 }  // namespace
 
-frmBarCodeFilter::frmBarCodeFilter()
-    : Form(QStringLiteral("frmBarCodeFilter")),
+frmBarCodeFilter::frmBarCodeFilter(ComponentContext& context)
+    : Form(context, QStringLiteral("frmBarCodeFilter")),
       headItems(QStringLiteral("headItems")),
       lblBarCode(QStringLiteral("lblBarCode")),
       txtBarCode(QStringLiteral("txtBarCode")),
@@ -175,11 +175,6 @@ frmBarCodeFilter::frmBarCodeFilter()
 }
 
 frmBarCodeFilter::~frmBarCodeFilter() = default;
-
-frmBarCodeFilter& frmBarCodeFilter::Instance() {
-    static frmBarCodeFilter instance;
-    return instance;
-}
 
 void frmBarCodeFilter::LayOut() {
     // The items and the barcode box in the screen order of kItems, then the free items.
@@ -313,16 +308,16 @@ void frmBarCodeFilter::ReferClick(int index, QString& text) {
     LoginSession& login = *login_;
     std::optional<QString> picked;
     if (index == kRule) {
-        picked = PickFieldBySql(login, RulePickSql(text, TypedText::Literal), kRulePickCaptions,
-                                QStringLiteral("ruleId"));
+        picked = PickFieldBySql(TheUi(), login, RulePickSql(text, TypedText::Literal),
+                                kRulePickCaptions, QStringLiteral("ruleId"));
     } else if (index == kInventory) {
         // The stock condition matches names too, so the chosen item's name is written back.
         try {
             picked = PickFieldBySql(
-                login, InventoryPickSql(text, QString(), InventoryPickFor::EntryWindow),
+                TheUi(), login, InventoryPickSql(text, QString(), InventoryPickFor::EntryWindow),
                 InventoryPickCaptions(InventoryPickFor::EntryWindow), QStringLiteral("cInvName"));
         } catch (const std::exception& e) {
-            Ui::Current().MsgBox(DescriptionOf(e), MsgButtons::Ok, kBoxTitle);
+            TheUi().MsgBox(DescriptionOf(e), MsgButtons::Ok, kBoxTitle);
         }
     } else if (index >= kFreeItem1 && index < kFreeItem1 + kFreeItemCount) {
         PickFreeItem(index, text);
@@ -332,7 +327,7 @@ void frmBarCodeFilter::ReferClick(int index, QString& text) {
                                        [index](const KindPick& p) { return p.index == index; });
         if (pick == std::end(kKindPicks)) return;
         const QString code = QString::fromLatin1(pick->code);
-        picked = PickFieldByKind(login, QString::fromLatin1(pick->kind),
+        picked = PickFieldByKind(TheUi(), login, QString::fromLatin1(pick->kind),
                                  u'(' +
                                      CodeOrNameCondition(code, QString::fromLatin1(pick->name),
                                                          pick->trimmed ? text.trimmed() : text) +
@@ -345,7 +340,7 @@ void frmBarCodeFilter::ReferClick(int index, QString& text) {
 
 void frmBarCodeFilter::PickFreeItem(int index, QString& text) {
     const controls::HeaderItem& item = headItems.Item(index);
-    if (auto value = PickUserDefine(*login_, item.Tag, item.caption, text)) text = *value;
+    if (auto value = PickUserDefine(TheUi(), *login_, item.Tag, item.caption, text)) text = *value;
 }
 
 }  // namespace tessarin

@@ -46,11 +46,8 @@ public:
     };
     static constexpr int kFreeItemCount = 10;
 
-    frmBarCodeFilter();
+    explicit frmBarCodeFilter(ComponentContext& context);
     ~frmBarCodeFilter() override;
-
-    // The one instance the component keeps for its whole life.
-    static frmBarCodeFilter& Instance();
 
     // Called before each showing: keeps the login and opens the dialog's server library.
     void InitForm(LoginSession& login);

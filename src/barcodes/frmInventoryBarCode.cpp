@@ -57,8 +57,8 @@ InputStyle StyleOf(EntryKind kind) {
 
 }  // namespace
 
-frmInventoryBarCode::frmInventoryBarCode()
-    : FramedWindow(QStringLiteral("frmInventoryBarCode"), true, false) {
+frmInventoryBarCode::frmInventoryBarCode(ComponentContext& context)
+    : FramedWindow(context, QStringLiteral("frmInventoryBarCode"), true, false) {
     Caption = QStringLiteral("生成条形码");
     composer.caption = Caption;
     SetToolbar({
@@ -257,7 +257,7 @@ void frmInventoryBarCode::InitForm(LoginSession& loginSession, EditMode openMode
     positionCo_ = loginSession.NewPositionCo();
     composer.Attach({serviceRoot->GetRuleManager().get(), serviceRoot->GetBarCodeSetManager().get(),
                      serviceRoot->GetDataSourceTypes(), vendorCo_.get(), warehouseCo_.get(),
-                     positionCo_.get(), &loginSession.Connection()});
+                     positionCo_.get(), &loginSession.Connection(), &TheUi()});
 }
 
 void frmInventoryBarCode::LoadWindow() {
@@ -314,7 +314,7 @@ void frmInventoryBarCode::ReleaseCollections() {
 }
 
 void frmInventoryBarCode::ShowWindowError(const std::exception& e) {
-    Ui::Current().MsgBox(DescriptionOf(e), MsgButtons::Ok, Caption);
+    TheUi().MsgBox(DescriptionOf(e), MsgButtons::Ok, Caption);
 }
 
 // ---- The stock item and the rule -----------------------------------------------------------
@@ -378,8 +378,9 @@ void frmInventoryBarCode::StartBarCodeOf(std::optional<InventoryRecord> next) {
 
 void frmInventoryBarCode::PickInventory() {
     try {
-        const auto picked = lookups::PickInventory(*login, headItems.ItemText(kStockCode).trimmed(),
-                                                   lookups::InventoryPickFor::EntryWindow);
+        const auto picked =
+            lookups::PickInventory(TheUi(), *login, headItems.ItemText(kStockCode).trimmed(),
+                                   lookups::InventoryPickFor::EntryWindow);
         if (!picked) return;
         headItems.SetItemText(kStockCode, picked->code);
         headItems.SetItemText(kStockName, picked->name);
@@ -575,17 +576,18 @@ void frmInventoryBarCode::OnCellButtonClick(QString& text, int row, int col) {
         const QString warehouse = composer.data ? composer.data->cWhCode.trimmed() : QString();
         std::optional<QString> picked;
         if (t == code::Vendor)
-            picked = lookups::PickVendor(*login, text);
+            picked = lookups::PickVendor(TheUi(), *login, text);
         else if (t == code::Warehouse)
-            picked = lookups::PickWarehouse(*login, text);
+            picked = lookups::PickWarehouse(TheUi(), *login, text);
         else if (t == code::Position)
-            picked = lookups::PickPosition(*login, text, hasWarehouseInput ? warehouse : QString());
+            picked = lookups::PickPosition(TheUi(), *login, text,
+                                           hasWarehouseInput ? warehouse : QString());
         else if (t == code::Unit)
-            picked = lookups::PickUnit(*login, text,
+            picked = lookups::PickUnit(TheUi(), *login, text,
                                        composer.item ? composer.item->unitGroupCode : QString());
         else if (code::IsFree(t)) {
             const auto source = serviceRoot->GetDataSourceTypes()->Item(t)->UserDefineSource();
-            picked = lookups::PickUserDefine(*login, source.listId, source.caption, text);
+            picked = lookups::PickUserDefine(TheUi(), *login, source.listId, source.caption, text);
         }
         if (picked) text = *picked;
     } catch (const std::exception& e) {

@@ -27,7 +27,7 @@ enum class BarCodeEntryButton { Add, Save, Cancel, Batch };
 // mode 2 every save updates the BarCodeSet the opener handed over.
 class frmInventoryBarCode : public FramedWindow<BarCodeEntryButton> {
 public:
-    frmInventoryBarCode();
+    explicit frmInventoryBarCode(ComponentContext& context);
     ~frmInventoryBarCode() override;
 
     // New: barCodeSet may be none; Modify needs it ("barCodeSet cannot be nothing").

@@ -9,6 +9,7 @@
 #include "barcodes/ShownColumns.h"
 #include "barcodes/frmBarCodeFilter.h"
 #include "barcodes/frmInventoryBarCode.h"
+#include "common/ComponentContext.h"
 #include "common/Helpers.h"
 #include "common/ListTableRows.h"
 #include "common/Ui.h"
@@ -16,6 +17,7 @@
 #include "core/Keys.h"
 #include "frame/ColumnSpec.h"
 #include "frame/ColumnWidths.h"
+#include "frame/ModalLife.h"
 #include "locate/clsGridLocator.h"
 #include "locate/frmLocator.h"
 #include "ormalind/BarCodeSetManager.h"
@@ -32,28 +34,15 @@ constexpr int kLongestTypedBarCode = 200;
 constexpr int kRowNumberDigit = 120;
 constexpr int kRowNumberMargin = 240;
 
-// Shows a window modally after its InitForm (run by init); its ExitForm runs whatever happens.
-template <typename Window, typename Init>
-void ShowWindow(Window& window, Init init) {
-    try {
-        init();
-        window.ShowModal();
-    } catch (...) {
-        window.ExitForm();
-        throw;
-    }
-    window.ExitForm();
-}
-
-void RunEntryWindow(LoginSession& login, EditMode mode,
+void RunEntryWindow(ComponentContext& context, LoginSession& login, EditMode mode,
                     std::shared_ptr<ormalind::BarCodeSet> set = nullptr) {
-    frmInventoryBarCode entry;
-    ShowWindow(entry, [&] { entry.InitForm(login, mode, std::move(set)); });
+    frmInventoryBarCode entry(context);
+    ShowModalThenExit(entry, [&] { entry.InitForm(login, mode, std::move(set)); });
 }
 }  // namespace
 
-frmInventoryBarCodeList::frmInventoryBarCodeList()
-    : FramedWindow(QStringLiteral("frmInventoryBarCodeList"), false) {
+frmInventoryBarCodeList::frmInventoryBarCodeList(ComponentContext& context)
+    : FramedWindow(context, QStringLiteral("frmInventoryBarCodeList"), false) {
     SetToolbar({
         PrintButton(),
         PreviewButton(),
@@ -247,7 +236,7 @@ void frmInventoryBarCodeList::LoadGrid() {
     toolbarRow = 0;
     sgBarCodes.SetRows(1);
     // A long list is counted while the window waits, or at once where nothing runs then.
-    if (!Ui::Current().RunsWorkWhileWaiting()) CountUpTo(INT_MAX);
+    if (!TheUi().RunsWorkWhileWaiting()) CountUpTo(INT_MAX);
     if (!recordset) return;  // the window was closed meanwhile
     // The rows are shown from the fetched reading itself; a cell is copied only when written.
     auto rows = std::make_shared<ListTableRows>(recordset);
@@ -415,7 +404,7 @@ void frmInventoryBarCodeList::UpdateToolbar() {
 std::shared_ptr<ormalind::BarCodeListPages> frmInventoryBarCodeList::FetchList() const {
     // The first step of the count and the first page; further rows are read as the grid shows
     // them, and counted while the window waits.
-    UiWork work(QStringLiteral("正在读取条码……"));
+    UiWork work(TheUi(), QStringLiteral("正在读取条码……"));
     work.Set(0);
     return BarCodes().ListPages(condition);
 }
@@ -442,7 +431,7 @@ void frmInventoryBarCodeList::CountUpTo(int row) {
     // Held here: the progress drawn on the way lets other work run, which may close the window.
     const std::shared_ptr<ormalind::BarCodeListPages> reading = pages;
     if (!reading || reading->Counted() || reading->RowCount() >= row) return;
-    UiWork work(QStringLiteral("正在统计条码……"));
+    UiWork work(TheUi(), QStringLiteral("正在统计条码……"));
     while (reading->RowCount() < row && !reading->CountMore()) work.Set(reading->RowCount());
 }
 
@@ -505,7 +494,7 @@ void frmInventoryBarCodeList::RefreshList(std::shared_ptr<ormalind::BarCodeListP
 void frmInventoryBarCodeList::GenerateBarCodes() {
     if (!IsButtonEnabled(Button::New)) return;
     Assert(editRight, QStringLiteral("您没有生成条码的权限."));
-    RunEntryWindow(*login, EditMode::New);
+    RunEntryWindow(Context(), *login, EditMode::New);
     RefreshList();
 }
 
@@ -524,7 +513,7 @@ void frmInventoryBarCodeList::EditBarCode() {
         picked.Remove(b);
     auto set = BarCodes().Load(b);
     if (!set) RaiseError(QStringLiteral("条码'") + b + QStringLiteral("'不存在"));
-    RunEntryWindow(*login, EditMode::Modify, std::move(set));
+    RunEntryWindow(Context(), *login, EditMode::Modify, std::move(set));
     UpdateToolbar();
     RefreshList();
 }
@@ -536,7 +525,7 @@ void frmInventoryBarCodeList::DeleteBarCode() {
     if (RowState(r) == RowStateKind::Stored) {
         const QString b = sgBarCodes.TextMatrix(r, Col(kColBarCode)).trimmed();
         const QString question = QStringLiteral("确实要删除条形码'") + b + QStringLiteral("'?");
-        if (Ui::Current().MsgBox(question, MsgButtons::YesNoDefaultNo, Caption) == MsgAnswer::Yes) {
+        if (TheUi().MsgBox(question, MsgButtons::YesNoDefaultNo, Caption) == MsgAnswer::Yes) {
             BarCodes().Delete(b);
             picked.Remove(b);
             RemoveStoredRow(r);
@@ -604,8 +593,8 @@ void frmInventoryBarCodeList::ShowHistory() {
 
 void frmInventoryBarCodeList::FilterList() {
     if (!IsButtonEnabled(Button::Search)) return;
-    frmBarCodeFilter& filter = frmBarCodeFilter::Instance();
-    ShowWindow(filter, [&] { filter.InitForm(*login); });
+    frmBarCodeFilter& filter = Context().TheDialog<frmBarCodeFilter>();
+    ShowModalThenExit(filter, [&] { filter.InitForm(*login); });
     // The new condition stays even when the database refuses it, until the next search.
     if (filter.bFiltered) {
         condition = filter.Filter;
@@ -618,14 +607,14 @@ void frmInventoryBarCodeList::FilterList() {
 
 void frmInventoryBarCodeList::ChooseColumns() {
     if (!IsButtonEnabled(Button::Field)) return;
-    ChooseShownColumns(*columnSet, sgBarCodes);
+    ChooseShownColumns(Context(), *columnSet, sgBarCodes);
 }
 
 void frmInventoryBarCodeList::LocateInGrid() {
     if (!IsButtonEnabled(Button::Locate)) return;
     auto locator = std::make_shared<clsGridLocator>();
     locator->InitGridLocator(sgBarCodes);
-    frmLocator& dialog = frmLocator::Instance();
+    frmLocator& dialog = Context().TheDialog<frmLocator>();
     dialog.InitForm(this, locator, columnSet);
     dialog.ShowModal();
 }

@@ -63,7 +63,7 @@ enum class BarCodeListButton {
 // user marks barcodes for the host. It calls ExitForm itself when it unloads.
 class frmInventoryBarCodeList : public FramedWindow<BarCodeListButton> {
 public:
-    frmInventoryBarCodeList();
+    explicit frmInventoryBarCodeList(ComponentContext& context);
     ~frmInventoryBarCodeList() override;
 
     // Keeps the login and the mode, opens the server library, lists the barcodes, asks the

@@ -317,7 +317,7 @@ void frmInventoryBarCodeList::OnValidateEdit(QString& text, int& cancel, int row
         // While scanning runs, a refused scan is told in its row and the status, not in a box
         // that would stop the scans after it.
         const bool scanned = scanRun && col == Col(kColBarCode);
-        if (refusal != told && !scanned) Ui::Current().MsgBox(message, MsgButtons::Ok, kBoxTitle);
+        if (refusal != told && !scanned) TheUi().MsgBox(message, MsgButtons::Ok, kBoxTitle);
         toldRefusal = refusal;
         if (IsPendingRow(row)) sgBarCodes.SetRowNote(row, message);
         cancel = 2;  // the cell stays in edit with the user's text
@@ -329,7 +329,7 @@ void frmInventoryBarCodeList::OnCellButtonClick(QString& text, int row, int col)
         if (col != Col(kColInvCode) || RowState(row) == RowStateKind::Stored) return;
         Assert(editSet != nullptr, QStringLiteral("没有正在录入的条码"));
         const auto picked =
-            lookups::PickInventory(*login, sgBarCodes.TextMatrix(row, col).trimmed(),
+            lookups::PickInventory(TheUi(), *login, sgBarCodes.TextMatrix(row, col).trimmed(),
                                    lookups::InventoryPickFor::BarCodeList);
         if (!picked) return;
         // The picked code becomes the cell's edit, whose check then finds the rule.
@@ -394,16 +394,16 @@ void frmInventoryBarCodeList::Form_QueryUnload(int& cancel, int) {
                              QStringLiteral(
                                  "\n\n选“是”再保存一次，选“否”放弃这些条形码并关闭窗口，"
                                  "选“取消”留在窗口中。");
-    switch (Ui::Current().MsgBox(question, MsgButtons::YesNoCancel, kBoxTitle)) {
+    switch (TheUi().MsgBox(question, MsgButtons::YesNoCancel, kBoxTitle)) {
         case MsgAnswer::No:
             return;
         case MsgAnswer::Yes: {
             const QStringList failed = RetryPendingRows();
             if (failed.isEmpty()) return;
             cancel = 1;
-            Ui::Current().MsgBox(QStringLiteral("仍有%1个条形码没有保存：\n").arg(failed.size()) +
-                                     failed.join(u'\n'),
-                                 MsgButtons::Ok, kBoxTitle);
+            TheUi().MsgBox(QStringLiteral("仍有%1个条形码没有保存：\n").arg(failed.size()) +
+                               failed.join(u'\n'),
+                           MsgButtons::Ok, kBoxTitle);
             PutBackToLastRow();
             return;
         }

@@ -4,8 +4,8 @@
 
 namespace tessarin {
 
-frmTitle::frmTitle()
-    : Form(QStringLiteral("frmTitle")),
+frmTitle::frmTitle(ComponentContext& context)
+    : Form(context, QStringLiteral("frmTitle")),
       lstTitle(QStringLiteral("lstTitle")),
       cmdOK(QStringLiteral("cmdOK")),
       cmdCancel(QStringLiteral("cmdCancel")) {
@@ -40,11 +40,6 @@ frmTitle::frmTitle()
         changed_ = false;
         Hide();
     };
-}
-
-frmTitle& frmTitle::Instance() {
-    static frmTitle instance;
-    return instance;
 }
 
 void frmTitle::Form_KeyDown(int& keyCode, int shift) {

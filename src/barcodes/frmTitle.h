@@ -10,10 +10,7 @@ namespace tessarin {
 // and reads Changed afterwards; F1 gives no help here.
 class frmTitle : public Form {
 public:
-    frmTitle();
-
-    // The one instance the component keeps; the caller unloads it after each use.
-    static frmTitle& Instance();
+    explicit frmTitle(ComponentContext& context);
 
     controls::ListBox lstTitle;
     controls::CommandButton cmdOK;

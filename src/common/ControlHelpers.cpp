@@ -1,14 +1,14 @@
 // The helpers that work on control models: toolbar pictures and the grid's scroll bars.
 #include "common/Helpers.h"
-#include "common/ImageLibraryInstance.h"
+#include "common/host/ImageLibrary.h"
 #include "controls/Grid.h"
 #include "controls/ImageList.h"
 
 namespace tessarin {
 
-void AddToolbarImage(controls::ImageList& imageList, std::int16_t& index, QString& key,
-                     std::int16_t& pictureId) {
-    const QString picture = TheImageLibrary().GetPicture(pictureId);
+void AddToolbarImage(ImageLibrary& pictures, controls::ImageList& imageList, std::int16_t& index,
+                     QString& key, std::int16_t& pictureId) {
+    const QString picture = pictures.GetPicture(pictureId);
     imageList.ListImages.Add(index, key, picture);
 }
 

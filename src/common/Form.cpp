@@ -2,16 +2,20 @@
 
 #include <algorithm>
 
-#include "common/HelpFile.h"
+#include "common/ComponentContext.h"
 #include "common/Ui.h"
 #include "controls/PlainControls.h"
 #include "core/Keys.h"
 
 namespace tessarin {
 
-Form::Form(QString name) : name_(std::move(name)) {}
+Form::Form(ComponentContext& context, QString name) : context_(context), name_(std::move(name)) {}
 
 Form::~Form() = default;
+
+Ui& Form::TheUi() const {
+    return context_.TheUi();
+}
 
 int Form::ScaleWidth() const {
     return std::max(0, Width - kFrameWidthTwips);
@@ -36,7 +40,7 @@ void Form::Load() {
 void Form::ShowModal() {
     Load();
     shown_ = true;
-    Ui::Current().RunModal(*this);
+    TheUi().RunModal(*this);
     shown_ = false;
 }
 
@@ -66,8 +70,8 @@ void Form::UserKeyDown(int& keyCode, int shift) {
     // own handling moves the focus on.
     controls::Control* const target = ActiveControl;
     if (KeyPreview) Form_KeyDown(keyCode, shift);
-    if (keyCode == keys::F1 && shift == 0 && !HelpFile().isEmpty()) {
-        Ui::Current().OpenHelp(HelpFile());
+    if (keyCode == keys::F1 && shift == 0 && !context_.HelpFile().isEmpty()) {
+        TheUi().OpenHelp(context_.HelpFile());
         keyCode = 0;
     }
     if (keyCode != 0 && target && std::ranges::find(controls_, target) != controls_.end())

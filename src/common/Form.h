@@ -8,21 +8,27 @@
 
 namespace tessarin {
 
+class ComponentContext;
+class Ui;
+
 // Unload modes as Form_QueryUnload receives them.
 constexpr int kUnloadFromCloseBox = 0;
 constexpr int kUnloadFromCode = 1;
 
 // Base of every window and dialog. A form owns its control models as members and registers
-// them so that a view can draw them. Its life: Load (Form_Load), the user's work through the
-// current Ui, then Unload (Form_QueryUnload, which may cancel, and Form_Unload) or Hide.
+// them so that a view can draw them. Its life: Load (Form_Load), the user's work through its
+// component's Ui, then Unload (Form_QueryUnload, which may cancel, and Form_Unload) or Hide.
 class Form {
 public:
-    explicit Form(QString name);
+    Form(ComponentContext& context, QString name);
     virtual ~Form();
     Form(const Form&) = delete;
     Form& operator=(const Form&) = delete;
 
     const QString& Name() const { return name_; }
+    // The component the form belongs to, and the Ui it asks the user through.
+    ComponentContext& Context() const { return context_; }
+    Ui& TheUi() const;
 
     // The border and the caption of a sizeable window, in twips: the outer size less these is
     // the inner size.
@@ -36,7 +42,7 @@ public:
     int ScaleHeight() const;
     bool KeyPreview = true;
 
-    // Loads the form if needed and shows it modally through the current Ui; returns when it
+    // Loads the form if needed and shows it modally through its Ui; returns when it
     // has unloaded or hidden itself. Errors of Form_Load reach the caller.
     void ShowModal();
     void Load();
@@ -92,6 +98,7 @@ private:
     void EndModal();
     bool PressButton(bool defaultButton);  // the Default or the Cancel button
 
+    ComponentContext& context_;
     QString name_;
     bool loaded_ = false;
     bool shown_ = false;

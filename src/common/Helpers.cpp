@@ -13,8 +13,6 @@
 namespace tessarin {
 
 namespace {
-std::int32_t scrollBarPixels = 17;
-
 bool ToDouble(const QVariant& value, double& out) {
     if (value.isNull() || !value.isValid()) return false;
     switch (value.typeId()) {
@@ -105,14 +103,6 @@ std::int32_t PixelsToTwips(std::int32_t pixels) {
         twips > std::numeric_limits<std::int32_t>::max())
         RaiseError(QStringLiteral("溢出"));
     return static_cast<std::int32_t>(twips);
-}
-
-std::int32_t ScrollBarThickness() {
-    return PixelsToTwips(scrollBarPixels);
-}
-
-void SetScrollBarPixels(std::int32_t pixels) {
-    scrollBarPixels = pixels;
 }
 
 bool ShowsScrollBar(int minimum, int maximum) {

@@ -10,6 +10,7 @@
 
 namespace tessarin {
 
+class ImageLibrary;
 class LoginSession;
 namespace controls {
 class Grid;
@@ -27,8 +28,8 @@ std::int32_t VarToLng(const QVariant& value);
 QString PadLeft(const QString& text, std::int16_t length, const QString& fill);
 
 // Adds the host's picture for the id to the image list under the index and key.
-void AddToolbarImage(controls::ImageList& imageList, std::int16_t& index, QString& key,
-                     std::int16_t& pictureId);
+void AddToolbarImage(ImageLibrary& pictures, controls::ImageList& imageList, std::int16_t& index,
+                     QString& key, std::int16_t& pictureId);
 
 // Toolbar style: 1 when the setting "Toolbar Style" begins with a capital T (or is missing),
 // 2 for any other value. The setting lives in the user's QSettings of organisation "Halvic",
@@ -42,9 +43,6 @@ TESSARIN_EXPORT QString GetCompanyName(LoginSession& login);
 
 // Geometry: twips::kPerPixel twips a pixel; a result outside 32 bits raises.
 std::int32_t PixelsToTwips(std::int32_t pixels);
-std::int32_t ScrollBarThickness();
-// The width of a vertical scroll bar in pixels; the front end sets its style's figure.
-void SetScrollBarPixels(std::int32_t pixels);
 
 // A scroll range of 0..0 (none) and the never-set range 0..100 both mean no scroll bar.
 bool ShowsScrollBar(int minimum, int maximum);

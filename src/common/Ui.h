@@ -24,8 +24,8 @@ struct PickList {
 };
 
 // Everything that needs a person goes through this seam: message boxes, modal forms, the
-// pick-list dialog, file choice and help. Tests install a ScriptedUi, the desktop front end
-// a QtUi. One Ui is current at a time (the host's user-interface thread is the only one).
+// pick-list dialog, file choice and help. Tests give the component a ScriptedUi, the desktop
+// front end a QtUi; a component's windows all ask through the one it was given.
 class TESSARIN_EXPORT Ui {
 public:
     virtual ~Ui() = default;
@@ -82,36 +82,33 @@ public:
         ShowWork(text, done);
         return true;
     }
-
-    static Ui& Current();
-    static bool HasCurrent();
-    static void Install(Ui* ui);
 };
 
-// Reports long work to the current Ui for a scope: Set as steps are done, EndWork at the end.
-class TESSARIN_EXPORT UiWork {
+// Reports long work to a Ui for a scope: Set as steps are done, EndWork at the end.
+class UiWork {
 public:
-    explicit UiWork(QString text) : text_(std::move(text)) {}
+    UiWork(Ui& ui, QString text) : ui_(ui), text_(std::move(text)) {}
     ~UiWork();
     UiWork(const UiWork&) = delete;
     UiWork& operator=(const UiWork&) = delete;
     void Set(qint64 done);
 
 private:
+    Ui& ui_;
     QString text_;
     bool shown_ = false;
 };
 
-// Installs a Ui for a scope and puts back the one before.
-class TESSARIN_EXPORT ScopedUi {
+// Ends the work shown on a Ui (EndWork) however its scope ends.
+class WorkShown {
 public:
-    explicit ScopedUi(Ui& ui);
-    ~ScopedUi();
-    ScopedUi(const ScopedUi&) = delete;
-    ScopedUi& operator=(const ScopedUi&) = delete;
+    explicit WorkShown(Ui& ui) : ui_(ui) {}
+    ~WorkShown() { ui_.EndWork(); }
+    WorkShown(const WorkShown&) = delete;
+    WorkShown& operator=(const WorkShown&) = delete;
 
 private:
-    Ui* previous_;
+    Ui& ui_;
 };
 
 // The title of the component's message boxes.

@@ -3,10 +3,10 @@
 #include "assign/frmRuleAssign.h"
 #include "barcodes/frmInventoryBarCode.h"
 #include "barcodes/frmInventoryBarCodeList.h"
-#include "common/HelpFile.h"
 #include "common/Helpers.h"
 #include "common/host/LoginSession.h"
 #include "core/ComponentError.h"
+#include "frame/ModalLife.h"
 #include "history/frmBarCodeHistory.h"
 #include "labelwindows/frmLabelPrint.h"
 #include "labelwindows/frmLabelTemplate.h"
@@ -16,14 +16,37 @@
 namespace tessarin {
 
 namespace {
-// What the windows open of another window family.
-OtherWindows TheOtherWindows() {
-    return {ShowRuleReadOnly, ShowBarCodeHistory, PrintListLabels, ShowListLabelTemplates};
+// What the windows open of another window family, in the same component.
+OtherWindows TheOtherWindows(ComponentContext& context) {
+    return {[&context](LoginSession& login, std::shared_ptr<ormalind::BarCodeRule> rule) {
+                ShowRuleReadOnly(context, login, std::move(rule));
+            },
+            [&context](LoginSession& login, const QString& barCode) {
+                ShowBarCodeHistory(context, login, barCode);
+            },
+            [&context](LoginSession& login, const ListLabels& list) {
+                PrintListLabels(context, login, list);
+            },
+            [&context](LoginSession& login, const ListLabels& list) {
+                ShowListLabelTemplates(context, login, list);
+            }};
 }
 }  // namespace
 
+clsTessarin::clsTessarin(Ui& ui) : context_(std::make_unique<ComponentContext>(ui)) {}
+
+clsTessarin::~clsTessarin() = default;
+
+void clsTessarin::SetImageLibraryFactory(ImageLibraryFactory factory) {
+    context_->SetImageLibraryFactory(std::move(factory));
+}
+
+void clsTessarin::SetPrintControlFactory(PrintControlFactory factory) {
+    context_->SetPrintControlFactory(std::move(factory));
+}
+
 void clsTessarin::SetHelpFileFrom(LoginSession& login) {
-    SetHelpFile(login.AccountInfo().InstallDir() + QStringLiteral("/Help/库存管理.chm"));
+    context_->SetHelpFile(login.AccountInfo().InstallDir() + QStringLiteral("/Help/库存管理.chm"));
 }
 
 void clsTessarin::RunGuarded(LoginSession& login, const QString& authCode, const QString& refusal,
@@ -54,9 +77,9 @@ void clsTessarin::RunGuarded(LoginSession& login, const QString& authCode, const
 
 void clsTessarin::ShowBarCodeManageWindow(LoginSession& login) {
     RunGuarded(login, QStringLiteral("ST050301"), QStringLiteral("您没有查询条码的权限."),
-               [&login] {
-                   frmInventoryBarCodeList window;
-                   window.otherWindows = TheOtherWindows();
+               [this, &login] {
+                   frmInventoryBarCodeList window(Context());
+                   window.otherWindows = TheOtherWindows(Context());
                    window.InitForm(login, false);
                    window.ShowModal();
                });
@@ -66,8 +89,8 @@ std::vector<std::shared_ptr<ormalind::BarCodeSet>> clsTessarin::ShowBarCodeRefWi
     LoginSession& login, QString Filter) {
     // No right is taken, and an error reaches the host as it was raised.
     SetHelpFileFrom(login);
-    frmInventoryBarCodeList window;
-    window.otherWindows = TheOtherWindows();
+    frmInventoryBarCodeList window(Context());
+    window.otherWindows = TheOtherWindows(Context());
     window.InitForm(login, true, Filter);
     window.ShowModal();
     return window.selectedBarCodeSets ? *window.selectedBarCodeSets
@@ -76,19 +99,19 @@ std::vector<std::shared_ptr<ormalind::BarCodeSet>> clsTessarin::ShowBarCodeRefWi
 
 void clsTessarin::ShowBarCodeHistoryWindow(LoginSession& login) {
     RunGuarded(login, QStringLiteral("ST050301"), QStringLiteral("您没有查询条码的权限."),
-               [&login] { ShowBarCodeHistory(login, {}); });
+               [this, &login] { ShowBarCodeHistory(Context(), login, {}); });
 }
 
 void clsTessarin::ShowLabelTemplateWindow(LoginSession& login) {
     RunGuarded(login, QStringLiteral("ST050301"), QStringLiteral("您没有查询条码的权限."),
-               [&login] { ShowLabelTemplates(login); });
+               [this, &login] { ShowLabelTemplates(Context(), login); });
 }
 
 void clsTessarin::ShowRuleAssignWindow(LoginSession& login) {
     RunGuarded(login, QStringLiteral("ST050201"), QStringLiteral("您没有查询条码规则分配的权限."),
-               [&login] {
-                   frmRuleAssign window;
-                   window.otherWindows = TheOtherWindows();
+               [this, &login] {
+                   frmRuleAssign window(Context());
+                   window.otherWindows = TheOtherWindows(Context());
                    window.InitForm(login);
                    window.ShowModal();
                });
@@ -96,8 +119,8 @@ void clsTessarin::ShowRuleAssignWindow(LoginSession& login) {
 
 void clsTessarin::ShowRuleWindow(LoginSession& login) {
     RunGuarded(login, QStringLiteral("ST050101"), QStringLiteral("您没有查询条码规则的权限."),
-               [&login] {
-                   frmRuleSetting window;
+               [this, &login] {
+                   frmRuleSetting window(Context());
                    window.InitForm(login);
                    window.ShowModal();
                });
@@ -106,10 +129,8 @@ void clsTessarin::ShowRuleWindow(LoginSession& login) {
 void clsTessarin::ShowBarCodeEntryWindow(LoginSession& login) {
     Assert(login.RequestRight(QStringLiteral("ST050302"), kRightAsk),
            QStringLiteral("您没有生成条码的权限."));
-    frmInventoryBarCode window;
-    window.InitForm(login, EditMode::New);
-    window.ShowModal();
-    window.ExitForm();
+    frmInventoryBarCode window(Context());
+    ShowModalThenExit(window, [&] { window.InitForm(login, EditMode::New); });
 }
 
 }  // namespace tessarin

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "common/ComponentContext.h"
 #include "core/Export.h"
 
 namespace tessarin {
@@ -18,8 +19,21 @@ class BarCodeSet;
 // opens one window modally and returns when the user has closed it; the guarded ones take
 // the function's right from the host first and give it back afterwards. Errors reach the
 // host as ComponentError (source "Assert"); an error with a blank description is no error.
+// Each object is a component of its own: its windows ask the user through its Ui, and its
+// dialogs keep their state from one operation to the next; two live side by side.
 class TESSARIN_EXPORT clsTessarin {
 public:
+    explicit clsTessarin(Ui& ui);
+    ~clsTessarin();
+    clsTessarin(const clsTessarin&) = delete;
+    clsTessarin& operator=(const clsTessarin&) = delete;
+
+    // The host's picture service and the front end's print control, told once.
+    void SetImageLibraryFactory(ImageLibraryFactory factory);
+    void SetPrintControlFactory(PrintControlFactory factory);
+    // What the component's windows share.
+    ComponentContext& Context() { return *context_; }
+
     void ShowBarCodeManageWindow(LoginSession& login);
     std::vector<std::shared_ptr<ormalind::BarCodeSet>> ShowBarCodeRefWindow(LoginSession& login,
                                                                             QString Filter);
@@ -36,9 +50,11 @@ public:
 
 private:
     // Takes the right, runs the window, gives the right back exactly once.
-    static void RunGuarded(LoginSession& login, const QString& authCode, const QString& refusal,
-                           const std::function<void()>& window);
-    static void SetHelpFileFrom(LoginSession& login);
+    void RunGuarded(LoginSession& login, const QString& authCode, const QString& refusal,
+                    const std::function<void()>& window);
+    void SetHelpFileFrom(LoginSession& login);
+
+    std::unique_ptr<ComponentContext> context_;
 };
 
 }  // namespace tessarin

@@ -2,6 +2,7 @@
 
 #include <QSysInfo>
 
+#include "common/ComponentContext.h"
 #include "common/Helpers.h"
 #include "common/Ui.h"
 #include "common/host/LoginSession.h"
@@ -19,8 +20,8 @@ void SetSizeIfPossible(int& size, int wanted) {
 }
 }  // namespace
 
-FramedForm::FramedForm(QString name, bool hasPicture2, bool hasTitle)
-    : Form(std::move(name)), hasPicture2_(hasPicture2), hasTitle_(hasTitle) {
+FramedForm::FramedForm(ComponentContext& context, QString name, bool hasPicture2, bool hasTitle)
+    : Form(context, std::move(name)), hasPicture2_(hasPicture2), hasTitle_(hasTitle) {
     Toolbar1.Name = QStringLiteral("Toolbar1");
     ImageList1.Name = QStringLiteral("ImageList1");
     windowBar.Name = QStringLiteral("windowBar");
@@ -33,7 +34,8 @@ FramedForm::FramedForm(QString name, bool hasPicture2, bool hasTitle)
         Register(Picture2);
         Picture2.Resize = [this] { LayoutGridInPicture2(); };
     }
-    prt = NewPrintControl();
+    if (const PrintControlFactory& printControls = context.PrintControls())
+        prt = printControls(TheUi());
 
     Toolbar1.ButtonClick = [this](const controls::ToolbarButton& button) {
         DispatchButton(button.Key);
@@ -70,8 +72,9 @@ std::unique_ptr<ormalind::ServiceRoot> FramedForm::OpenServiceRoot(LoginSession&
     root->Init(account.LoginDate(), loginSession.Connection(),
                {account.UserName(), account.LoginDate(), QSysInfo::machineHostName(), Name()});
     // A store that waits for another user's lock shows it, and the user may give up.
-    root->SetLockWait({[](qint64 waitedMs) { return Ui::Current().LockWait(waitedMs); },
-                       [] { Ui::Current().EndLockWait(); }});
+    Ui& ui = TheUi();
+    root->SetLockWait(
+        {[&ui](qint64 waitedMs) { return ui.LockWait(waitedMs); }, [&ui] { ui.EndLockWait(); }});
     return root;
 }
 
@@ -152,9 +155,13 @@ ToolbarEntry FramedForm::OutputButton() {
 }
 
 ToolbarEntry FramedForm::HelpButton() {
-    return {FrameButton::Help, "tlbHelp", u"帮助", 396, {}, [this] {
-                Ui::Current().PostKey(*this, keys::F1, 0);
-            }};
+    return {FrameButton::Help,
+            "tlbHelp",
+            u"帮助",
+            396,
+            {},
+            [this] {
+                TheUi().PostKey(*this, keys::F1, 0); }};
 }
 
 ToolbarEntry FramedForm::ExitButton() {
@@ -195,7 +202,7 @@ void FramedForm::SetupToolbarImages() {
         ++index;
         QString key = QString::fromLatin1(entry.key);
         auto pictureId = static_cast<std::int16_t>(entry.pictureId);
-        AddToolbarImage(ImageList1, index, key, pictureId);
+        AddToolbarImage(Context().TheImageLibrary(), ImageList1, index, key, pictureId);
     }
     Toolbar1.ImageList = &ImageList1;
     for (const controls::ToolbarButton& b : Toolbar1.Buttons()) {
@@ -224,7 +231,7 @@ void FramedForm::ExitForm() {
 // ---- dispatch ----
 
 void FramedForm::ShowActionError(const std::exception& error) {
-    Ui::Current().MsgBox(DescriptionOf(error), MsgButtons::Ok, kBoxTitle);
+    TheUi().MsgBox(DescriptionOf(error), MsgButtons::Ok, kBoxTitle);
 }
 
 void FramedForm::DispatchButton(const QString& key) {
@@ -289,7 +296,7 @@ void FramedForm::Form_KeyDown(int& keyCode, int shift) {
 void FramedForm::QueryUnloadWithSave(int& cancel, bool readOnlyOrClean, const QString& question,
                                      const std::function<void()>& save) {
     if (readOnlyOrClean) return;
-    const MsgAnswer answer = Ui::Current().MsgBox(question, MsgButtons::YesNo, kBoxTitle);
+    const MsgAnswer answer = TheUi().MsgBox(question, MsgButtons::YesNo, kBoxTitle);
     if (answer == MsgAnswer::No) return;
     if (answer != MsgAnswer::Yes) {  // the box was dismissed: keep the window and its changes
         cancel = 1;
@@ -336,7 +343,7 @@ void FramedForm::Layout() {
         return;
     }
     if (!grid_) return;
-    const int t = ScrollBarThickness();
+    const int t = Context().ScrollBarThickness();
     const bool horizontal = HasHorizontalScrollBar(*grid_);
     const bool vertical = HasVerticalScrollBar(*grid_);
     grid_->Left = 0;
@@ -348,7 +355,7 @@ void FramedForm::Layout() {
 void FramedForm::LayoutGridInPicture2() {
     if (!grid_) return;
     try {
-        const int t = ScrollBarThickness();
+        const int t = Context().ScrollBarThickness();
         const bool horizontal = HasHorizontalScrollBar(*grid_);
         const bool vertical = HasVerticalScrollBar(*grid_);
         grid_->Top = 0;

@@ -36,7 +36,7 @@ class FramedForm : public Form {
 public:
     // hasPicture2: the grid sits in the panel Picture2, else directly below Picture1.
     // hasTitle: Label1 is the window's title, centred in Picture1 (list windows).
-    FramedForm(QString name, bool hasPicture2, bool hasTitle = true);
+    FramedForm(ComponentContext& context, QString name, bool hasPicture2, bool hasTitle = true);
     ~FramedForm() override;
 
     // Releases the print object, the window's collections and the login, then terminates and
@@ -87,7 +87,7 @@ protected:
                              const std::function<void()>& save);
 
     // Shows an action's error: its description, an OK button, the title "条码管理".
-    static void ShowActionError(const std::exception& error);
+    void ShowActionError(const std::exception& error);
 
     // The window's toolbar, declared once in its constructor: the buttons in order, the
     // pictures, the shortcut keys and the actions (see ToolbarEntry).

@@ -37,7 +37,8 @@ QDate FilterDate(const controls::TextBox& box) {
 
 }  // namespace
 
-frmBarCodeHistory::frmBarCodeHistory() : FramedWindow(QStringLiteral("frmBarCodeHistory"), true) {
+frmBarCodeHistory::frmBarCodeHistory(ComponentContext& context)
+    : FramedWindow(context, QStringLiteral("frmBarCodeHistory"), true) {
     Caption = QStringLiteral("条码历史");
     Label1.Caption = QStringLiteral("条 码 历 史");
     SetToolbar({
@@ -231,8 +232,8 @@ void frmBarCodeHistory::DoRefresh() {
     UpdateToolbar();
 }
 
-void ShowBarCodeHistory(LoginSession& login, const QString& barCode) {
-    frmBarCodeHistory window;
+void ShowBarCodeHistory(ComponentContext& context, LoginSession& login, const QString& barCode) {
+    frmBarCodeHistory window(context);
     window.InitForm(login, barCode);
     window.ShowModal();
 }

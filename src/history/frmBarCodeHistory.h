@@ -36,7 +36,7 @@ public:
     // The most events a list of all events shows at once.
     static constexpr int kMostEvents = 10000;
 
-    frmBarCodeHistory();
+    explicit frmBarCodeHistory(ComponentContext& context);
     ~frmBarCodeHistory() override;
 
     // Keeps the login and opens the server library; a barcode text shows that barcode's
@@ -77,6 +77,6 @@ private:
 };
 
 // Shows the barcode's history modally (from the barcode list, which holds the right).
-void ShowBarCodeHistory(LoginSession& login, const QString& barCode);
+void ShowBarCodeHistory(ComponentContext& context, LoginSession& login, const QString& barCode);
 
 }  // namespace tessarin

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include "common/ComponentContext.h"
 #include "common/Helpers.h"
 #include "common/Ui.h"
 #include "common/host/LoginSession.h"
@@ -38,14 +39,10 @@ constexpr const char16_t* kChoiceCaptions[] = {u"模板", u"格式", u"分辨率
 constexpr int kLine = 380;
 constexpr int kBoxHeight = 300;
 
-// Ends the progress of the work in its scope, however it ends.
-struct WorkShown {
-    ~WorkShown() { Ui::Current().EndWork(); }
-};
-
 }  // namespace
 
-frmLabelPrint::frmLabelPrint() : Form(QStringLiteral("frmLabelPrint")) {
+frmLabelPrint::frmLabelPrint(ComponentContext& context)
+    : Form(context, QStringLiteral("frmLabelPrint")) {
     Caption = QStringLiteral("打印标签");
     LayoutDesign();
     Register(fraRange, optAll, optMarked, cmbTemplate, cmbFormat, cmbDpi, txtCopies, fraTarget,
@@ -59,7 +56,7 @@ frmLabelPrint::frmLabelPrint() : Form(QStringLiteral("frmLabelPrint")) {
         try {
             Collect();
         } catch (const std::exception& e) {
-            Ui::Current().MsgBox(DescriptionOf(e), MsgButtons::Ok, kBoxTitle);
+            TheUi().MsgBox(DescriptionOf(e), MsgButtons::Ok, kBoxTitle);
             return;
         }
         accepted_ = true;
@@ -174,8 +171,7 @@ void frmLabelPrint::Browse() {
         if (f.format == ChosenFormat())
             filter = QStringLiteral("%1 (*.%2)")
                          .arg(QString::fromUtf16(f.caption), QString::fromLatin1(f.suffix));
-    if (const auto path =
-            Ui::Current().ChooseSaveFile(QStringLiteral("标签文件"), filter, txtFile.Text))
+    if (const auto path = TheUi().ChooseSaveFile(QStringLiteral("标签文件"), filter, txtFile.Text))
         if (!path->isEmpty()) txtFile.SetText(*path);
 }
 
@@ -200,12 +196,13 @@ void frmLabelPrint::Collect() {
     settings_.Check();
 }
 
-void PrintListLabels(LoginSession& login, const ListLabels& list) {
+void PrintListLabels(ComponentContext& context, LoginSession& login, const ListLabels& list) {
     Assert(list.rows && list.serviceRoot, QStringLiteral("列表中没有条码，没有打印标签"));
     Assert(list.printControl != nullptr, QStringLiteral("没有可以打印标签的打印控件"));
     const int listed = list.rows->RowCount();
     Assert(listed > 0, QStringLiteral("列表中没有条码，没有打印标签"));
-    frmLabelPrint dialog;
+    frmLabelPrint dialog(context);
+    Ui& ui = context.TheUi();
     dialog.InitForm(login, listed, int(list.marked.size()));
     dialog.ShowModal();
     if (!dialog.Accepted()) return;
@@ -218,9 +215,9 @@ void PrintListLabels(LoginSession& login, const ListLabels& list) {
     bool stopped = false;
     int written = 0;
     {
-        WorkShown shown;
+        WorkShown shown(ui);
         const QString text = QStringLiteral("正在打印标签……");
-        stopped = !Ui::Current().ShowProgress(text, 0, total);
+        stopped = !ui.ShowProgress(text, 0, total);
         written = list.printControl->PrintLabels(
             dialog.Template(), settings,
             [&](labels::LabelValues& values) {
@@ -228,11 +225,11 @@ void PrintListLabels(LoginSession& login, const ListLabels& list) {
                 printed.Add(values.barCode, values.Column(labels::LabelColumn::StockCode));
                 return true;
             },
-            [&](int done) { stopped = !Ui::Current().ShowProgress(text, done, total); },
+            [&](int done) { stopped = !ui.ShowProgress(text, done, total); },
             [&] { return stopped; });
     }
     printed.Record(*list.serviceRoot->GetBarCodeSetManager());
-    Ui::Current().Notify(
+    ui.Notify(
         settings.ToPrinter()
             ? QStringLiteral("已把%1个标签送到打印机“%2”。").arg(written).arg(settings.printer)
             : QStringLiteral("已输出%1个标签到文件“%2”。")
@@ -241,14 +238,15 @@ void PrintListLabels(LoginSession& login, const ListLabels& list) {
         kBoxTitle);
 }
 
-void ShowListLabelTemplates(LoginSession& login, const ListLabels& list) {
+void ShowListLabelTemplates(ComponentContext& context, LoginSession& login,
+                            const ListLabels& list) {
     std::optional<labels::LabelValues> sample;
     if (list.rows && list.serviceRoot && list.current >= 0) {
         labels::LabelValues values;
         labels::LabelRows row(*list.serviceRoot, list.rows, {list.current}, GetCompanyName(login));
         if (row.Next(values)) sample = values;
     }
-    ShowLabelTemplates(login, sample);
+    ShowLabelTemplates(context, login, sample);
 }
 
 }  // namespace tessarin

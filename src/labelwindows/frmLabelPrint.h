@@ -17,7 +17,7 @@ namespace tessarin {
 // and closes the dialog; the caller then prints.
 class frmLabelPrint : public Form {
 public:
-    frmLabelPrint();
+    explicit frmLabelPrint(ComponentContext& context);
 
     // The choices offered for the list's rows and the account's templates.
     void InitForm(LoginSession& login, int listed, int marked);
@@ -65,8 +65,8 @@ private:
 // after another (memory does not grow with their number), with progress that can be
 // cancelled; once they are out, each barcode's history records them printed. A failure says
 // in Chinese what failed; nothing is then printed or recorded.
-void PrintListLabels(LoginSession& login, const ListLabels& list);
+void PrintListLabels(ComponentContext& context, LoginSession& login, const ListLabels& list);
 // The label templates, the preview showing the list's current row.
-void ShowListLabelTemplates(LoginSession& login, const ListLabels& list);
+void ShowListLabelTemplates(ComponentContext& context, LoginSession& login, const ListLabels& list);
 
 }  // namespace tessarin

@@ -46,8 +46,8 @@ QString SizeText(const LabelTemplate& t) {
 
 }  // namespace
 
-frmLabelTemplate::frmLabelTemplate()
-    : FramedWindow(QStringLiteral("frmLabelTemplate"), true, false) {
+frmLabelTemplate::frmLabelTemplate(ComponentContext& context)
+    : FramedWindow(context, QStringLiteral("frmLabelTemplate"), true, false) {
     Caption = QStringLiteral("标签模板");
     SetToolbar({
         {Button::Copy, "tlbCopy", u"复制", 323, {keys::F5}, [this] { CopyTemplate(); }},
@@ -249,8 +249,8 @@ void frmLabelTemplate::OnTemplateEntered() {
 bool frmLabelTemplate::LeaveChanges() {
     if (!dirty_) return true;
     const MsgAnswer answer =
-        Ui::Current().MsgBox(QStringLiteral("标签模板“%1”已修改，是否保存？").arg(shownName_),
-                             MsgButtons::YesNoCancel, kBoxTitle);
+        TheUi().MsgBox(QStringLiteral("标签模板“%1”已修改，是否保存？").arg(shownName_),
+                       MsgButtons::YesNoCancel, kBoxTitle);
     if (answer == MsgAnswer::No) {
         dirty_ = false;
         return true;
@@ -441,8 +441,8 @@ void frmLabelTemplate::RefuseTakenName(const QString& name) const {
 void frmLabelTemplate::CopyTemplate() {
     if (sgFields.CommitEdit() != 0) return;
     const auto name =
-        Ui::Current().AskText(QStringLiteral("新模板的名称："), QStringLiteral("复制标签模板"),
-                              edited_.name.trimmed() + QStringLiteral(" 副本"));
+        TheUi().AskText(QStringLiteral("新模板的名称："), QStringLiteral("复制标签模板"),
+                        edited_.name.trimmed() + QStringLiteral(" 副本"));
     if (!name) return;
     LabelTemplate copy = edited_;
     copy.name = name->trimmed();
@@ -468,8 +468,8 @@ void frmLabelTemplate::SaveTemplate() {
 
 void frmLabelTemplate::DeleteTemplate() {
     if (edited_.builtIn) Store().Remove(shownName_);  // refused, saying why
-    if (Ui::Current().MsgBox(QStringLiteral("确实要删除标签模板“%1”吗？").arg(shownName_),
-                             MsgButtons::YesNoDefaultNo, kBoxTitle) != MsgAnswer::Yes)
+    if (TheUi().MsgBox(QStringLiteral("确实要删除标签模板“%1”吗？").arg(shownName_),
+                       MsgButtons::YesNoDefaultNo, kBoxTitle) != MsgAnswer::Yes)
         return;
     Store().Remove(shownName_);
     dirty_ = false;
@@ -496,8 +496,9 @@ void frmLabelTemplate::DeleteField() {
     MarkChanged();
 }
 
-void ShowLabelTemplates(LoginSession& login, std::optional<labels::LabelValues> sample) {
-    frmLabelTemplate window;
+void ShowLabelTemplates(ComponentContext& context, LoginSession& login,
+                        std::optional<labels::LabelValues> sample) {
+    frmLabelTemplate window(context);
     window.InitForm(login, std::move(sample));
     window.ShowModal();
 }

@@ -46,7 +46,7 @@ public:
     // The resolution the preview is drawn at.
     static constexpr int kPreviewDpi = 300;
 
-    frmLabelTemplate();
+    explicit frmLabelTemplate(ComponentContext& context);
     ~frmLabelTemplate() override;
 
     // Keeps the login and opens the server library; the preview shows the sample, or the
@@ -122,6 +122,7 @@ private:
 
 // Shows the label templates modally (from the barcode list, with its current row as the
 // preview's sample, or from the host).
-void ShowLabelTemplates(LoginSession& login, std::optional<labels::LabelValues> sample = {});
+void ShowLabelTemplates(ComponentContext& context, LoginSession& login,
+                        std::optional<labels::LabelValues> sample = {});
 
 }  // namespace tessarin

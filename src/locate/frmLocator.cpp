@@ -11,8 +11,8 @@ constexpr int kAllColumnsItem = 0;  // the item datum of "所有栏目"
 
 }  // namespace
 
-frmLocator::frmLocator()
-    : Form(QStringLiteral("frmLocator")),
+frmLocator::frmLocator(ComponentContext& context)
+    : Form(context, QStringLiteral("frmLocator")),
       Label1(QStringLiteral("Label1")),
       cmbOrient(QStringLiteral("cmbOrient")),
       Label2(QStringLiteral("Label2")),
@@ -68,11 +68,6 @@ frmLocator::frmLocator()
     cmdCancel.Click = [this] { Hide(); };
 }
 
-frmLocator& frmLocator::Instance() {
-    static frmLocator instance;
-    return instance;
-}
-
 void frmLocator::InitForm(Form* parent, std::shared_ptr<clsLocator> locator,
                           std::shared_ptr<clsColumnSet> columns) {
     parentForm = parent;
@@ -106,7 +101,7 @@ void frmLocator::Form_Load() {
 void frmLocator::StartClick() {
     const QString value = TrimmedValue();
     if (value.isEmpty()) {
-        Ui::Current().MsgBox(QStringLiteral("请输入查找内容!"), MsgButtons::Ok, kBoxTitle);
+        TheUi().MsgBox(QStringLiteral("请输入查找内容!"), MsgButtons::Ok, kBoxTitle);
         return;
     }
     auto option = std::make_shared<clsLocateOption>();
@@ -124,7 +119,7 @@ void frmLocator::StartClick() {
 void frmLocator::NextClick() {
     if (!searchActive) return;
     if (locator_ && locator_->LocateNext()) return;
-    Ui::Current().Notify(QStringLiteral("已到达搜索的终点"), Caption);
+    TheUi().Notify(QStringLiteral("已到达搜索的终点"), Caption);
     searchActive = false;
     UpdateButtons();
 }

@@ -16,10 +16,7 @@ namespace tessarin {
 // hides it, so its choices and texts are there again the next time.
 class frmLocator : public Form {
 public:
-    frmLocator();
-
-    // The one instance the component keeps for its whole life.
-    static frmLocator& Instance();
+    explicit frmLocator(ComponentContext& context);
 
     // Keeps the three objects and ends any search under way.
     void InitForm(Form* parentForm, std::shared_ptr<clsLocator> Locator,

@@ -53,10 +53,6 @@ public:
                             const std::function<bool()>& cancelled);
 };
 
-// The front end tells the component once how to create a window's print control. Without a
-// factory a window has no print control and its print buttons do nothing.
-using PrintControlFactory = std::function<std::unique_ptr<PrintControl>()>;
-void SetPrintControlFactory(PrintControlFactory factory);
-std::unique_ptr<PrintControl> NewPrintControl();  // none without a factory
+// A window gets its print control from its component's PrintControlFactory (ComponentContext).
 
 }  // namespace tessarin

@@ -4,6 +4,7 @@
 #include "common/Ui.h"
 #include "common/host/LoginSession.h"
 #include "core/Keys.h"
+#include "frame/ModalLife.h"
 #include "ormalind/ServiceRoot.h"
 
 namespace tessarin {
@@ -16,8 +17,9 @@ constexpr int kMaxRuleLength = 128;
 
 }  // namespace
 
-frmRuleItemSetting::frmRuleItemSetting()
-    : FramedWindow(QStringLiteral("frmRuleItemSetting"), true, false), items(sgRuleItems, *this) {
+frmRuleItemSetting::frmRuleItemSetting(ComponentContext& context)
+    : FramedWindow(context, QStringLiteral("frmRuleItemSetting"), true, false),
+      items(sgRuleItems, *this) {
     Caption = QStringLiteral("条形码规则定义");
     Label1.Caption = QStringLiteral("规则编号");
     Label2.Caption = QStringLiteral("规则名称");
@@ -245,7 +247,7 @@ void frmRuleItemSetting::CheckTypeField() {
 void frmRuleItemSetting::CheckLengthField(int& cancel) {
     const int n = VarToLng(txtLength.Text.trimmed());
     if (n < 1 || n > kMaxRuleLength) {
-        Ui::Current().MsgBox(kLengthMessage, MsgButtons::Ok, Caption);
+        TheUi().MsgBox(kLengthMessage, MsgButtons::Ok, Caption);
         cancel = 1;
         return;
     }
@@ -330,7 +332,7 @@ void frmRuleItemSetting::CancelEdit() {
 }
 
 void frmRuleItemSetting::ShowError(const QString& description) {
-    Ui::Current().MsgBox(description, MsgButtons::Ok, kBoxTitle);
+    TheUi().MsgBox(description, MsgButtons::Ok, kBoxTitle);
 }
 
 // ---- keys ----
@@ -363,16 +365,10 @@ void frmRuleItemSetting::FocusNextField() {
     }
 }
 
-void ShowRuleReadOnly(LoginSession& login, std::shared_ptr<ormalind::BarCodeRule> rule) {
-    frmRuleItemSetting viewer;
-    try {
-        viewer.InitForm(login, EditMode::View, std::move(rule));
-        viewer.ShowModal();
-    } catch (...) {
-        viewer.ExitForm();
-        throw;
-    }
-    viewer.ExitForm();
+void ShowRuleReadOnly(ComponentContext& context, LoginSession& login,
+                      std::shared_ptr<ormalind::BarCodeRule> rule) {
+    frmRuleItemSetting viewer(context);
+    ShowModalThenExit(viewer, [&] { viewer.InitForm(login, EditMode::View, std::move(rule)); });
 }
 
 }  // namespace tessarin

@@ -23,7 +23,7 @@ enum class RuleEditorButton { Add, AddItem, DeleteItem, Save, Cancel };
 // after the modal show has returned; resultRule stays readable afterwards.
 class frmRuleItemSetting : public FramedWindow<RuleEditorButton>, private rules::RuleItemEditor {
 public:
-    frmRuleItemSetting();
+    explicit frmRuleItemSetting(ComponentContext& context);
     ~frmRuleItemSetting() override;
 
     // New: no rule; Modify and View: the rule is required ("参数rule 不能为空").
@@ -100,6 +100,7 @@ private:
 
 // Shows the rule modally and read-only, as the other windows' 规则 button does; the window's
 // ExitForm runs whatever happens.
-void ShowRuleReadOnly(LoginSession& login, std::shared_ptr<ormalind::BarCodeRule> rule);
+void ShowRuleReadOnly(ComponentContext& context, LoginSession& login,
+                      std::shared_ptr<ormalind::BarCodeRule> rule);
 
 }  // namespace tessarin

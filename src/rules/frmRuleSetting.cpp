@@ -5,6 +5,7 @@
 #include "common/host/LoginSession.h"
 #include "core/Keys.h"
 #include "frame/ColumnSpec.h"
+#include "frame/ModalLife.h"
 #include "ormalind/ServiceRoot.h"
 #include "rules/frmRuleItemSetting.h"
 
@@ -14,7 +15,8 @@ namespace {
 const QString kEditRight = QStringLiteral("ST050102");
 }
 
-frmRuleSetting::frmRuleSetting() : FramedWindow(QStringLiteral("frmRuleSetting"), false) {
+frmRuleSetting::frmRuleSetting(ComponentContext& context)
+    : FramedWindow(context, QStringLiteral("frmRuleSetting"), false) {
     Caption = QStringLiteral("条形码规则");
     Label1.Caption = QStringLiteral("条 形 码 规 则");
     SetToolbar({
@@ -173,15 +175,8 @@ QString frmRuleSetting::CurrentRuleId() const {
 }
 
 void frmRuleSetting::RunEditor(EditMode op, std::shared_ptr<ormalind::BarCodeRule> rule) {
-    frmRuleItemSetting editor;
-    try {
-        editor.InitForm(*login, op, std::move(rule));
-        editor.ShowModal();
-    } catch (...) {
-        editor.ExitForm();
-        throw;
-    }
-    editor.ExitForm();
+    frmRuleItemSetting editor(Context());
+    ShowModalThenExit(editor, [&] { editor.InitForm(*login, op, std::move(rule)); });
 }
 
 void frmRuleSetting::DoAdd() {
@@ -197,9 +192,9 @@ void frmRuleSetting::DoModify() {
     if (!rule) return;
     Assert(canEdit, QStringLiteral("您没有修改条码规则的权限."));
     if (Rules().IsRuleUsed(rule->ruleId)) {
-        Ui::Current().MsgBox(QStringLiteral("规则\"") + rule->ruleName +
-                                 QStringLiteral("\"已被条码使用，不能修改规则项信息。"),
-                             MsgButtons::Ok, Caption);
+        TheUi().MsgBox(QStringLiteral("规则\"") + rule->ruleName +
+                           QStringLiteral("\"已被条码使用，不能修改规则项信息。"),
+                       MsgButtons::Ok, Caption);
         return;
     }
     RunEditor(EditMode::Modify, rule);
@@ -220,7 +215,7 @@ void frmRuleSetting::DoDelete() {
     const QString id = CurrentRuleId();
     Assert(canEdit, QStringLiteral("您没有删除条码规则的权限."));
     const QString question = QStringLiteral("确实要删除规则'") + id + QStringLiteral("'?");
-    if (Ui::Current().MsgBox(question, MsgButtons::YesNo, Caption) != MsgAnswer::Yes) return;
+    if (TheUi().MsgBox(question, MsgButtons::YesNo, Caption) != MsgAnswer::Yes) return;
     Rules().DeleteRule(id);
     RemoveRuleFromList(id);
     sgRules.RemoveItem(row);

@@ -30,7 +30,7 @@ public:
     static constexpr int kColRemark = 6;
     static constexpr int kColumnCount = 7;
 
-    frmRuleSetting();
+    explicit frmRuleSetting(ComponentContext& context);
     ~frmRuleSetting() override;
 
     // Keeps the login, opens the server library, lists the rules and asks the edit right.

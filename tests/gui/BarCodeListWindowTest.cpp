@@ -20,7 +20,7 @@ namespace {
 class BarCodeListWindowTest : public ::testing::Test {
 protected:
     gui::QtUi ui;
-    ScopedUi scope{ui};
+    GuiComponent component{ui};
     DemoSession session;
 };
 
@@ -74,7 +74,7 @@ TEST_F(BarCodeListWindowTest, FiltersTheDemoListThroughTheDialogAndPrintsIt) {
         ExportThroughOutputButton(&list, workbook);
         QTest::keyClick(grid, Qt::Key_F4, Qt::ControlModifier);
     });
-    clsTessarin().ShowBarCodeManageWindow(session.Login());
+    component.ShowBarCodeManageWindow(session.Login());
 
     ASSERT_GT(before.size(), after.size());
     ASSERT_FALSE(after.isEmpty());

@@ -34,8 +34,8 @@ QWidget* TypeStockCode(gui::FormView& view, const QString& stockCode) {
     return batch;
 }
 
-void ShowEntryWindow(DemoSession& session) {
-    frmInventoryBarCode window;
+void ShowEntryWindow(clsTessarin& component, DemoSession& session) {
+    frmInventoryBarCode window(component.Context());
     window.InitForm(session.Login(), EditMode::New);
     window.ShowModal();
     window.ExitForm();
@@ -57,7 +57,7 @@ protected:
     }
 
     gui::QtUi ui;
-    ScopedUi scope{ui};
+    GuiComponent component{ui};
     DemoSession session;
     QString stockCode;
 };
@@ -95,7 +95,7 @@ TEST_F(BulkGenerationGui, TheCountIsTypedAndACancelKeepsWhatWasStoredAndSaysHowM
         AnswerBox(QStringLiteral("否"));  // the barcode shown is not saved
         QTest::keyClick(&view, Qt::Key_F4, Qt::ControlModifier);
     });
-    ShowEntryWindow(session);
+    ShowEntryWindow(component, session);
     EXPECT_TRUE(cancelled);
     const int stored = Stored();
     EXPECT_GT(stored, 0);
@@ -110,7 +110,7 @@ TEST_F(BulkGenerationGui, TheCountIsTypedAndACancelKeepsWhatWasStoredAndSaysHowM
 // blank: the window says which value is missing, as its save does, and asks no count.
 TEST(BulkGenerationBlankValue, ABlankProductionDateIsRefusedBeforeTheCountAndNothingIsStored) {
     gui::QtUi ui;
-    ScopedUi scope{ui};
+    GuiComponent component{ui};
     DemoSession session;
     const QString stockCode = AssignOwnRuleToFreeItem(
         session, {QStringLiteral("GUIB2"),
@@ -132,7 +132,7 @@ TEST(BulkGenerationBlankValue, ABlankProductionDateIsRefusedBeforeTheCountAndNot
         AnswerBox(QStringLiteral("否"));  // the barcode shown is not saved
         QTest::keyClick(&view, Qt::Key_F4, Qt::ControlModifier);
     });
-    ShowEntryWindow(session);
+    ShowEntryWindow(component, session);
     EXPECT_FALSE(countAsked);
     EXPECT_EQ(refusal, QStringLiteral("生产日期不能为空"));
     auto rs = session.Connection().Query(

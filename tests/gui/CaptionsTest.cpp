@@ -44,7 +44,7 @@ QStringList CutCaptions(gui::FormView& view) {
 class Captions : public ::testing::Test {
 protected:
     gui::QtUi ui;
-    ScopedUi scope{ui};
+    GuiComponent component{ui};
     DemoSession session;
 };
 
@@ -60,7 +60,7 @@ TEST_F(Captions, TheAssignmentWindowAndItsFilterHoldTheirCaptions) {
         QTest::keyClick(view.GridOf(QStringLiteral("sgAssigns")), Qt::Key_F3);
         QTest::keyClick(view.GridOf(QStringLiteral("sgAssigns")), Qt::Key_F4, Qt::ControlModifier);
     });
-    clsTessarin().ShowRuleAssignWindow(session.Login());
+    component.ShowRuleAssignWindow(session.Login());
     EXPECT_EQ(window, QStringList());
     EXPECT_EQ(filter, QStringList());
 }
@@ -78,7 +78,7 @@ TEST_F(Captions, TheRuleListAndTheRuleEditorHoldTheirCaptions) {
         QTest::keyClick(view.GridOf(QStringLiteral("sgRules")), Qt::Key_F5);
         QTest::keyClick(view.GridOf(QStringLiteral("sgRules")), Qt::Key_F4, Qt::ControlModifier);
     });
-    clsTessarin().ShowRuleWindow(session.Login());
+    component.ShowRuleWindow(session.Login());
     EXPECT_EQ(list, QStringList());
     EXPECT_EQ(editor, QStringList());
 }

@@ -80,7 +80,7 @@ protected:
     }
 
     gui::QtUi ui;
-    ScopedUi scope{ui};
+    GuiComponent component{ui};
     DemoSession session;
     QString stockCode;
 };
@@ -127,7 +127,7 @@ TEST_F(EntryWindowGui, GeneratesABarcodeWithKeysAndTheMouse) {
         pdf = gui::QtPrintControl::LastOutputFile();
         QTest::keyClick(grid, Qt::Key_F4, Qt::ControlModifier);
     });
-    frmInventoryBarCode window;
+    frmInventoryBarCode window(component.Context());
     window.InitForm(session.Login(), EditMode::New);
     window.ShowModal();
     window.ExitForm();
@@ -244,7 +244,7 @@ TEST_F(EntryWindowGui, CancellingEmptiesTheLineThatShowsTheBarcode) {
         after = line->text();
         QTest::keyClick(&view, Qt::Key_F4, Qt::ControlModifier);
     });
-    frmInventoryBarCode window;
+    frmInventoryBarCode window(component.Context());
     window.InitForm(session.Login(), EditMode::New);
     window.ShowModal();
     window.ExitForm();
@@ -270,7 +270,7 @@ class EntryWindowStockCode : public EntryWindowGui,
 TEST_P(EntryWindowStockCode, AWrongCodeIsRefusedOnceAndNeverTrapsTheUser) {
     constexpr int kMostBoxes = 4;  // beyond these the user is trapped: the test lets go
     const QString refusal = QStringLiteral("存货'888888'不存在或者没有权限.");
-    frmInventoryBarCode window;
+    frmInventoryBarCode window(component.Context());
     BoxWatch boxes([&](QWidget* box) {
         if (boxes.Texts().size() < kMostBoxes) {
             // As the user answers: 确定 with Enter, the closing question with a click on 否.
@@ -344,7 +344,7 @@ protected:
         return rs->Value(0).toInt();
     }
     gui::QtUi ui;
-    ScopedUi scope{ui};
+    GuiComponent component{ui};
     DemoSession session{GetParam()};
     QString stockCode;
 };
@@ -382,7 +382,7 @@ TEST_P(EntryWindowSaveGui, BlankValuesAreRefusedByNameAndEnterOnTheQuestionStore
         closed = WaitUntil([&] { return !view.isVisible(); });
         if (!closed) view.Model().Unload();
     });
-    frmInventoryBarCode window;
+    frmInventoryBarCode window(component.Context());
     window.InitForm(session.Login(), EditMode::New);
     window.ShowModal();
     window.ExitForm();

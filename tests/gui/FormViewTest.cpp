@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "common/ComponentContext.h"
 #include "common/Form.h"
 #include "controls/PlainControls.h"
 #include "core/Keys.h"
@@ -31,7 +32,7 @@ using namespace controls;
 // text box as wide as the form.
 class TestForm : public Form {
 public:
-    TestForm() : Form(QStringLiteral("frmTest")) {
+    explicit TestForm(ComponentContext& context) : Form(context, QStringLiteral("frmTest")) {
         Caption = QStringLiteral("测试窗口");
         Width = 6120;
         Height = 3525;
@@ -82,7 +83,9 @@ protected:
         view->activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(view.get()));
     }
-    TestForm form;
+    gui::QtUi ui;
+    ComponentContext context{ui};
+    TestForm form{context};
     std::unique_ptr<gui::FormView> view;
 };
 

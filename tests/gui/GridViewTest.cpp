@@ -8,11 +8,13 @@
 #include <QTest>
 #include <QToolButton>
 
+#include "common/ComponentContext.h"
 #include "common/Form.h"
 #include "controls/Grid.h"
 #include "core/Keys.h"
 #include "gui/FormView.h"
 #include "gui/GridView.h"
+#include "gui/QtUi.h"
 #include "support/gui/GuiTestSupport.h"
 
 namespace tessarin::test {
@@ -23,7 +25,7 @@ using namespace controls;
 // A form holding only its grid: keys reach a grid through its form.
 class GridForm : public Form {
 public:
-    GridForm() : Form(QStringLiteral("frmGrid")) {
+    explicit GridForm(ComponentContext& context) : Form(context, QStringLiteral("frmGrid")) {
         Width = 6000 + 120;  // the grid fills the inner area
         Height = 3000 + 525;
         Register(grid);
@@ -67,7 +69,9 @@ protected:
         return shown;
     }
 
-    GridForm form;
+    gui::QtUi ui;
+    ComponentContext context{ui};
+    GridForm form{context};
     Grid& grid = form.grid;
     std::unique_ptr<gui::FormView> window;
     gui::GridView* view = nullptr;

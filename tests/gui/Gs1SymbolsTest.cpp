@@ -80,14 +80,14 @@ protected:
     }
 
     gui::QtUi ui;
-    ScopedUi scope{ui};
+    GuiComponent component{ui};
     DemoSession session{40};
 };
 
 TEST_F(Gs1SymbolsTest, PrintedListAndLabelsOfGs1RulesScanBackThroughTheScanParser) {
     const QString labels = session.OutputFolder() + QStringLiteral("/gs1-labels.pdf");
-    auto [shown, printed] =
-        PrintListPreviewAndLabels(session, QStringLiteral("PrintPreviewDialog-gs1"), labels);
+    auto [shown, printed] = PrintListPreviewAndLabels(
+        component, session, QStringLiteral("PrintPreviewDialog-gs1"), labels);
 
     ASSERT_EQ(shown.size(), 24);
     shown.sort();

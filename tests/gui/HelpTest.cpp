@@ -40,7 +40,7 @@ protected:
     }
 
     gui::QtUi ui;
-    ScopedUi scope{ui};
+    GuiComponent component{ui};
     DemoSession session;
 };
 
@@ -61,7 +61,7 @@ TEST_F(Help, F1InEachWindowOpensItsOwnPage) {
         QTest::keyClick(rules, Qt::Key_F5);
         QTest::keyClick(rules, Qt::Key_F4, Qt::ControlModifier);
     });
-    clsTessarin().ShowRuleWindow(session.Login());
+    component.ShowRuleWindow(session.Login());
     WhenFormShown(QStringLiteral("frmRuleAssign"), [&](gui::FormView& view) {
         gui::GridView* grid = view.GridOf(QStringLiteral("sgAssigns"));
         pressF1(view, grid);
@@ -72,7 +72,7 @@ TEST_F(Help, F1InEachWindowOpensItsOwnPage) {
         QTest::keyClick(grid, Qt::Key_F3);
         QTest::keyClick(grid, Qt::Key_F4, Qt::ControlModifier);
     });
-    clsTessarin().ShowRuleAssignWindow(session.Login());
+    component.ShowRuleAssignWindow(session.Login());
 
     const std::map<QString, QString> captions = {
         {QStringLiteral("frmRuleSetting"), QStringLiteral("条形码规则")},
@@ -114,7 +114,7 @@ TEST_F(Help, TheHelpButtonOpensThePageAndTheBrowserTakesClicksBesideTheModalWind
         page = ShownPage();
         QTest::keyClick(list.GridOf(QStringLiteral("sgRules")), Qt::Key_F4, Qt::ControlModifier);
     });
-    clsTessarin().ShowRuleWindow(session.Login());
+    component.ShowRuleWindow(session.Login());
     EXPECT_EQ(contents, QStringLiteral("index.html"));
     EXPECT_EQ(page.first, QStringLiteral("frmRuleSetting.html"));
     EXPECT_TRUE(page.second.contains(QStringLiteral("按钮与按键")));

@@ -32,7 +32,7 @@ constexpr int kWindow = 8;
 class HistoryWindowTest : public ::testing::TestWithParam<TestBackend> {
 protected:
     gui::QtUi ui;
-    ScopedUi scope{ui};
+    GuiComponent component{ui};
     DemoSession session{GetParam()};
 };
 TESSARIN_INSTANTIATE_BACKENDS(HistoryWindowTest);
@@ -76,7 +76,7 @@ TEST_P(HistoryWindowTest, TheListShowsTheSelectedBarcodesEventsNewestFirstAndPri
         QTest::keyClick(grid, Qt::Key_H, Qt::ControlModifier);
         QTest::keyClick(grid, Qt::Key_F4, Qt::ControlModifier);
     });
-    clsTessarin().ShowBarCodeManageWindow(session.Login());
+    component.ShowBarCodeManageWindow(session.Login());
     ASSERT_FALSE(barCode.isEmpty());
     EXPECT_EQ(rows, 2);
     EXPECT_EQ(newest, (QStringList{done, barCode, user, QStringLiteral("条码列表")}));
@@ -120,7 +120,7 @@ TEST_P(HistoryWindowTest, TheHostsWindowFiltersAllEventsAndExportsThem) {
         refusal << text << QString::number(events->model()->rowCount());
         QTest::keyClick(events, Qt::Key_F4, Qt::ControlModifier);
     });
-    clsTessarin().ShowBarCodeHistoryWindow(session.Login());
+    component.ShowBarCodeHistoryWindow(session.Login());
     EXPECT_EQ(all, DemoSession::kBarcodes);
     EXPECT_EQ(shown, QStringList{QStringLiteral("批量生成 ") + barCode});
     EXPECT_EQ(refusal, (QStringList{QStringLiteral("日期'2024-13-01'不是 yyyy-mm-dd 格式的日期"),
@@ -135,7 +135,7 @@ TEST_P(HistoryWindowTest, TheHostsWindowFiltersAllEventsAndExportsThem) {
 TEST_P(HistoryWindowTest, LabelsWrittenFromTheListAreRecordedForEachBarcode) {
     QDir().mkpath(session.OutputFolder());
     const ListOutputs outputs =
-        PrintListPreviewAndLabels(session, QStringLiteral("PrintPreviewDialog-history"),
+        PrintListPreviewAndLabels(component, session, QStringLiteral("PrintPreviewDialog-history"),
                                   session.OutputFolder() + QStringLiteral("/标签.pdf"));
     ASSERT_EQ(outputs.shown.size(), DemoSession::kBarcodes);
     auto rs = session.Connection().Query(
@@ -150,7 +150,7 @@ TEST_P(HistoryWindowTest, LabelsWrittenFromTheListAreRecordedForEachBarcode) {
 // host's window writes, and that of one long GS1 barcode's history.
 TEST(HistoryWindowCount, TheCountShowsWholeBesideTheTitle) {
     gui::QtUi ui;
-    ScopedUi scope{ui};
+    GuiComponent component{ui};
     DemoSession session;
     const QString longest = QStringLiteral("最近的%1个事件（还有更早的，请缩小查询范围）")
                                 .arg(frmBarCodeHistory::kMostEvents);
@@ -176,7 +176,7 @@ TEST(HistoryWindowCount, TheCountShowsWholeBesideTheTitle) {
             shown.besideTitle = !titleRect.intersects(countRect);
             QTest::keyClick(&history, Qt::Key_F4, Qt::ControlModifier);
         });
-        frmBarCodeHistory window;
+        frmBarCodeHistory window(component.Context());
         window.InitForm(session.Login(), forBarCode);
         window.ShowModal();
         return shown;

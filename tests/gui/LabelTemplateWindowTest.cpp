@@ -33,7 +33,7 @@ constexpr int kSymbolCol = 2;         // the field grid's 符号
 class LabelTemplateWindowTest : public ::testing::TestWithParam<TestBackend> {
 protected:
     gui::QtUi ui;
-    ScopedUi scope{ui};
+    GuiComponent component{ui};
     DemoSession session{GetParam()};
 };
 TESSARIN_INSTANTIATE_BACKENDS(LabelTemplateWindowTest);
@@ -122,7 +122,7 @@ TEST_P(LabelTemplateWindowTest, ACopyChangedFieldByFieldIsPreviewedAsItChangesAn
         QTest::keyClick(width, Qt::Key_F6);  // 保存
         QTest::keyClick(fields, Qt::Key_F4, Qt::ControlModifier);
     });
-    clsTessarin().ShowLabelTemplateWindow(session.Login());
+    component.ShowLabelTemplateWindow(session.Login());
 
     EXPECT_EQ(before.text, firstBarCode.trimmed());
     EXPECT_NE(before.format, QStringLiteral("QRCode"));
@@ -184,7 +184,7 @@ TEST_P(LabelTemplateWindowTest, ABuiltInStaysAsItIsAWrongNumberIsToldAndASavedOn
         QTest::mouseClick(VisibleButton(&view, "tlbDelete"), Qt::LeftButton);
         QTest::keyClick(templates, Qt::Key_F4, Qt::ControlModifier);
     });
-    clsTessarin().ShowLabelTemplateWindow(session.Login());
+    component.ShowLabelTemplateWindow(session.Login());
 
     EXPECT_TRUE(builtInBoxLocked);
     EXPECT_EQ(problem, QStringLiteral("“宽（毫米）”应为0到1000之间的数，不是'4x'"));

@@ -30,7 +30,7 @@ constexpr int kMadeDateCol = 9;
 class ListColumnsTest : public ::testing::Test {
 protected:
     gui::QtUi ui;
-    ScopedUi scope{ui};
+    GuiComponent component{ui};
     DemoSession session;
 };
 
@@ -113,13 +113,13 @@ TEST_F(ListColumnsTest, ColumnsShowTheirTextsAndKeepTheWidthsTheUserGives) {
         dragged = grid->Model().ColWidth(kNameCol);
         PressOnScreen({QStringLiteral("ctrl+F4")});
     });
-    clsTessarin().ShowBarCodeManageWindow(session.Login());
+    component.ShowBarCodeManageWindow(session.Login());
     // The next opening shows the width the user gave last.
     WhenFormShown(QStringLiteral("frmInventoryBarCodeList"), [&](gui::FormView& list) {
         keptDragged = list.GridOf(QStringLiteral("sgBarCodes"))->Model().ColWidth(kNameCol);
         PressOnScreen({QStringLiteral("ctrl+F4")});
     });
-    clsTessarin().ShowBarCodeManageWindow(session.Login());
+    component.ShowBarCodeManageWindow(session.Login());
 
     EXPECT_TRUE(barCodesWhole);
     EXPECT_TRUE(datesWhole);
@@ -144,7 +144,7 @@ TEST_F(ListColumnsTest, TheRowNumbersCaptionShowsFromTheStart) {
             }
         PressOnScreen({QStringLiteral("ctrl+F4")});
     });
-    clsTessarin().ShowBarCodeManageWindow(session.Login());
+    component.ShowBarCodeManageWindow(session.Login());
     EXPECT_EQ(caption, QStringLiteral("序号"));
     EXPECT_GT(width, 20);
 }
@@ -198,7 +198,7 @@ TEST_F(ListColumnsTest, CaptionsAreAsLargeAsCellsAndTheMarkIsCentred) {
         shownWidth = header->viewport()->width();
         PressOnScreen({QStringLiteral("ctrl+F4")});
     });
-    clsTessarin().ShowBarCodeRefWindow(session.Login(), QString());
+    component.ShowBarCodeRefWindow(session.Login(), QString());
     EXPECT_GT(cellPoints, 0);
     EXPECT_GE(captionPoints, cellPoints);
     EXPECT_EQ(mark, QStringLiteral("√"));

@@ -42,7 +42,7 @@ QStringList ListRows(db::Connection& connection) {
 class ListExportImport : public ::testing::TestWithParam<TestBackend> {
 protected:
     gui::QtUi ui;
-    ScopedUi scope{ui};
+    GuiComponent component{ui};
     DemoSession session;
 };
 TESSARIN_INSTANTIATE_BACKENDS(ListExportImport);
@@ -54,7 +54,7 @@ TEST_P(ListExportImport, TheExportedListImportsIntoAFreshAccountAsTheSameRows) {
         ExportThroughOutputButton(&list, workbook);
         QTest::keyClick(&list, Qt::Key_F4, Qt::ControlModifier);
     });
-    clsTessarin().ShowBarCodeManageWindow(session.Login());
+    component.ShowBarCodeManageWindow(session.Login());
     ASSERT_TRUE(QFileInfo(workbook).isFile()) << "the list was not exported";
     const QStringList exported = ListRows(session.Connection());
     ASSERT_EQ(exported.size(), DemoSession::kBarcodes);

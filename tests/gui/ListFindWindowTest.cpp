@@ -25,9 +25,9 @@ constexpr int kStockCodeCol = 2;  // in the list's grid
 
 class ListFindWindowTest : public ::testing::Test {
 protected:
-    ~ListFindWindowTest() override { frmLocator::Instance().Unload(); }
+    ~ListFindWindowTest() override { component.Context().TheDialog<frmLocator>().Unload(); }
     gui::QtUi ui;
-    ScopedUi scope{ui};
+    GuiComponent component{ui};
     DemoSession session;
 };
 
@@ -93,7 +93,7 @@ TEST_F(ListFindWindowTest, CtrlF3FindsACellFarDownAndEnterOnNextStepsOn) {
         QTest::keyClick(grid, Qt::Key_F3, Qt::ControlModifier);
         QTest::keyClick(grid, Qt::Key_F4, Qt::ControlModifier);
     });
-    clsTessarin().ShowBarCodeManageWindow(session.Login());
+    component.ShowBarCodeManageWindow(session.Login());
 }
 
 TEST_F(ListFindWindowTest, ColumnsHiddenAndShownAgainThroughTheChooser) {
@@ -127,7 +127,7 @@ TEST_F(ListFindWindowTest, ColumnsHiddenAndShownAgainThroughTheChooser) {
         widthAgain = grid->isColumnHidden(name) ? 0 : grid->columnWidth(name);
         QTest::keyClick(grid, Qt::Key_F4, Qt::ControlModifier);
     });
-    clsTessarin().ShowBarCodeManageWindow(session.Login());
+    component.ShowBarCodeManageWindow(session.Login());
     EXPECT_GT(widthBefore, 0);
     EXPECT_EQ(widthHidden, 0);
     EXPECT_EQ(widthAgain, widthBefore);
@@ -156,7 +156,7 @@ TEST_F(ListFindWindowTest, OpensInTheTextToFindWithItsTextSelected) {
         typeInto(second, &selectedAgain);
         PressOnScreen({QStringLiteral("ctrl+F4")});
     });
-    clsTessarin().ShowBarCodeManageWindow(session.Login());
+    component.ShowBarCodeManageWindow(session.Login());
     EXPECT_EQ(first, QStringLiteral("0100"));
     EXPECT_EQ(selectedAgain, QStringLiteral("0100"));
     EXPECT_EQ(second, QStringLiteral("0100"));

@@ -20,7 +20,7 @@ constexpr int kBarCodeCol = 1;
 class ListKeysTest : public ::testing::Test {
 protected:
     gui::QtUi ui;
-    ScopedUi scope{ui};
+    GuiComponent component{ui};
     DemoSession session;
 };
 
@@ -42,7 +42,7 @@ TEST_F(ListKeysTest, EnterOnTheDeleteQuestionDeletesNothing) {
         rowsAfter = grid->Model().Rows();
         PressOnScreen({QStringLiteral("ctrl+F4")});
     });
-    clsTessarin().ShowBarCodeManageWindow(session.Login());
+    component.ShowBarCodeManageWindow(session.Login());
     EXPECT_EQ(boxes.Texts(), QStringList{"确实要删除条形码'" + barCode.trimmed() + "'?"});
     EXPECT_EQ(rowsAfter, rowsBefore);
     auto rs = session.Connection().Query(
@@ -68,7 +68,7 @@ TEST_F(ListKeysTest, CtrlEndGoesToTheLastRowAndCtrlHomeToTheFirst) {
         first = grid->Model().Row();
         PressOnScreen({QStringLiteral("ctrl+F4")});
     });
-    clsTessarin().ShowBarCodeManageWindow(session.Login());
+    component.ShowBarCodeManageWindow(session.Login());
     EXPECT_EQ(last, rows - 1);
     EXPECT_TRUE(lastShown);
     EXPECT_EQ(first, 1);

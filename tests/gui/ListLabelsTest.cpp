@@ -37,7 +37,7 @@ namespace {
 class ListLabelsTest : public ::testing::TestWithParam<TestBackend> {
 protected:
     gui::QtUi ui;
-    ScopedUi scope{ui};
+    GuiComponent component{ui};
     DemoSession session{GetParam()};
     QTemporaryDir folder;
 
@@ -139,7 +139,7 @@ TEST_P(ListLabelsTest, TheMarkedRowsPrintAsZplThatScansBackAndEachEntersItsHisto
         ChooseOutputMenu(list, QStringLiteral("mnuLabels"));
         QTest::keyClick(grid, Qt::Key_F4, Qt::ControlModifier);
     });
-    clsTessarin().ShowBarCodeRefWindow(session.Login(), QString());
+    component.ShowBarCodeRefWindow(session.Login(), QString());
 
     ASSERT_EQ(marked.size(), 3);
     EXPECT_EQ(notice,
@@ -192,7 +192,7 @@ TEST_P(ListLabelsTest, EveryListedRowPrintsAsAPdfSheetAndTheTemplatesShowTheCurr
         ChooseOutputMenu(list, QStringLiteral("mnuLabelTemplates"));
         QTest::keyClick(grid, Qt::Key_F4, Qt::ControlModifier);
     });
-    clsTessarin().ShowBarCodeManageWindow(session.Login());
+    component.ShowBarCodeManageWindow(session.Login());
 
     ASSERT_EQ(listed.size(), DemoSession::kBarcodes);
     EXPECT_EQ(notice, QStringLiteral("已输出%1个标签到文件“%2”。")

@@ -29,7 +29,7 @@ namespace {
 class ListPrintTest : public ::testing::Test {
 protected:
     gui::QtUi ui;
-    ScopedUi scope{ui};
+    GuiComponent component{ui};
     DemoSession session;
 };
 
@@ -89,7 +89,7 @@ TEST_F(ListPrintTest, TheListPreviewsAcrossAndKeepsThePaperAndOrientationChosen)
         QTest::mouseClick(VisibleButton(&list, "tlbPreview"), Qt::LeftButton);
         QTest::keyClick(list.GridOf(QStringLiteral("sgBarCodes")), Qt::Key_F4, Qt::ControlModifier);
     });
-    clsTessarin().ShowBarCodeManageWindow(session.Login());
+    component.ShowBarCodeManageWindow(session.Login());
     qInstallMessageHandler(previous);
 
     EXPECT_EQ(first, QPageLayout::Landscape);
@@ -125,7 +125,7 @@ TEST_F(ListPrintTest, TheListPrintsAcrossWithWholeCellsAndContinuesItsColumns) {
         pdf = gui::QtPrintControl::LastOutputFile();
         QTest::keyClick(grid, Qt::Key_F4, Qt::ControlModifier);
     });
-    clsTessarin().ShowBarCodeManageWindow(session.Login());
+    component.ShowBarCodeManageWindow(session.Login());
     ASSERT_FALSE(pdf.isEmpty());
     KeepBeside(pdf, QStringLiteral("frmInventoryBarCodeList-across.pdf"));
 
@@ -162,7 +162,7 @@ TEST_F(ListPrintTest, TheListExportsDatesAsDatesInColumnsAsWideAsTheirTexts) {
         ExportThroughOutputButton(&list, workbook);
         QTest::keyClick(&list, Qt::Key_F4, Qt::ControlModifier);
     });
-    clsTessarin().ShowBarCodeManageWindow(session.Login());
+    component.ShowBarCodeManageWindow(session.Login());
     KeepBeside(workbook, QStringLiteral("frmInventoryBarCodeList.xlsx"));
 
     const QStringList rows = WorkbookCells(workbook);

@@ -27,7 +27,7 @@ constexpr int kBarcodes = 72;
 class ListSymbolsTest : public ::testing::Test {
 protected:
     gui::QtUi ui;
-    ScopedUi scope{ui};
+    GuiComponent component{ui};
     DemoSession session{kBarcodes};
 };
 
@@ -51,8 +51,8 @@ TEST_F(ListSymbolsTest, ThePrintedListAndItsLabelSheetScanBackAsTheListsBarcodes
     ASSERT_EQ(StoredSymbologies(session.Connection()),
               (QStringList{"Code 128", "EAN-13", "自定义条码"}));
     const QString labels = session.OutputFolder() + QStringLiteral("/labels.pdf");
-    const auto [shown, printed] =
-        PrintListPreviewAndLabels(session, QStringLiteral("PrintPreviewDialog-symbols"), labels);
+    const auto [shown, printed] = PrintListPreviewAndLabels(
+        component, session, QStringLiteral("PrintPreviewDialog-symbols"), labels);
 
     ASSERT_GT(shown.size(), 50);
     KeepBeside(printed, QStringLiteral("frmInventoryBarCodeList-symbols.pdf"));

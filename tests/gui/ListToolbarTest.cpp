@@ -20,7 +20,7 @@ enum class ListMode { Manage, Pick };
 class ListToolbarTest : public ::testing::TestWithParam<ListMode> {
 protected:
     gui::QtUi ui;
-    ScopedUi scope{ui};
+    GuiComponent component{ui};
     DemoSession session;
 };
 
@@ -47,9 +47,9 @@ TEST_P(ListToolbarTest, EveryButtonShowsAtTheSizeTheWindowOpensWith) {
         PressOnScreen({QStringLiteral("ctrl+F4")});
     });
     if (GetParam() == ListMode::Pick)
-        clsTessarin().ShowBarCodeRefWindow(session.Login(), QString());
+        component.ShowBarCodeRefWindow(session.Login(), QString());
     else
-        clsTessarin().ShowBarCodeManageWindow(session.Login());
+        component.ShowBarCodeManageWindow(session.Login());
     EXPECT_GE(buttons, 18);
     EXPECT_TRUE(hidden.isEmpty()) << hidden.join(u' ').toStdString();
     EXPECT_TRUE(returnShown);

@@ -50,7 +50,7 @@ QString CountText(int rows) {
 TEST(LongListWindow, ShowsItsFirstRowsWhileCountingThenReachesAndDeletesTheLastRow) {
     constexpr int kBarCodeCol = 1;
     gui::QtUi ui;
-    ScopedUi scope{ui};
+    GuiComponent component{ui};
     DemoSession session;
     AddBarcodes(session.Connection());
     const int total = StoredCount(session.Connection());
@@ -85,7 +85,7 @@ TEST(LongListWindow, ShowsItsFirstRowsWhileCountingThenReachesAndDeletesTheLastR
         afterRefresh = grid->Model().TextMatrix(grid->Model().Row(), kBarCodeCol);
         QTest::keyClick(grid, Qt::Key_F4, Qt::ControlModifier);
     });
-    clsTessarin().ShowBarCodeManageWindow(session.Login());
+    component.ShowBarCodeManageWindow(session.Login());
 
     // The first rows came before the count was done, the window saying it still counts.
     ASSERT_GT(rowsAtFirst, 0);
@@ -108,7 +108,7 @@ TEST(LongListWindow, ShowsItsFirstRowsWhileCountingThenReachesAndDeletesTheLastR
 // the dialog with what it has read.
 TEST(LongListWindow, TheProgressOfWorkThatNeverReturnsToTheEventLoopAppears) {
     gui::QtUi ui;
-    ScopedUi scope{ui};
+    GuiComponent component{ui};
     QWidget window;
     window.resize(400, 300);
     window.show();

@@ -38,7 +38,7 @@ void PrintTo(const Opened& o, std::ostream* os) {
 class OwnedWindowsTest : public ::testing::TestWithParam<Opened> {
 protected:
     gui::QtUi ui;
-    ScopedUi scope{ui};
+    GuiComponent component{ui};
     DemoSession session;
 };
 
@@ -106,9 +106,9 @@ TEST_P(OwnedWindowsTest, StaysWhereItIsWhileTheUserTypes) {
         QTest::keyClick(&list, Qt::Key_F4, Qt::ControlModifier);
     });
     if (QString::fromLatin1(o.list) == QStringLiteral("frmRuleSetting"))
-        clsTessarin().ShowRuleWindow(session.Login());
+        component.ShowRuleWindow(session.Login());
     else
-        clsTessarin().ShowBarCodeManageWindow(session.Login());
+        component.ShowBarCodeManageWindow(session.Login());
     EXPECT_EQ(typed, opened);
 }
 

@@ -55,8 +55,6 @@ protected:
     // Exports the grid without a title to a workbook of the name, kept for a person to look at.
     QString ExportGrid(const QString& name) {
         printer.BindControls(nullptr, &grid, &control, nullptr);
-        ScriptedUi ui;
-        ScopedUi scope(ui);
         const QString xlsx = dir.filePath(name);
         ui.AnswerFile(xlsx);
         printer.ExportToFile();
@@ -67,7 +65,8 @@ protected:
     QTemporaryDir dir;
     controls::Label title{QStringLiteral("Label1")};
     controls::Grid grid{QStringLiteral("sgTest")};
-    gui::QtPrintControl control;
+    ScriptedUi ui;
+    gui::QtPrintControl control{ui};
     clsPrintItf printer;
 };
 
@@ -111,8 +110,6 @@ TEST_F(PrintControlTest, NoPageHoldsTheFooterAlone) {
 
 TEST_F(PrintControlTest, ExportWritesTheChosenKindOfFile) {
     Fill(3);
-    ScriptedUi ui;
-    ScopedUi scope(ui);
 
     const QString csv = dir.filePath(QStringLiteral("list.csv"));
     ui.AnswerFile(csv);
@@ -151,8 +148,6 @@ TEST_F(PrintControlTest, ExportWritesTheChosenKindOfFile) {
 
 TEST_F(PrintControlTest, AFileThatCannotBeWrittenIsRefusedInChinese) {
     Fill(3);
-    ScriptedUi ui;
-    ScopedUi scope(ui);
     const QString folder = dir.filePath(QStringLiteral("没有的文件夹"));
     for (const QString& name : {QStringLiteral("list.xlsx"), QStringLiteral("list.csv")}) {
         const QString path = QDir(folder).filePath(name);
@@ -305,7 +300,8 @@ TEST_F(PrintControlTest, PrintingToAFileOffersTheDocumentsFolderAndTheListsTitle
 }
 
 TEST(PrintControl, RefusesAMalformedDocumentAndPrintingWithoutOne) {
-    gui::QtPrintControl control;
+    ScriptedUi ui;
+    gui::QtPrintControl control{ui};
     EXPECT_THROW(control.PrintDocument(), ComponentError);
     EXPECT_THROW(control.LoadDocument(QStringLiteral("<数据><任务><标题>x</任务>"), false,
                                       QStringLiteral("<格式/>"), false, QString()),

@@ -10,6 +10,7 @@
 #include "gui/QtPrintControl.h"
 #include "gui/printing/PrintSettings.h"
 #include "print/clsPrintItf.h"
+#include "support/ScriptedUi.h"
 #include "support/SymbolReader.h"
 #include "support/gui/GuiTestSupport.h"
 
@@ -55,7 +56,8 @@ protected:
     QTemporaryDir dir;
     controls::Label title{QStringLiteral("Label1")};
     controls::Grid grid{QStringLiteral("sgBarCode")};
-    gui::QtPrintControl control;
+    ScriptedUi ui;
+    gui::QtPrintControl control{ui};
     clsPrintItf printer;
 };
 

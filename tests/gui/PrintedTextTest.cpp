@@ -44,7 +44,7 @@ QString Radicals(const QString& text) {
 class PrintedText : public ::testing::Test {
 protected:
     gui::QtUi ui;
-    ScopedUi scope{ui};
+    GuiComponent component{ui};
     DemoSession session;
 };
 
@@ -58,7 +58,7 @@ TEST_F(PrintedText, TheRuleListPrintsEveryRulesWholeName) {
         pdf = gui::QtPrintControl::LastOutputFile();
         QTest::keyClick(rules, Qt::Key_F4, Qt::ControlModifier);
     });
-    clsTessarin().ShowRuleWindow(session.Login());
+    component.ShowRuleWindow(session.Login());
     KeepBeside(pdf, QStringLiteral("rule-list.pdf"));
     const QString text = PdfText(pdf);
     ASSERT_GE(names.size(), 5);
@@ -91,7 +91,7 @@ TEST_F(PrintedText, TheRuleEditorPrintsItsCaptionsAndDateFormatsWhole) {
         QTest::mouseDClick(rules->viewport(), Qt::LeftButton, {}, cell.center());
         QTest::keyClick(rules, Qt::Key_F4, Qt::ControlModifier);
     });
-    clsTessarin().ShowRuleWindow(viewer);
+    component.ShowRuleWindow(viewer);
     ASSERT_FALSE(pdf.isEmpty());
     KeepBeside(pdf, QStringLiteral("rule-editor.pdf"));
     const QString text = PdfText(pdf);

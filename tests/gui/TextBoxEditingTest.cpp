@@ -67,7 +67,7 @@ const QStringList kExpected = {QStringLiteral("ABCD"),    QStringLiteral("ABxCD"
 class TextBoxEditing : public ::testing::Test {
 protected:
     gui::QtUi ui;
-    ScopedUi scope{ui};
+    GuiComponent component{ui};
     DemoSession session;
 };
 
@@ -91,7 +91,7 @@ TEST_F(TextBoxEditing, TheRuleEditorsNameTakesTypingWhereTheCursorIs) {
         QTest::keyClick(list.GridOf(QStringLiteral("sgRules")), Qt::Key_F5);
         QTest::keyClick(list.GridOf(QStringLiteral("sgRules")), Qt::Key_F4, Qt::ControlModifier);
     });
-    clsTessarin().ShowRuleWindow(session.Login());
+    component.ShowRuleWindow(session.Login());
     EXPECT_EQ(seen, kExpected);
     EXPECT_EQ(stored, QStringLiteral("中的间"));
 }
@@ -114,7 +114,7 @@ TEST_F(TextBoxEditing, TheAssignmentFiltersFieldsTakeTypingWhereTheCursorIs) {
         QTest::keyClick(window.GridOf(QStringLiteral("sgAssigns")), Qt::Key_F4,
                         Qt::ControlModifier);
     });
-    clsTessarin().ShowRuleAssignWindow(session.Login());
+    component.ShowRuleAssignWindow(session.Login());
     EXPECT_EQ(seen, kExpected);
     EXPECT_EQ(stored, QStringLiteral("0101"));
 }
@@ -149,7 +149,7 @@ TEST_F(TextBoxEditing, ALengthLimitCountsCharactersAndNeverCutsOneInHalf) {
         QTest::keyClick(list.GridOf(QStringLiteral("sgBarCodes")), Qt::Key_F3);
         QTest::keyClick(list.GridOf(QStringLiteral("sgBarCodes")), Qt::Key_F4, Qt::ControlModifier);
     });
-    clsTessarin().ShowBarCodeManageWindow(session.Login());
+    component.ShowBarCodeManageWindow(session.Login());
     EXPECT_EQ(seen, QStringList({QStringLiteral("abcd😀"), QStringLiteral("abcd😀"),
                                  QStringLiteral("abc"), QStringLiteral("abc😀")}));
     EXPECT_EQ(stored, QStringLiteral("abc😀"));
@@ -158,7 +158,7 @@ TEST_F(TextBoxEditing, ALengthLimitCountsCharactersAndNeverCutsOneInHalf) {
 // A window with an editable combo box, as the find dialog's text to look for.
 class ComboForm : public Form {
 public:
-    ComboForm() : Form(QStringLiteral("frmComboTest")) {
+    explicit ComboForm(ComponentContext& context) : Form(context, QStringLiteral("frmComboTest")) {
         Caption = QStringLiteral("组合框");
         Width = 4800;
         Height = 1500;
@@ -173,7 +173,9 @@ public:
 };
 
 TEST(ComboBoxEditing, AnEditableComboBoxTakesTypingWhereTheCursorIs) {
-    ComboForm form;
+    gui::QtUi ui;
+    ComponentContext context{ui};
+    ComboForm form{context};
     form.Load();
     gui::FormView view(form);
     view.show();

@@ -31,7 +31,7 @@ namespace {
 class WindowsTest : public ::testing::Test {
 protected:
     gui::QtUi ui;
-    ScopedUi scope{ui};
+    GuiComponent component{ui};
     DemoSession session;
 };
 
@@ -46,7 +46,7 @@ TEST_F(WindowsTest, RuleListOpensWithItsRulesAndToolbar) {
                   QStringLiteral("规则名称"));
         QTest::keyClick(grid, Qt::Key_F4, Qt::ControlModifier);
     });
-    clsTessarin().ShowRuleWindow(session.Login());
+    component.ShowRuleWindow(session.Login());
     EXPECT_GT(rows, 0);
 }
 
@@ -65,7 +65,7 @@ TEST_F(WindowsTest, RuleAssignmentWindowOpensWithTheButtonsOfTheRowShownCurrent)
         ruleEnabled = ruleButton && ruleButton->isEnabled();
         QTest::keyClick(&view, Qt::Key_F4, Qt::ControlModifier);
     });
-    clsTessarin().ShowRuleAssignWindow(session.Login());
+    component.ShowRuleAssignWindow(session.Login());
     EXPECT_EQ(shownRow, 0);  // the first data row, as the grid shows it
     EXPECT_EQ(modelRow, 1);
     EXPECT_TRUE(deleteEnabled);
@@ -130,7 +130,8 @@ void EnterNewRule(gui::FormView& editor) {
 }
 
 // The rule editor of a new rule, opened from the rule list by its F5; the script runs in it.
-void InNewRuleEditor(DemoSession& session, std::function<void(gui::FormView&)> script) {
+void InNewRuleEditor(clsTessarin& component, DemoSession& session,
+                     std::function<void(gui::FormView&)> script) {
     WhenFormShown(QStringLiteral("frmRuleSetting"), [&](gui::FormView& list) {
         WhenFormShown(QStringLiteral("frmRuleItemSetting"), [&](gui::FormView& editor) {
             script(editor);
@@ -141,13 +142,13 @@ void InNewRuleEditor(DemoSession& session, std::function<void(gui::FormView&)> s
         QTest::keyClick(rules, Qt::Key_F5);
         QTest::keyClick(rules, Qt::Key_F4, Qt::ControlModifier);
     });
-    clsTessarin().ShowRuleWindow(session.Login());
+    component.ShowRuleWindow(session.Login());
 }
 
 TEST_F(WindowsTest, EnterInARuleEditorTextBoxMovesToTheNextField) {
     QStringList focusedAfterEnter;
     QString storedId, storedName;
-    InNewRuleEditor(session, [&](gui::FormView& editor) {
+    InNewRuleEditor(component, session, [&](gui::FormView& editor) {
         auto focusedName = [&] {
             QWidget* w = QApplication::focusWidget();
             return w ? w->objectName() : QString();
@@ -171,7 +172,7 @@ TEST_F(WindowsTest, EnterInARuleEditorTextBoxMovesToTheNextField) {
 
 TEST_F(WindowsTest, AfterAddingAnItemWhatIsTypedGoesIntoTheNewRowsCell) {
     QString lengthCell, remark;
-    InNewRuleEditor(session, [&](gui::FormView& editor) {
+    InNewRuleEditor(component, session, [&](gui::FormView& editor) {
         ChooseInCombo(Field(editor, "cbType"), QStringLiteral("自定义条码"));
         QTest::mouseClick(Field(editor, "txtLength"), Qt::LeftButton);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
@@ -227,7 +228,7 @@ TEST_F(WindowsTest, ScriptedRunCreatesPrintsExportsAndAssignsARule) {
         EXPECT_TRUE(written.contains(QDir::toNativeSeparators(workbook))) << written.toStdString();
         QTest::keyClick(rules, Qt::Key_F4, Qt::ControlModifier);
     });
-    clsTessarin().ShowRuleWindow(session.Login());
+    component.ShowRuleWindow(session.Login());
     ASSERT_TRUE(ids.contains(QStringLiteral("GUI01"))) << ids.join(u',').toStdString();
 
     KeepBeside(pdf, QStringLiteral("frmRuleSetting.pdf"));
@@ -276,7 +277,7 @@ TEST_F(WindowsTest, ScriptedRunCreatesPrintsExportsAndAssignsARule) {
         Screenshot(&view, QStringLiteral("frmRuleAssign-after-assign"));
         QTest::keyClick(grid, Qt::Key_F4, Qt::ControlModifier);
     });
-    clsTessarin().ShowRuleAssignWindow(session.Login());
+    component.ShowRuleAssignWindow(session.Login());
     ASSERT_FALSE(stockCode.isEmpty());
 
     // Reopened, the window shows the stored assignment.
@@ -287,14 +288,14 @@ TEST_F(WindowsTest, ScriptedRunCreatesPrintsExportsAndAssignsARule) {
                 assignedRules << grid->Model().TextMatrix(r, 2);
         QTest::keyClick(grid, Qt::Key_F4, Qt::ControlModifier);
     });
-    clsTessarin().ShowRuleAssignWindow(session.Login());
+    component.ShowRuleAssignWindow(session.Login());
     EXPECT_EQ(assignedRules, QStringList{QStringLiteral("GUI01")});
 }
 
 TEST_F(WindowsTest, AGs1TypeShowsTheApplicationIdentifierColumnWithItsPickList) {
     int gs1Columns = 0, plainColumns = 0;
     QString caption, chosen;
-    InNewRuleEditor(session, [&](gui::FormView& editor) {
+    InNewRuleEditor(component, session, [&](gui::FormView& editor) {
         gui::GridView* items = editor.GridOf(QStringLiteral("sgRuleItems"));
         ChooseInCombo(Field(editor, "cbType"), QStringLiteral("GS1-128"));
         QWidget* length = Field(editor, "txtLength");

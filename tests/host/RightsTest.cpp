@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "common/ImageLibraryInstance.h"
 #include "host/StandInHost.h"
+#include "host/StandInImageLibrary.h"
 #include "support/DemoAccount.h"
 
 namespace tessarin::test {
@@ -101,13 +101,12 @@ TEST_P(RightsTest, RecordRightValuesAreQuotedOrRefusedSoTheyCannotChangeAQuery) 
 }
 
 TEST_P(RightsTest, TheHostOpensTheLocationLogsInAndGivesPictures) {
-    SetImageLibraryFactory({});
     host::StandInHost host(Location(), kUserViewer, DemoLoginDate(), Folder());
     EXPECT_EQ(host.Login().AccountInfo().UserName(), "查询员");
     EXPECT_EQ(host.Login().AccountInfo().LoginDate(), DemoLoginDate());
     EXPECT_TRUE(host.Login().RequestRight("ST050301", kRightTake));
     EXPECT_FALSE(host.Login().RequestRight("ST050302", kRightAsk));
-    EXPECT_FALSE(TheImageLibrary().GetPicture(314).isEmpty());
+    EXPECT_FALSE(host::StandInImageLibraryFactory()()->GetPicture(314).isEmpty());
 }
 
 TESSARIN_INSTANTIATE_BACKENDS(RightsTest);

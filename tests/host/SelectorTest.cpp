@@ -2,7 +2,6 @@
 
 #include <QFile>
 
-#include "common/ImageLibraryInstance.h"
 #include "host/StandInImageLibrary.h"
 #include "support/DemoAccount.h"
 #include "support/ScriptedUi.h"
@@ -16,7 +15,6 @@ protected:
         ui.SetFailureHandler([](const QString& text) { ADD_FAILURE() << text.toStdString(); });
     }
     ScriptedUi ui;
-    ScopedUi scoped{ui};
     std::unique_ptr<ReferenceSelector> NewSelector() {
         auto s = Login().NewReferenceSelector();
         s->InitSelector(Login().AccountInfo());
@@ -44,7 +42,7 @@ TEST_P(SelectorTest, EachKindRunsTheHostsListWithTheCondition) {
         auto s = NewSelector();
         ASSERT_TRUE(s->SetupByKind(c.kind, c.condition));
         ui.AnswerPickNone();
-        s->Show();
+        s->Show(ui);
         ASSERT_FALSE(ui.PickLists().empty()) << c.kind.toStdString();
         const PickList& shown = ui.PickLists().back();
         EXPECT_EQ(int(shown.rows.size()), c.rows) << c.kind.toStdString();
@@ -60,7 +58,7 @@ TEST_P(SelectorTest, TheChosenRowIsGivenWithItsFieldsReadByName) {
                       "order by cBarCode",
                       "颜色, 别名,条码"));
     ui.AnswerPickRow(1);
-    s->Show();
+    s->Show(ui);
     ASSERT_EQ(ui.PickLists().size(), 1u);
     EXPECT_EQ(ui.PickLists()[0].captions, QStringList({"颜色", "别名", "条码"}));
     EXPECT_EQ(ui.PickLists()[0].rows.at(1), QStringList({"蓝色", "颜色2", "02"}));
@@ -76,7 +74,7 @@ TEST_P(SelectorTest, ASecondStatementAWriteOrAnUnknownKindIsRefused) {
     EXPECT_THROW(s->SetupBySql("delete from Inventory", "编码"), ComponentError);
     EXPECT_THROW(s->SetupByKind("vendor", "1=1); delete from Vendor; --"), ComponentError);
     EXPECT_THROW(s->SetupByKind("customer", ""), ComponentError);
-    EXPECT_THROW(s->Show(), ComponentError);  // nothing set up
+    EXPECT_THROW(s->Show(ui), ComponentError);  // nothing set up
     EXPECT_EQ(CountRows(Db(), "select cInvCode from Inventory"), 300);
     EXPECT_EQ(CountRows(Db(), "select cVenCode from Vendor"), 10);
 }
@@ -94,15 +92,15 @@ TEST_P(SelectorTest, AConditionThatDoesNotParseIsToldInChineseWithWhereItFailed)
 }
 
 TEST(StandInImageLibrary, EveryToolbarPictureIdHasAPictureAndOthersAreRefused) {
-    host::InstallStandInImageLibrary();
+    const auto pictures = host::StandInImageLibraryFactory()();
     for (int id : {137, 150, 154, 217, 301, 307, 309, 312, 314,  316,
                    323, 324, 326, 327, 331, 343, 347, 396, 1118, 1145}) {
-        const QString path = TheImageLibrary().GetPicture(id);
+        const QString path = pictures->GetPicture(id);
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << id;
         EXPECT_TRUE(file.readAll().startsWith("<svg")) << id;
     }
-    EXPECT_THROW(TheImageLibrary().GetPicture(1), ComponentError);
+    EXPECT_THROW(pictures->GetPicture(1), ComponentError);
 }
 
 TESSARIN_INSTANTIATE_BACKENDS(SelectorTest);

@@ -1,6 +1,5 @@
 #include "DemoAccount.h"
 
-#include "host/StandInImageLibrary.h"
 #include "ormalind/DemoBarcodes.h"
 
 namespace tessarin::test {
@@ -16,7 +15,6 @@ void DemoAccountTest::SetUp() {
         db::CreateDemoReferenceData(Db());
         if (DemoBarcodeCount() > 0)
             ormalind::CreateDemoBarcodes(Db(), DemoBarcodeCount(), [](qint64, qint64) {});
-        host::InstallStandInImageLibrary();
         LoginAs(DemoUser());
     } catch (const ComponentError& e) {
         FAIL() << "cannot create the demo account: " << e.Description().toStdString();

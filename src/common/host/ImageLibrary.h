@@ -17,8 +17,7 @@ public:
     virtual QString GetPicture(int pictureId) = 0;
 };
 
-// The host tells the component once how to create its picture service.
+// The host tells the component how to create its picture service.
 using ImageLibraryFactory = std::function<std::unique_ptr<ImageLibrary>()>;
-TESSARIN_EXPORT void SetImageLibraryFactory(ImageLibraryFactory factory);
 
 }  // namespace tessarin

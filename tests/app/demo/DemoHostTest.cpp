@@ -85,14 +85,14 @@ TEST(DemoHost, AMistypedLocationIsRefusedInChineseAndCreatesNothing) {
 class DemoWindowTest : public ::testing::Test {
 protected:
     gui::QtUi ui;
-    ScopedUi scope{ui};
+    GuiComponent component{ui};
     DemoSession session;
 };
 
 TEST_F(DemoWindowTest, ButtonsOfARefusedUserShowTheRefusals) {
     host::StandInLogin guest(session.Connection(), db::demo::kUserGuest,
                              QDate::fromString(db::demo::kLoginDate, Qt::ISODate), QString());
-    demo::DemoWindow window(guest, db::demo::kCompanyName);
+    demo::DemoWindow window(component, guest, db::demo::kCompanyName);
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     Screenshot(&window, QStringLiteral("DemoWindow"));
@@ -118,7 +118,7 @@ TEST_F(DemoWindowTest, ButtonsOfARefusedUserShowTheRefusals) {
 }
 
 TEST_F(DemoWindowTest, ButtonsOpenTheWindowsAndGiveTheRightsBack) {
-    demo::DemoWindow window(session.Login(), db::demo::kCompanyName);
+    demo::DemoWindow window(component, session.Login(), db::demo::kCompanyName);
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     const std::pair<const char*, QString> cases[] = {

@@ -27,7 +27,7 @@ constexpr int kStockCodeCol = 3;
 class DemoPickTest : public ::testing::Test {
 protected:
     gui::QtUi ui;
-    ScopedUi scope{ui};
+    GuiComponent component{ui};
     DemoSession session;
 };
 
@@ -40,7 +40,7 @@ TEST_F(DemoPickTest, TwoRowsMarkedInThePickWindowComeBackToTheHost) {
         items << rs->Value(0).toString();
     ASSERT_EQ(items.size(), 2);
 
-    demo::DemoWindow window(session.Login(), db::demo::kCompanyName);
+    demo::DemoWindow window(component, session.Login(), db::demo::kCompanyName);
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     auto* filter = window.findChild<QLineEdit*>(QStringLiteral("filter"));

@@ -49,7 +49,6 @@ void AssignWindowTest::SetUp() {
     BackendTest::SetUp();
     if (HasFatalFailure() || HasFailure()) GTEST_SKIP() << "no database";
     db::CreateDemoReferenceData(Db());
-    host::InstallStandInImageLibrary();
     const struct {
         const char16_t* id;
         const char16_t* name;
@@ -79,17 +78,13 @@ void AssignWindowTest::SetUp() {
     class2 = FirstOf(Db(), leaves + QStringLiteral(" LIMIT 1 OFFSET 1"));
 
     ui.SetFailureHandler([](const QString& text) { ADD_FAILURE() << text.toStdString(); });
-    scopedUi_ = std::make_unique<ScopedUi>(ui);
-    // The filter dialog lives as long as the component: each test starts with blank items.
-    auto& filter = frmRuleAssignFilter::Instance();
-    for (int i = 0; i < filter.headItems.Count(); ++i) filter.headItems.SetItemText(i, QString());
-    filter.Filter.clear();
+    component_ = std::make_unique<TestComponent>(ui);
     seedLogin_ = LoginAs(db::demo::kUserDemo);
 }
 
 void AssignWindowTest::TearDown() {
     seedLogin_.reset();
-    scopedUi_.reset();
+    component_.reset();
     BackendTest::TearDown();
 }
 
@@ -109,7 +104,7 @@ void AssignWindowTest::Run(LoginSession& login, const std::function<void(frmRule
         script(w);
         if (w.IsShown()) w.Unload();
     });
-    clsTessarin().ShowRuleAssignWindow(login);
+    component_->ShowRuleAssignWindow(login);
     EXPECT_TRUE(ran);
 }
 

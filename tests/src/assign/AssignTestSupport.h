@@ -10,6 +10,7 @@
 #include "host/StandInLogin.h"
 #include "support/Backends.h"
 #include "support/ScriptedUi.h"
+#include "support/TestComponent.h"
 
 namespace tessarin::test {
 
@@ -36,9 +37,9 @@ protected:
     QString item1, item1Name, item2, discontinued, class1, class1Name, class2;
 
     ScriptedUi ui;
+    std::unique_ptr<TestComponent> component_;
 
 private:
-    std::unique_ptr<ScopedUi> scopedUi_;
     std::unique_ptr<host::StandInLogin> seedLogin_;
 };
 

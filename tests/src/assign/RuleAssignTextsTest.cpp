@@ -213,7 +213,7 @@ TEST_P(RuleAssignTexts, StockServiceFailuresNameTheHostsReason) {
     auto stand = LoginAs(kUserDemo);
     FailingInventoryLogin failingInit(*stand, true);
     try {
-        clsTessarin().ShowRuleAssignWindow(failingInit);
+        component_->ShowRuleAssignWindow(failingInit);
         ADD_FAILURE() << "the window opened";
     } catch (const ComponentError& e) {
         EXPECT_EQ(e.Description(), "不能初始化InventoryCo对象,存货服务不可用");

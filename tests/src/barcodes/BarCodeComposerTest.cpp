@@ -35,7 +35,7 @@ protected:
         positions_ = Login().NewPositionCo();
         composer.Attach({Root().GetRuleManager().get(), Root().GetBarCodeSetManager().get(),
                          Root().GetDataSourceTypes(), vendors_.get(), warehouses_.get(),
-                         positions_.get(), &Db()});
+                         positions_.get(), &Db(), &ui});
         composer.caption = QStringLiteral("生成条形码");
         composer.RuleChanged = [this] { ++ruleShown; };
     }
@@ -303,7 +303,7 @@ TEST_P(Composition, ChangesAStoredBarcodeThroughACloneAndCopiesItBack) {
 
     BarCodeComposer editor;
     editor.Attach({Root().GetRuleManager().get(), Root().GetBarCodeSetManager().get(),
-                   Root().GetDataSourceTypes(), nullptr, nullptr, nullptr, &Db()});
+                   Root().GetDataSourceTypes(), nullptr, nullptr, nullptr, &Db(), &ui});
     editor.mode = EditMode::Modify;
     editor.barCodeSet = stored;
     editor.SetInventory(LoadItem(item), false);

@@ -11,6 +11,7 @@
 #include "ormalind/ServiceRoot.h"
 #include "support/DemoAccount.h"
 #include "support/ScriptedUi.h"
+#include "support/TestComponent.h"
 
 namespace tessarin::test {
 
@@ -68,8 +69,8 @@ protected:
     }
 
     ScriptedUi ui;
-    ScopedUi scope{ui};
-    frmBarCodeFilter filter;
+    TestComponent component{ui};
+    frmBarCodeFilter filter{component.Context()};
 };
 
 TEST_P(BarCodeFilter, OkBuildsTheConditionInItsOrderAndCancelKeepsItAndTheFields) {
@@ -189,7 +190,9 @@ TEST_P(BarCodeFilter, ApostropheAndPercentAreSearchedForLiterally) {
 }
 
 TEST(BarCodeFilterDesign, ItemsCaptionsButtonsAndInputKinds) {
-    frmBarCodeFilter f;
+    ScriptedUi ui;
+    ComponentContext context{ui};
+    frmBarCodeFilter f{context};
     struct Design {
         int index;
         const char16_t* caption;

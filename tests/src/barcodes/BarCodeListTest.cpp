@@ -17,6 +17,7 @@
 #include "src/print/RecordingPrintControl.h"
 #include "support/DemoAccount.h"
 #include "support/ScriptedUi.h"
+#include "support/TestComponent.h"
 #include "support/WindowExpect.h"
 
 namespace tessarin::test {
@@ -53,22 +54,18 @@ protected:
     void SetUp() override {
         DemoAccountTest::SetUp();
         ui.SetFailureHandler([](const QString& text) { ADD_FAILURE() << text.toStdString(); });
-        SetPrintControlFactory([this] {
+        component.SetPrintControlFactory([this](Ui&) {
             auto control = std::make_unique<testing::RecordingPrintControl>();
             printControl = control.get();
             return control;
         });
-    }
-    void TearDown() override {
-        SetPrintControlFactory(nullptr);
-        DemoAccountTest::TearDown();
     }
 
     // Opens the list through the entry class; the script acts in it, and it is closed after.
     void Run(const std::function<void(frmInventoryBarCodeList&)>& script,
              LoginSession* login = nullptr) {
         OnListShown(ui, script);
-        clsTessarin().ShowBarCodeManageWindow(login ? *login : Login());
+        component.ShowBarCodeManageWindow(login ? *login : Login());
     }
 
     // Runs a search through the filter dialog.
@@ -112,7 +109,7 @@ protected:
     }
 
     ScriptedUi ui;
-    ScopedUi scope{ui};
+    TestComponent component{ui};
     testing::RecordingPrintControl* printControl = nullptr;
 };
 
@@ -512,7 +509,7 @@ TEST_P(BarCodeList, RetireAndReuseAreRefusedWhenTheRightIsGoneWhileTheButtonShow
 }
 
 TEST_P(BarCodeList, PickModeHasItsCaptionsAndTheCheckColumn) {
-    frmInventoryBarCodeList w;
+    frmInventoryBarCodeList w(component.Context());
     w.InitForm(Login(), true);
     ui.OnShow<frmInventoryBarCodeList>([&](frmInventoryBarCodeList& shown) {
         EXPECT_EQ(shown.Caption, "条形码参照");

@@ -32,7 +32,7 @@ protected:
 
     // Opens the entry window in mode 1 with the stock item taken; the script acts in it.
     void InEntryWindow(const std::function<void(frmInventoryBarCode&)>& script) {
-        frmInventoryBarCode w;
+        frmInventoryBarCode w(component_->Context());
         w.InitForm(Login(), EditMode::New);
         ui.OnShow<frmInventoryBarCode>([&](frmInventoryBarCode& shown) {
             ASSERT_TRUE(shown.headItems.UserType(0, unassigned));
@@ -97,7 +97,7 @@ TEST_P(BulkAndImport, TheListImportsAFileAfterItsCheckWhenTheUserAgrees) {
         w.DispatchButton(QStringLiteral("tlbImport"));
         EXPECT_EQ(w.sgBarCodes.Rows(), 3) << "the list shows what was imported";
     });
-    clsTessarin().ShowBarCodeManageWindow(Login());
+    component_->ShowBarCodeManageWindow(Login());
     const QString report = QFileInfo(path).dir().filePath(QStringLiteral("条码-错误报告.xlsx"));
     const QString found =
         QStringLiteral("共3行：可以导入2个条码，已经存在0个，有错误1行。错误报告：") +
@@ -116,7 +116,7 @@ TEST_P(BulkAndImport, WithoutTheEditRightImportIsNotOfferedAndRefused) {
         EXPECT_FALSE(w.Toolbar1.Button("tlbImport").Enabled);
         w.DispatchButton(QStringLiteral("tlbImport"));  // refused before a file is asked for
     });
-    clsTessarin().ShowBarCodeManageWindow(viewer);
+    component_->ShowBarCodeManageWindow(viewer);
     EXPECT_EQ(ui.BoxTexts(), QStringList{QStringLiteral("您没有导入条码的权限.")});
 }
 

@@ -7,6 +7,7 @@
 #include "core/Keys.h"
 #include "locate/clsColumnSet.h"
 #include "support/ScriptedUi.h"
+#include "support/TestComponent.h"
 
 using namespace tessarin;
 
@@ -48,11 +49,11 @@ protected:
             for (int entry : clicks) f.lstTitle.UserClick(entry);
             (accept ? f.cmdOK : f.cmdCancel).UserClick();
         });
-        ChooseShownColumns(set, grid);
+        ChooseShownColumns(component.Context(), set, grid);
     }
 
     ScriptedUi ui;
-    ScopedUi scope{ui};
+    TestComponent component{ui};
     controls::Grid grid;
     clsColumnSet set;
     QStringList offered;
@@ -63,17 +64,17 @@ TEST_F(ColumnChooserTest, OffersRowNumberAndDataColumnsWithTheirShownState) {
     Choose({}, false);
     EXPECT_EQ(caption, "选择栏目");
     EXPECT_EQ(offered, (QStringList{"序号+", "条形码+", "存货编码-"}));
-    EXPECT_FALSE(frmTitle::Instance().IsLoaded());  // unloaded after every use
+    EXPECT_FALSE(component.Context().TheDialog<frmTitle>().IsLoaded());  // unloaded after every use
 }
 
 TEST_F(ColumnChooserTest, DeselectingHidesAndCloseChangesNothing) {
     Choose({0}, false);  // 序号 deselected, then "关闭"
-    EXPECT_FALSE(frmTitle::Instance().Changed());
+    EXPECT_FALSE(component.Context().TheDialog<frmTitle>().Changed());
     EXPECT_EQ(grid.ColWidth(0), 600);
     EXPECT_TRUE(set.ColumnByIndex(0)->visible);
 
     Choose({0}, true);
-    EXPECT_TRUE(frmTitle::Instance().Changed());
+    EXPECT_TRUE(component.Context().TheDialog<frmTitle>().Changed());
     EXPECT_EQ(grid.ColWidth(0), 0);
     EXPECT_FALSE(set.ColumnByIndex(0)->visible);
     EXPECT_EQ(set.ColumnByIndex(0)->width, 600);  // kept for showing it again
@@ -90,7 +91,7 @@ TEST_F(ColumnChooserTest, ShowingAgainRestoresTheEarlierWidthOr500WhenNarrow) {
 }
 
 TEST_F(ColumnChooserTest, F1GivesNoHelpInTheChooser) {
-    frmTitle& f = frmTitle::Instance();
+    frmTitle& f = component.Context().TheDialog<frmTitle>();
     f.Load();
     int key = keys::F1;
     f.UserKeyDown(key, 0);

@@ -24,7 +24,7 @@ void EntryTest::SetUp() {
     DemoAccountTest::SetUp();
     if (HasFatalFailure() || HasFailure()) GTEST_SKIP() << "no database";
     ui.SetFailureHandler([](const QString& text) { ADD_FAILURE() << text.toStdString(); });
-    scopedUi_ = std::make_unique<ScopedUi>(ui);
+    component_ = std::make_unique<TestComponent>(ui);
     root_.Init(DemoLoginDate(), Db());
     CreateRules();
     const QString inUse = QStringLiteral(
@@ -46,7 +46,7 @@ void EntryTest::SetUp() {
 
 void EntryTest::TearDown() {
     if (root_.IsInitialised()) root_.Terminate();
-    scopedUi_.reset();
+    component_.reset();
     DemoAccountTest::TearDown();
 }
 

@@ -10,6 +10,7 @@
 #include "ormalind/ServiceRoot.h"
 #include "support/DemoAccount.h"
 #include "support/ScriptedUi.h"
+#include "support/TestComponent.h"
 
 namespace tessarin::test {
 
@@ -63,10 +64,10 @@ protected:
     QString allAssignment;
 
     ScriptedUi ui;
+    std::unique_ptr<TestComponent> component_;
 
 private:
     void CreateRules();
-    std::unique_ptr<ScopedUi> scopedUi_;
     ormalind::ServiceRoot root_;
 };
 

@@ -53,7 +53,7 @@ protected:
     // Opens the window as the opener does; the script acts in it and closes it.
     void Run(EditMode mode, std::shared_ptr<ormalind::BarCodeSet> set,
              const std::function<void(frmInventoryBarCode&)>& script) {
-        frmInventoryBarCode w;
+        frmInventoryBarCode w(component_->Context());
         w.InitForm(Login(), mode, std::move(set));
         bool ran = false;
         ui.OnShow<frmInventoryBarCode>([&](frmInventoryBarCode& shown) {
@@ -283,7 +283,7 @@ TEST_P(EntryWindow, ChangesAStoredBarcodeAndTheOpenersObjectFollows) {
     EXPECT_TRUE(ui.Boxes().empty()) << Boxes().join('\n').toStdString();
 
     // Opening refusals: the box titled with the caption, an empty window.
-    frmInventoryBarCode w;
+    frmInventoryBarCode w(component_->Context());
     try {
         w.InitForm(Login(), EditMode::Modify, nullptr);
         ADD_FAILURE() << "no refusal";

@@ -106,7 +106,7 @@ protected:
     void Run(const std::function<void(frmInventoryBarCodeList&)>& script,
              LoginSession* login = nullptr) {
         OnListShown(ui, script);
-        clsTessarin().ShowBarCodeManageWindow(login ? *login : Login());
+        component_->ShowBarCodeManageWindow(login ? *login : Login());
     }
 
     QString paddedItem, zerosItem, batchItem, serialItem, paddedAssignment;

@@ -9,6 +9,7 @@
 #include "locate/frmLocator.h"
 #include "support/DemoAccount.h"
 #include "support/ScriptedUi.h"
+#include "support/TestComponent.h"
 #include "support/WindowExpect.h"
 
 namespace tessarin::test {
@@ -26,7 +27,7 @@ protected:
         ui.SetFailureHandler([](const QString& text) { ADD_FAILURE() << text.toStdString(); });
     }
     void TearDown() override {
-        frmLocator::Instance().Unload();
+        component.Context().TheDialog<frmLocator>().Unload();
         DemoAccountTest::TearDown();
     }
 
@@ -35,11 +36,11 @@ protected:
             script(w);
             if (w.IsShown()) w.DispatchButton(QStringLiteral("tlbExit"));
         });
-        clsTessarin().ShowBarCodeManageWindow(Login());
+        component.ShowBarCodeManageWindow(Login());
     }
 
     ScriptedUi ui;
-    ScopedUi scope{ui};
+    TestComponent component{ui};
 };
 
 TEST_P(ListFindAndColumns, CtrlF3FindsABarcodeInTheListAndSelectsItsCell) {

@@ -8,6 +8,7 @@
 #include "ormalind/BarCodeTable.h"
 #include "support/DemoAccount.h"
 #include "support/ScriptedUi.h"
+#include "support/TestComponent.h"
 
 namespace tessarin::test {
 
@@ -15,7 +16,7 @@ class ListLoadProgress : public DemoAccountTest {
 protected:
     int DemoBarcodeCount() const override { return 2500; }
     ScriptedUi ui;
-    ScopedUi scope{ui};
+    TestComponent component{ui};
 };
 
 TEST_P(ListLoadProgress, ReadingTheListAndRefreshingItShowTheWorkWhileTheRowsAreCounted) {
@@ -28,7 +29,7 @@ TEST_P(ListLoadProgress, ReadingTheListAndRefreshingItShowTheWorkWhileTheRowsAre
         EXPECT_EQ(ui.WorkEnded(), 2);
         w.DispatchButton(QStringLiteral("tlbExit"));
     });
-    clsTessarin().ShowBarCodeManageWindow(Login());
+    component.ShowBarCodeManageWindow(Login());
     // The rows are counted, not read: the grid has them all, its first page read.
     EXPECT_GE(rows, 2500);
     const auto& shown = ui.WorkShown();
@@ -59,7 +60,7 @@ TEST_P(ListLoadProgress, EveryRowIsVisitedInTheListsOrderUntilTheVisitStops) {
         });
         w.DispatchButton(QStringLiteral("tlbExit"));
     });
-    clsTessarin().ShowBarCodeManageWindow(Login());
+    component.ShowBarCodeManageWindow(Login());
     ASSERT_GE(visited.size(), 2500);
     EXPECT_EQ(visited, shown);
     QStringList stored;

@@ -14,6 +14,7 @@
 #include "entry/clsTessarin.h"
 #include "support/DemoAccount.h"
 #include "support/ScriptedUi.h"
+#include "support/TestComponent.h"
 #include "support/WindowExpect.h"
 
 namespace tessarin::test {
@@ -67,7 +68,7 @@ protected:
     BarCodeSets Pick(const QString& filter,
                      const std::function<void(frmInventoryBarCodeList&)>& script) {
         OnListShown(ui, script);
-        return clsTessarin().ShowBarCodeRefWindow(Login(), filter);
+        return component.ShowBarCodeRefWindow(Login(), filter);
     }
 
     // The stored barcodes, in the list's order, that pick mode offers by the stated rule:
@@ -105,7 +106,7 @@ protected:
     void Click(frmInventoryBarCodeList& w, int row) { w.sgBarCodes.UserClick(row, kPickColumn); }
 
     ScriptedUi ui;
-    ScopedUi scope{ui};
+    TestComponent component{ui};
 };
 
 TEST_P(PickMode, ABlankFilterOffersTheBarcodesNotRetiredWhoseStockItemHasNotEnded) {

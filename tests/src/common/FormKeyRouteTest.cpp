@@ -2,10 +2,12 @@
 // and Cancel buttons.
 #include <gtest/gtest.h>
 
+#include "common/ComponentContext.h"
 #include "common/Form.h"
 #include "controls/Grid.h"
 #include "controls/PlainControls.h"
 #include "core/Keys.h"
+#include "support/ScriptedUi.h"
 
 namespace tessarin {
 namespace {
@@ -15,7 +17,7 @@ using namespace controls;
 // F8 is the form's; Enter in txtName moves the focus to the grid without consuming the key.
 class KeyForm : public Form {
 public:
-    KeyForm() : Form(QStringLiteral("frmKeys")) {
+    explicit KeyForm(ComponentContext& context) : Form(context, QStringLiteral("frmKeys")) {
         cmdOk.Default = true;
         cmdCancel.Cancel = true;
         cmdOk.Click = [this] { pressed << QStringLiteral("ok"); };
@@ -58,7 +60,9 @@ TEST(FormKeyRoute, TheFormThenItsActiveControlThenTheButtons) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        KeyForm form;
+        ScriptedUi ui;
+        ComponentContext context{ui};
+        KeyForm form{context};
         if (c.onGrid)
             form.SetFocus(form.grid);
         else

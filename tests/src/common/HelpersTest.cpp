@@ -2,11 +2,13 @@
 
 #include <QTemporaryDir>
 
+#include "common/ComponentContext.h"
 #include "common/Helpers.h"
 #include "common/host/ImageLibrary.h"
 #include "controls/Grid.h"
 #include "controls/ImageList.h"
 #include "core/ComponentError.h"
+#include "support/ScriptedUi.h"
 
 using namespace tessarin;
 
@@ -85,9 +87,10 @@ TEST(ReadToolbarStyle, CapitalTGivesOneOtherValuesTwoMissingOne) {
 TEST(Twips, FifteenAPixelAndOverflowRaises) {
     EXPECT_EQ(PixelsToTwips(17), 255);
     EXPECT_THROW(PixelsToTwips(200000000), ComponentError);
-    SetScrollBarPixels(16);
-    EXPECT_EQ(ScrollBarThickness(), 240);
-    SetScrollBarPixels(17);
+    ScriptedUi ui;
+    ComponentContext context{ui};
+    context.SetScrollBarPixels(16);
+    EXPECT_EQ(context.ScrollBarThickness(), 240);
 }
 
 TEST(ScrollBars, NoneAndNeverSetRangesMeanNoBar) {
@@ -119,14 +122,13 @@ public:
 }  // namespace
 
 TEST(AddToolbarImage, AddsTheHostPictureUnderIndexAndKeyAndPassesErrorsOn) {
-    SetImageLibraryFactory([] { return std::make_unique<NumberedPictures>(); });
+    NumberedPictures pictures;
     controls::ImageList images(QStringLiteral("ImageList1"));
     std::int16_t index = 1, id = 314, badId = 999;
     QString key = QStringLiteral("tlbPrint");
-    AddToolbarImage(images, index, key, id);
+    AddToolbarImage(pictures, images, index, key, id);
     ASSERT_EQ(images.ListImages.Count(), 1);
     EXPECT_EQ(images.ListImages.Find(key)->Picture, QStringLiteral(":/icons/314.svg"));
     QString other = QStringLiteral("tlbExit");
-    EXPECT_THROW(AddToolbarImage(images, index, other, badId), ComponentError);
-    SetImageLibraryFactory(nullptr);
+    EXPECT_THROW(AddToolbarImage(pictures, images, index, other, badId), ComponentError);
 }

@@ -1,6 +1,7 @@
 // The scripted Ui itself: what it reports, and keys posted as the desktop front end posts them.
 #include <gtest/gtest.h>
 
+#include "common/ComponentContext.h"
 #include "common/Form.h"
 #include "core/Keys.h"
 #include "support/ScriptedUi.h"
@@ -10,7 +11,7 @@ namespace {
 
 class KeyLog : public Form {
 public:
-    KeyLog() : Form(QStringLiteral("frmKeyLog")) {}
+    explicit KeyLog(ComponentContext& context) : Form(context, QStringLiteral("frmKeyLog")) {}
     QList<int> keys;
 
 protected:
@@ -36,9 +37,9 @@ TEST(ScriptedUi, WhatWasQueuedAndNeverUsedFailsTheTest) {
 
 TEST(ScriptedUi, APostedKeyArrivesWhenTheEventLoopRunsAndOnlyWhileTheFormIsShown) {
     ScriptedUi ui;
-    ScopedUi scope(ui);
+    ComponentContext context{ui};
     ui.SetFailureHandler([](const QString& text) { ADD_FAILURE() << text.toStdString(); });
-    KeyLog form;
+    KeyLog form{context};
     ui.PostKey(form, keys::F1, 0);  // not shown: dropped
     ui.OnShow<KeyLog>([&](KeyLog& f) {
         ui.PostKey(f, keys::F2, 0);

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "common/HelpFile.h"
 #include "common/host/LoginSession.h"
 #include "core/ComponentError.h"
 #include "entry/clsTessarin.h"
 #include "support/FakeLogin.h"
+#include "support/ScriptedUi.h"
 
 using namespace tessarin;
 
@@ -36,8 +36,8 @@ const QString kHelpFile = QStringLiteral("/opt/host/Help/库存管理.chm");
 TEST(Entry, RefusedRightIsAskedOnceAndRaisesTheRefusal) {
     for (const auto& op : kGuarded) {
         RecordingLogin login(false);
-        clsTessarin component;
-        SetHelpFile(QString());
+        ScriptedUi ui;
+        clsTessarin component(ui);
         try {
             op.call(component, login);
             ADD_FAILURE() << op.name << ": no error";
@@ -48,14 +48,16 @@ TEST(Entry, RefusedRightIsAskedOnceAndRaisesTheRefusal) {
         }
         ASSERT_EQ(login.requests.size(), 1u) << op.name;
         EXPECT_EQ(login.requests[0], std::make_pair(op.authCode, kRightTake)) << op.name;
-        EXPECT_EQ(HelpFile(), kHelpFile) << op.name;  // set before the right is asked
+        EXPECT_EQ(component.Context().HelpFile(), kHelpFile)
+            << op.name;  // set before the right is asked
     }
 }
 
 TEST(Entry, GrantedRightIsGivenBackExactlyOnceAndHelpFileIsSet) {
     for (const auto& op : kGuarded) {
         RecordingLogin login(true);
-        clsTessarin component;
+        ScriptedUi ui;
+        clsTessarin component(ui);
         // Until a window is plugged in the operation ends after the right check, or the
         // window needs a display script; either way the right goes back exactly once.
         try {
@@ -65,14 +67,15 @@ TEST(Entry, GrantedRightIsGivenBackExactlyOnceAndHelpFileIsSet) {
         ASSERT_EQ(login.requests.size(), 2u) << op.name;
         EXPECT_EQ(login.requests[0], std::make_pair(op.authCode, kRightTake));
         EXPECT_EQ(login.requests[1], std::make_pair(op.authCode, kRightGiveBack));
-        EXPECT_EQ(HelpFile(), kHelpFile);
+        EXPECT_EQ(component.Context().HelpFile(), kHelpFile);
     }
 }
 
 TEST(Entry, AWindowErrorReachesTheHostAndABlankOneIsNoError) {
     for (const auto& op : kGuarded) {
         RecordingLogin login(true);
-        clsTessarin component;
+        ScriptedUi ui;
+        clsTessarin component(ui);
         login.connectionError = QStringLiteral("数据库不可用");
         try {
             op.call(component, login);
@@ -92,15 +95,16 @@ TEST(Entry, AWindowErrorReachesTheHostAndABlankOneIsNoError) {
 
 TEST(Entry, PickListOperationAsksNoRightAndHandsTheWindowsErrorOnUnchanged) {
     RecordingLogin login(false);
-    SetHelpFile(QString());
+    ScriptedUi ui;
+    clsTessarin component(ui);
     login.connectionError = QStringLiteral("数据库不可用");
     try {
-        clsTessarin().ShowBarCodeRefWindow(login, QString());
+        component.ShowBarCodeRefWindow(login, QString());
         ADD_FAILURE() << "no error";
     } catch (const ComponentError& e) {
         EXPECT_EQ(e.Description(), QStringLiteral("数据库不可用"));
         EXPECT_EQ(e.Source(), QStringLiteral("Test"));
     }
     EXPECT_TRUE(login.requests.empty());
-    EXPECT_EQ(HelpFile(), kHelpFile);
+    EXPECT_EQ(component.Context().HelpFile(), kHelpFile);
 }

@@ -5,7 +5,7 @@
 
 #include "../print/RecordingPrintControl.h"
 #include "FrameTestWindow.h"
-#include "common/HelpFile.h"
+#include "common/ComponentContext.h"
 #include "print/PrintControl.h"
 #include "support/ScriptedUi.h"
 
@@ -17,7 +17,7 @@ using tessarin::testing::RecordingPrintControl;
 struct FrameFixture : ::testing::Test {
     QTemporaryDir settingsDir;
     ScriptedUi ui;
-    ScopedUi scopedUi{ui};
+    ComponentContext context{ui};
     FakeLogin login;
     RecordingPrintControl* prt = nullptr;
 
@@ -25,19 +25,14 @@ struct FrameFixture : ::testing::Test {
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsDir.path());
         QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsDir.path());
         SetToolbarStyle(QStringLiteral("True"));
-        SetImageLibraryFactory([] { return std::make_unique<FakeImages>(); });
-        SetPrintControlFactory([this] {
+        context.SetImageLibraryFactory([] { return std::make_unique<FakeImages>(); });
+        context.SetPrintControlFactory([this](Ui&) {
             auto control = std::make_unique<RecordingPrintControl>();
             prt = control.get();
             return control;
         });
-        SetScrollBarPixels(17);  // 255 twips
+        context.SetScrollBarPixels(17);  // 255 twips
         ui.SetFailureHandler([](const QString& text) { ADD_FAILURE() << text.toStdString(); });
-    }
-    ~FrameFixture() override {
-        SetPrintControlFactory(nullptr);
-        SetImageLibraryFactory(nullptr);
-        SetHelpFile(QString());
     }
 
     static void SetToolbarStyle(const QString& value) {
@@ -46,7 +41,7 @@ struct FrameFixture : ::testing::Test {
     }
 
     std::unique_ptr<frmFrameTest> OpenWindow(bool hasPicture2 = true) {
-        auto w = std::make_unique<frmFrameTest>(hasPicture2);
+        auto w = std::make_unique<frmFrameTest>(context, hasPicture2);
         w->InitForm(login);
         w->Load();
         return w;
@@ -124,7 +119,7 @@ TEST_F(FrameFixture, ToolbarStyleChoosesTheVisibleToolbar) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.setting.toStdString());
         SetToolbarStyle(c.setting);
-        auto w = std::make_unique<frmFrameTest>();
+        auto w = std::make_unique<frmFrameTest>(context);
         w->Toolbar1.Visible = false;
         w->InitForm(login);
         w->Load();
@@ -155,7 +150,7 @@ TEST_F(FrameFixture, PrintButtonsLoadTheDocumentsIntoThePrintControl) {
 }
 
 TEST_F(FrameFixture, HelpPostsF1AndOtherKeysReachTheWindow) {
-    SetHelpFile(QStringLiteral("/opt/host/Help/库存管理.chm"));
+    context.SetHelpFile(QStringLiteral("/opt/host/Help/库存管理.chm"));
     auto w = OpenWindow();
     ui.OnShow<frmFrameTest>([&](frmFrameTest& f) {
         f.DispatchButton(QStringLiteral("tlbHelp"));
@@ -243,7 +238,7 @@ TEST_F(FrameFixture, LayoutNarrowsAndLowersTheGridForItsScrollBars) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.hasPicture2);
         SCOPED_TRACE(c.horizontal.Max);
-        frmFrameTest w(c.hasPicture2);
+        frmFrameTest w(context, c.hasPicture2);
         w.windowBar.Height = 600;
         w.Picture1.Height = 800;
         w.Label1.Width = 3000;

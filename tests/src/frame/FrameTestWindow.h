@@ -34,8 +34,8 @@ enum class FrameTestButton { Save, Fail, Gated };
 // ends the grid's edit first the way the windows' saves do.
 class frmFrameTest : public FramedWindow<FrameTestButton> {
 public:
-    explicit frmFrameTest(bool hasPicture2 = true)
-        : FramedWindow(QStringLiteral("frmFrameTest"), hasPicture2) {
+    explicit frmFrameTest(ComponentContext& context, bool hasPicture2 = true)
+        : FramedWindow(context, QStringLiteral("frmFrameTest"), hasPicture2) {
         Label1.Caption = QStringLiteral("测 试 列 表");
         sgList.SetCols(2);
         sgList.SetRows(2);

@@ -9,6 +9,7 @@
 #include "locate/clsGridLocator.h"
 #include "locate/frmLocator.h"
 #include "support/ScriptedUi.h"
+#include "support/TestComponent.h"
 
 using namespace tessarin;
 
@@ -53,10 +54,10 @@ protected:
     Cell Selected() const { return {grid.RowSel(), grid.ColSel()}; }
 
     ScriptedUi ui;
-    ScopedUi scope{ui};
+    TestComponent component{ui};
     controls::Grid grid;
     std::shared_ptr<clsColumnSet> set = std::make_shared<clsColumnSet>();
-    frmLocator& dialog = frmLocator::Instance();
+    frmLocator& dialog = component.Context().TheDialog<frmLocator>();
 };
 
 TEST_F(FindDialogTest, LoadsItsDirectionsAndTheShownDataColumns) {

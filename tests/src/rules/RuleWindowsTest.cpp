@@ -13,6 +13,7 @@
 #include "rules/frmRuleSetting.h"
 #include "support/DemoAccount.h"
 #include "support/ScriptedUi.h"
+#include "support/TestComponent.h"
 
 using namespace tessarin;
 using namespace tessarin::rules;
@@ -99,10 +100,10 @@ protected:
         DemoAccountTest::SetUp();
         if (HasFatalFailure()) return;
         ui.SetFailureHandler([](const QString& text) { ADD_FAILURE() << text.toStdString(); });
-        scope = std::make_unique<ScopedUi>(ui);
+        component_ = std::make_unique<TestComponent>(ui);
     }
     void TearDown() override {
-        scope.reset();
+        component_.reset();
         DemoAccountTest::TearDown();
     }
 
@@ -148,14 +149,14 @@ protected:
                 EXPECT_TRUE(f.Unload());
             }
         });
-        clsTessarin().ShowRuleWindow(Login());
+        component_->ShowRuleWindow(Login());
     }
     void NextEditor(const std::function<void(frmRuleItemSetting&)>& script) {
         ui.OnShow<frmRuleItemSetting>(script);
     }
 
     ScriptedUi ui;
-    std::unique_ptr<ScopedUi> scope;
+    std::unique_ptr<TestComponent> component_;
 };
 
 // The windows run on both backends.
@@ -227,7 +228,7 @@ TEST_P(RuleWindows, WindowsShowTheirTextsAndPictures) {
     EXPECT_EQ(ui.Boxes()[0].buttons, MsgButtons::YesNo);
     EXPECT_EQ(ui.Boxes()[0].title, QStringLiteral("条码管理"));
 
-    frmRuleItemSetting editor;
+    frmRuleItemSetting editor(component_->Context());
     try {
         editor.InitForm(Login(), EditMode::Modify, nullptr);
         ADD_FAILURE() << "no error";
@@ -239,7 +240,7 @@ TEST_P(RuleWindows, WindowsShowTheirTextsAndPictures) {
 
 TEST_P(RuleWindows, OpeningTheListSetsItsColumnsUpWithoutEnteringCells) {
     SeedSimpleRule(QStringLiteral("R1"), QStringLiteral("规则一"));
-    frmRuleSetting w;
+    frmRuleSetting w(component_->Context());
     int enterCells = 0;
     auto enterCell = w.sgRules.EnterCell;
     w.sgRules.EnterCell = [&] {

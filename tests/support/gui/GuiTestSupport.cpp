@@ -324,8 +324,6 @@ DemoSession::DemoSession(int barcodes, TestBackend backend) {
     login_ = std::make_unique<host::StandInLogin>(
         *connection_, db::demo::kUserDemo, QDate::fromString(db::demo::kLoginDate, Qt::ISODate),
         InstallDir());
-    host::InstallStandInImageLibrary();
-    gui::QtPrintControl::InstallAsFactory();
     gui::QtPrintControl::SetOutputFolder(OutputFolder());
 }
 
@@ -336,8 +334,8 @@ DemoSession::~DemoSession() {
     server_.reset();
 }
 
-ListOutputs PrintListPreviewAndLabels(DemoSession& session, const QString& previewShot,
-                                      const QString& labelsPath) {
+ListOutputs PrintListPreviewAndLabels(clsTessarin& component, DemoSession& session,
+                                      const QString& previewShot, const QString& labelsPath) {
     constexpr int kBarCodeCol = 1;
     ListOutputs outputs;
     WhenFormShown(QStringLiteral("frmInventoryBarCodeList"), [&](gui::FormView& list) {
@@ -357,7 +355,7 @@ ListOutputs PrintListPreviewAndLabels(DemoSession& session, const QString& previ
         ExportThroughOutputButton(&list, labelsPath);
         QTest::keyClick(grid, Qt::Key_F4, Qt::ControlModifier);
     });
-    clsTessarin().ShowBarCodeManageWindow(session.Login());
+    component.ShowBarCodeManageWindow(session.Login());
     return outputs;
 }
 

@@ -7,7 +7,9 @@
 #include <functional>
 #include <memory>
 
+#include "gui/QtPrintControl.h"
 #include "support/Backends.h"
+#include "support/TestComponent.h"
 
 class QWidget;
 
@@ -121,6 +123,13 @@ private:
     std::unique_ptr<host::StandInLogin> login_;
 };
 
+// A component as the desktop runs it: the test's Ui, the stand-in pictures and Qt's print
+// control.
+class GuiComponent : public TestComponent {
+public:
+    explicit GuiComponent(Ui& ui) : TestComponent(ui, gui::QtPrintControl::Factory()) {}
+};
+
 // The barcode list of the session's account opened through the entry class as a user does:
 // the barcode texts its rows show, the preview opened, kept as the screenshot previewShot and
 // closed, the PDF that 打印 writes headless, and the label sheet exported through 输出 into
@@ -129,7 +138,7 @@ struct ListOutputs {
     QStringList shown;
     QString printed;
 };
-ListOutputs PrintListPreviewAndLabels(DemoSession& session, const QString& previewShot,
-                                      const QString& labelsPath);
+ListOutputs PrintListPreviewAndLabels(clsTessarin& component, DemoSession& session,
+                                      const QString& previewShot, const QString& labelsPath);
 
 }  // namespace tessarin::test
