@@ -30,7 +30,7 @@ void ScanWindow::InTheList(
         ClickCell(grid, 1, kScanBarCodeCol);  // the grid takes the focus, as a click gives it
         script(list, grid, before);
     });
-    clsTessarin().ShowBarCodeManageWindow(session.Login());
+    component.ShowBarCodeManageWindow(session.Login());
 }
 
 ShownRows ScanWindow::RowsOf(const gui::GridView& grid, int from, int count) {

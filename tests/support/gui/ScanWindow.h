@@ -44,7 +44,7 @@ public:
     int CountStored(const QStringList& ruleIds);
 
     gui::QtUi ui;
-    ScopedUi scope{ui};
+    GuiComponent component{ui};
     DemoSession session;
     ormalind::ServiceRoot root;
 };
