@@ -58,8 +58,8 @@ void CloseWithoutSaving(gui::FormView& view) {
     QTest::keyClick(&view, Qt::Key_F4, Qt::ControlModifier);
 }
 
-void ShowNewEntryWindow(DemoSession& session) {
-    frmInventoryBarCode window;
+void ShowNewEntryWindow(clsTessarin& component, DemoSession& session) {
+    frmInventoryBarCode window(component.Context());
     window.InitForm(session.Login(), EditMode::New);
     window.ShowModal();
     window.ExitForm();
@@ -185,7 +185,7 @@ TEST_F(EntryWindowGui, TypingAfterEnterInTheStockCodeGoesIntoTheFirstValue) {
         vendor = grid->Model().TextMatrix(kDataRow, kVendor);
         CloseWithoutSaving(view);
     });
-    ShowNewEntryWindow(session);
+    ShowNewEntryWindow(component, session);
     EXPECT_EQ(vendor, QStringLiteral("0003"));
 }
 
@@ -220,7 +220,7 @@ TEST(EntryWindowSegment, ATypedSegmentIsShownAndKeptWhenAValueChangesAfterIt) {
         lineAfterValue = line->text();
         CloseWithoutSaving(view);
     });
-    ShowNewEntryWindow(session);
+    ShowNewEntryWindow(component, session);
     EXPECT_EQ(lineAfterSegment, QStringLiteral("条形码：    M123000"));
     EXPECT_EQ(segmentAfterValue, QStringLiteral("M123"));
     EXPECT_EQ(lineAfterValue, QStringLiteral("条形码：  B9M123000"));
