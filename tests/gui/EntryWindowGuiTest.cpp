@@ -193,7 +193,7 @@ TEST_F(EntryWindowGui, TypingAfterEnterInTheStockCodeGoesIntoTheFirstValue) {
 // and a value typed afterwards keeps it.
 TEST(EntryWindowSegment, ATypedSegmentIsShownAndKeptWhenAValueChangesAfterIt) {
     gui::QtUi ui;
-    ScopedUi scope{ui};
+    GuiComponent component{ui};
     DemoSession session;
     const QString stockCode =
         AssignOwnRuleToFreeItem(session, {QStringLiteral("GUIE2"),

@@ -211,8 +211,8 @@ TEST_P(ListLabelsTest, EveryListedRowPrintsAsAPdfSheetAndTheTemplatesShowTheCurr
 // print; a job to a printer that is not there is told and records nothing either.
 TEST_P(ListLabelsTest, ACancelledOrUndeliveredJobPrintsAndRecordsNothing) {
     ScriptedUi scripted;
-    ScopedUi scriptedScope{scripted};
-    gui::QtPrintControl printControl;
+    ComponentContext scriptedComponent{scripted};
+    gui::QtPrintControl printControl{scripted};
     ormalind::ServiceRoot root;
     root.Init(QDate::currentDate(), session.Connection());
     ListLabels list;
@@ -228,7 +228,7 @@ TEST_P(ListLabelsTest, ACancelledOrUndeliveredJobPrintsAndRecordsNothing) {
     scripted.CancelProgressAt(100);
     std::string refusal;
     try {
-        PrintListLabels(session.Login(), list);
+        PrintListLabels(scriptedComponent, session.Login(), list);
     } catch (const ComponentError& e) {
         refusal = e.Description().toStdString();
     }
@@ -242,7 +242,7 @@ TEST_P(ListLabelsTest, ACancelledOrUndeliveredJobPrintsAndRecordsNothing) {
     });
     refusal.clear();
     try {
-        PrintListLabels(session.Login(), list);
+        PrintListLabels(scriptedComponent, session.Login(), list);
     } catch (const ComponentError& e) {
         refusal = e.Description().toStdString();
     }
