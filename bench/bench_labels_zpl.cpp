@@ -2,18 +2,17 @@
 // the demo account, 1,000 and 10,000 of them) on a 50 × 30 mm roll at 203 dpi, written to a
 // file, against a plain program that does the same work with the fewest steps: one SELECT of
 // the rows' fields through the sqlite3 C API (libpq on PostgreSQL, rows streamed one at a
-// time), the same ZPL bytes for each label composed by
-// hand from the template's fixed layout, written to a file that is synced (fdatasync, as the
-// job's QSaveFile does) and renamed into place. Text the printer's fonts cannot show is drawn
-// as a graphic field with the same glyph drawing (DrawFieldText, ZplGraphicField): by the plain
-// loop once for every label as the job does, and once more with each distinct text of a field
-// drawn once (its graphic field kept); the second template has no such text, so that its
-// figures are the job's own overhead alone.
+// time), the same ZPL bytes for each label composed by hand from the template's fixed layout,
+// written to a file that is synced (fdatasync, as the job's QSaveFile does) and renamed into
+// place. Text the printer's fonts cannot show is drawn as a graphic field with the same glyph
+// drawing (DrawFieldText, ZplGraphicField), each distinct text of a field once, its graphic
+// field kept for the labels that repeat it, as the job keeps its own; the second template has
+// no such text, so that its figures are the job's own overhead alone.
 //
 // Before anything is timed all files are compared byte for byte. Reported for each template
 // and count, medians of rounds in which the sides alternate (A B A B):
 //   written   the job's writing (LabelRows + WriteLabelJob, as every label job writes)
-//   plain     the plain loop; "each graphic drawn once" with its graphic fields kept
+//   plain     the plain loop
 //   job       the whole job of tessarin-admin labels (RunLabelJob: counting, writing, and each
 //             barcode's history recording the label printed, which the plain loop does not do)
 //   list read a plain read of the barcode list's own statement over the condition (every
@@ -170,7 +169,7 @@ struct PlainField {
     std::string asciiHead;  // ^FO…^A0N…^FB… of a text in the printer's font
     std::string graphicHead;
     QSize graphicSize;
-    std::unordered_map<std::string, std::string> graphics;  // by text, when cached
+    std::unordered_map<std::string, std::string> graphics;  // drawn, by text
     // The symbol: field width and top in dots, bar height.
     double widthDots = 0;
     double top = 0;
@@ -181,9 +180,8 @@ struct PlainLayout {
     std::string head;
     std::vector<PlainField> fields;
     double dotsPerMm = kDpi / 25.4;
-    bool cacheGraphics;
 
-    PlainLayout(const LabelTemplate& t, bool cache) : cacheGraphics(cache) {
+    explicit PlainLayout(const LabelTemplate& t) {
         const double d = dotsPerMm;
         head = "^XA\n^CI28^PW" + Num(t.page.labelWidth * d) + "^LL" + Num(t.page.labelHeight * d) +
                "^LH0,0^BY2,3,10\n";
@@ -254,16 +252,13 @@ struct PlainLayout {
                 out += '\n';
                 continue;
             }
-            // Chinese: drawn at the printer's dots by the same glyph drawing the job uses; with
-            // cached graphics each text of a field is drawn once.
-            std::string* cached = nullptr;
-            if (cacheGraphics) {
-                cached =
-                    &p.graphics[std::string(reinterpret_cast<const char*>(text), size_t(size))];
-                if (!cached->empty()) {
-                    out += *cached;
-                    continue;
-                }
+            // Chinese: drawn at the printer's dots by the same glyph drawing the job uses, each
+            // text of a field once.
+            std::string& kept =
+                p.graphics[std::string(reinterpret_cast<const char*>(text), size_t(size))];
+            if (!kept.empty()) {
+                out += kept;
+                continue;
             }
             QImage image(p.graphicSize, QImage::Format_RGB32);
             image.fill(Qt::white);
@@ -279,7 +274,7 @@ struct PlainLayout {
             out += p.graphicHead;
             out.append(graphic.constData(), size_t(graphic.size()));
             out += '\n';
-            if (cached) cached->assign(out, start);
+            kept.assign(out, start);
         }
         out += "^XZ\n";
     }
@@ -348,8 +343,8 @@ struct PlainDatabase {
 
 // The plain program: answers the labels written into `path`, synced and renamed into place.
 int PlainJob(const PlainDatabase& database, const LabelTemplate& t, const QByteArray& lastKey,
-             const QByteArray& path, bool cacheGraphics = false) {
-    PlainLayout layout(t, cacheGraphics);
+             const QByteArray& path) {
+    PlainLayout layout(t);
     const QByteArray temporary = path + ".part";
     const int fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (fd < 0) Fail("cannot write " + temporary.toStdString());
@@ -539,8 +534,6 @@ int Compare(db::Connection& connection, const PlainDatabase& handle, const char*
             if (!SameBytes(written, ReadAll(wholeFile))) return 1;
             PlainJob(handle, t, key, plainFile);
             if (!SameBytes(written, ReadAll(plainPath))) return 1;
-            PlainJob(handle, t, key, plainFile, true);
-            if (!SameBytes(written, ReadAll(plainPath))) return 1;
             if (PlainList(handle, listSql) != count) Fail("the list read other rows");
 
             struct Series {
@@ -551,8 +544,6 @@ int Compare(db::Connection& connection, const PlainDatabase& handle, const char*
             std::vector<Series> series = {
                 {"written", [&] { return WrittenJob(connection, t, condition, jobFile); }},
                 {"plain", [&] { return PlainJob(handle, t, key, plainFile); }},
-                {"plain, each graphic drawn once",
-                 [&] { return PlainJob(handle, t, key, plainFile, true); }},
                 {"job", [&] { return WholeJob(connection, t, condition, wholeFile); }},
                 {"list read", [&] { return PlainList(handle, listSql); }}};
             for (int round = 0; round < rounds; ++round)
@@ -570,9 +561,8 @@ int Compare(db::Connection& connection, const PlainDatabase& handle, const char*
                         count, qint64(written.size()), qint64(written.count("^GFA")));
             for (const Series& one : series) std::printf(" %s %.3f", one.name, Median(one.seconds));
             std::printf(
-                "\n  written/plain %.2f  written/plain-once %.2f  job/plain %.2f"
-                "  job/list %.2f  written/list %.2f\n",
-                ratio(0, 1), ratio(0, 2), ratio(3, 1), ratio(3, 4), ratio(0, 4));
+                "\n  written/plain %.2f  job/plain %.2f  written/list %.2f  job/list %.2f\n",
+                ratio(0, 1), ratio(2, 1), ratio(0, 3), ratio(2, 3));
             std::fflush(stdout);
         }
     }
