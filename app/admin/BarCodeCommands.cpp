@@ -64,11 +64,23 @@ QString GenerateBarcodes(db::Connection& connection, const GenerateRequest& requ
                                       WhereGiven(*blank)));
     auto manager = root.GetBarCodeSetManager();
     const auto parts = manager->ComposeParts(data, *stock.rule, nullptr);
-    const qint64 stored =
-        manager->CreateBarCodes(data, *parts, *stock.assignment, request.count, [&](qint64 done) {
-            if (progress) progress(done, request.count);
-            return true;
-        });
+    qint64 stored = 0;
+    try {
+        stored = manager->CreateBarCodes(data, *parts, *stock.assignment, request.count,
+                                         [&](qint64 done) {
+                                             stored = done;
+                                             if (progress) progress(done, request.count);
+                                             return true;
+                                         });
+    } catch (const ComponentError& e) {
+        // The transactions before the failure are stored: say how many.
+        if (stored == 0) throw;
+        throw ComponentError(
+            e.Kind(), e.Source(),
+            e.Description() + QStringLiteral("\n在此之前已为存货'%1'生成并保存%2个条码")
+                                  .arg(data.cInvCode)
+                                  .arg(stored));
+    }
     return QStringLiteral("已为存货'%1'生成%2个条码（规则'%3'）")
         .arg(data.cInvCode)
         .arg(stored)

@@ -78,6 +78,21 @@ TEST_P(BarCodeCommandsTest, GenerateRefusesABlankDateAndReadsADateAsTheEntryWind
     }
 }
 
+// 010001's rule has a serial number of five digits: a run that uses them up says how many
+// barcodes it stored before.
+TEST_P(BarCodeCommandsTest, GenerateThatRunsOutOfSerialsSaysHowManyItStored) {
+    const QStringList args = {"generate", "--db",  Location(),     "--stock",   "010001",
+                              "--count",  "60000", "--production", "2024-03-03"};
+    ASSERT_EQ(Admin(args).exitCode, 0);
+    const AdminRun second = Admin(args);
+    EXPECT_EQ(second.exitCode, 1);
+    const int stored = Count("dMDate = '2024-03-03'") - 60000;
+    EXPECT_GT(stored, 0);
+    EXPECT_EQ(LastLine(second.err),
+              QStringLiteral("在此之前已为存货'010001'生成并保存%1个条码").arg(stored))
+        << second.err.toStdString();
+}
+
 TEST_P(BarCodeCommandsTest, ImportChecksFirstAndStoresTheGoodRowsOrNothing) {
     ASSERT_EQ(Admin({"generate", "--db", Location(), "--stock", "010001", "--count", "1",
                      "--production", "2024-07-01", "--batch", "B9"})
