@@ -4,6 +4,7 @@
 
 #include "core/ComponentError.h"
 #include "db/Connection.h"
+#include "db/Location.h"
 #include "ormalind/BarCodeImport.h"
 #include "ormalind/Composition.h"
 #include "ormalind/SegmentText.h"
@@ -27,6 +28,24 @@ QString WhereGiven(int sourceType) {
         default:
             return QStringLiteral("请在存货档案中填写保质期");
     }
+}
+bool SameFile(const QString& a, const QString& b) {
+    const QFileInfo first(a), second(b);
+    if (first.exists() && second.exists())
+        return first.canonicalFilePath() == second.canonicalFilePath();
+    return first.absoluteFilePath() == second.absoluteFilePath();
+}
+
+// The report is written while the file is read: it must not take the place of that file or
+// of the account's own files.
+void RefuseReportOver(const QString& report, const QString& file, const db::Connection& c) {
+    if (SameFile(report, file))
+        throw ComponentError(QStringLiteral("Admin"),
+                             QStringLiteral("错误报告'%1'不能写在要导入的文件上").arg(report));
+    if (c.GetBackend() == db::Backend::SQLite &&
+        (SameFile(report, c.Location()) || SameFile(report, db::SystemFileOf(c.Location()))))
+        throw ComponentError(QStringLiteral("Admin"),
+                             QStringLiteral("错误报告'%1'不能写在账套的数据库文件上").arg(report));
 }
 }  // namespace
 
@@ -97,6 +116,7 @@ ImportOutcome ImportBarcodes(db::Connection& connection, const QString& file, Im
     ormalind::BarCodeImport import(root, file);
     const QString report =
         reportPath.isEmpty() ? ormalind::BarCodeImport::DefaultReportPath(file) : reportPath;
+    RefuseReportOver(report, file, connection);
     const auto tell = [&](const QString& stage) {
         return [&, stage](qint64 rows) {
             if (rowsDone) rowsDone(stage, rows);

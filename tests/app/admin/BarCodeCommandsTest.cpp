@@ -128,6 +128,24 @@ TEST_P(BarCodeCommandsTest, ImportChecksFirstAndStoresTheGoodRowsOrNothing) {
     EXPECT_EQ(missing.exitCode, 1);
     EXPECT_TRUE(missing.err.contains(QStringLiteral("不存在")));
 
+    // A report over the file read or over the account is refused, and both stay as they were.
+    QFile read(csv);
+    ASSERT_TRUE(read.open(QIODevice::ReadOnly));
+    const QByteArray before = read.readAll();
+    read.close();
+    QStringList over = {csv};
+    if (!IsPostgreSQL()) over << Location();
+    for (const QString& target : over) {
+        const AdminRun refused = Admin({"import", "--db", Location(), csv, "--report", target});
+        EXPECT_EQ(refused.exitCode, 1) << target.toStdString();
+        EXPECT_TRUE(LastLine(refused.err)
+                        .startsWith(QStringLiteral("错误：错误报告'%1'不能写在").arg(target)))
+            << refused.err.toStdString();
+    }
+    ASSERT_TRUE(read.open(QIODevice::ReadOnly));
+    EXPECT_EQ(read.readAll(), before);
+    EXPECT_GT(Count("1 = 1"), 0);  // the account still opens and holds its barcodes
+
     // A report that cannot be written says why in Chinese, before any work.
     const QString nowhere = folder.filePath(QStringLiteral("没有的文件夹"));
     const AdminRun unwritable =
