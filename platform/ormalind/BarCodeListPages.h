@@ -44,7 +44,7 @@ public:
     struct Size {
         int pageRows = 64;
         int pagesKept = 256;
-        int countRows = 32768;      // rows counted by one step
+        int countRows = 8192;       // rows counted by one step
         int firstCountRows = 4096;  // by the first, before the first page is shown
     };
 
