@@ -42,12 +42,18 @@ void RefuseReportOver(const QString& report, const QString& file, const db::Conn
     if (SameFile(report, file))
         throw ComponentError(QStringLiteral("Admin"),
                              QStringLiteral("错误报告'%1'不能写在要导入的文件上").arg(report));
-    if (c.GetBackend() == db::Backend::SQLite &&
-        (SameFile(report, c.Location()) || SameFile(report, db::SystemFileOf(c.Location()))))
-        throw ComponentError(QStringLiteral("Admin"),
-                             QStringLiteral("错误报告'%1'不能写在账套的数据库文件上").arg(report));
+    RefuseOutputOverAccount(QStringLiteral("错误报告"), report, c);
 }
 }  // namespace
+
+void RefuseOutputOverAccount(const QString& what, const QString& output,
+                             const db::Connection& connection) {
+    const QString account = connection.Location();
+    if (connection.GetBackend() == db::Backend::SQLite &&
+        (SameFile(output, account) || SameFile(output, db::SystemFileOf(account))))
+        throw ComponentError(QStringLiteral("Admin"),
+                             QStringLiteral("%1'%2'不能写在账套的数据库文件上").arg(what, output));
+}
 
 QString GenerateBarcodes(db::Connection& connection, const GenerateRequest& request,
                          const std::function<void(qint64, qint64)>& progress) {

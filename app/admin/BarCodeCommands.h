@@ -24,6 +24,11 @@ TESSARIN_EXPORT QString
 GenerateBarcodes(db::Connection& connection, const GenerateRequest& request,
                  const std::function<void(qint64 stored, qint64 count)>& progress);
 
+// Refuses an output file (what names it: 错误报告, 标签文件) that would be written over the
+// account's database files.
+TESSARIN_EXPORT void RefuseOutputOverAccount(const QString& what, const QString& output,
+                                             const db::Connection& connection);
+
 enum class ImportMode {
     CheckOnly,    // the dry run and its report
     GoodRows,     // the dry run, then the good rows

@@ -301,6 +301,8 @@ void RequireCurrentSchema(db::Connection& c) {
 
 void WriteLabels(db::Connection& c, const Options& o) {
     RequireCurrentSchema(c);
+    if (!o.output.trimmed().isEmpty())
+        tessarin::admin::RefuseOutputOverAccount(QStringLiteral("标签文件"), o.output, c);
     if (o.templated) {
         tessarin::admin::LabelJob job = o.labelJob;
         job.condition = o.condition;

@@ -6,6 +6,7 @@
 
 #include "AdminRun.h"
 #include "db/Connection.h"
+#include "db/Location.h"
 #include "support/SymbolReader.h"
 
 namespace tessarin::test {
@@ -72,6 +73,23 @@ TEST_P(LabelsCommandTest, NoMatchingBarcodeIsSaidAndWritesNoFile) {
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(LastLine(run.err), "错误：没有符合条件的条码，没有写入标签") << run.err.toStdString();
     EXPECT_FALSE(QFileInfo::exists(pdf));
+}
+
+// An --out that names the account file, or its system file beside it, would put a PDF where
+// the account was: it is refused, plain or on a template, and the account stays whole.
+TEST_P(LabelsCommandTest, AnOutputOverTheAccountsFilesIsRefused) {
+    if (IsPostgreSQL()) GTEST_SKIP() << "a server account has no file";
+    for (const QString& target : {Location(), db::SystemFileOf(Location())})
+        for (const QStringList& format : {QStringList{}, QStringList{"--format", "png"}}) {
+            const AdminRun run =
+                Admin(QStringList{"labels", "--db", Location(), "--out", target} + format);
+            EXPECT_EQ(run.exitCode, 1);
+            EXPECT_EQ(LastLine(run.err),
+                      QStringLiteral("错误：标签文件'%1'不能写在账套的数据库文件上").arg(target))
+                << run.err.toStdString();
+        }
+    EXPECT_EQ(StoredBarcodes().size(), 100);
+    EXPECT_EQ(Admin({"verify-history", "--db", Location()}).exitCode, 0);
 }
 
 TEST(LabelsCommand, NeedsItsOutputFile) {
