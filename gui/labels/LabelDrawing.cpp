@@ -103,22 +103,20 @@ std::optional<int> ModuleDots(const BarcodeSymbol& symbol, const LabelField& fie
 
 BarcodeSymbol RequiredSymbol(const LabelField& field, const LabelValues& values) {
     auto symbol = FieldSymbol(field, values);
-    Assert(symbol.has_value(),
-           QStringLiteral("条码“%1”不能画成符号").arg(values.barCode.trimmed()));
+    if (!symbol) RaiseError(QStringLiteral("条码“%1”不能画成符号").arg(values.barCode.trimmed()));
     return *symbol;
 }
 
 int FittedModuleDots(const BarcodeSymbol& symbol, const labels::LabelTemplate& label,
                      const LabelField& field, const LabelValues& values, double dotsPerMm) {
     const auto dots = ModuleDots(symbol, field, dotsPerMm);
-    Assert(dots.has_value(),
-           QStringLiteral("条码“%1”的符号放不进标签模板“%2”的符号字段：在%3 dpi下至少需要 %4 "
-                          "毫米宽，字段只有 %5 毫米；请加宽字段或改用二维码")
-               .arg(values.barCode.trimmed(), label.name)
-               .arg(int(std::lround(dotsPerMm * 25.4)))
-               .arg(symbol.Modules() / dotsPerMm, 0, 'f', 1)
-               .arg(field.width, 0, 'f', 1));
-    return *dots;
+    if (dots) return *dots;
+    RaiseError(QStringLiteral("条码“%1”的符号放不进标签模板“%2”的符号字段：在%3 dpi下至少需要 %4 "
+                              "毫米宽，字段只有 %5 毫米；请加宽字段或改用二维码")
+                   .arg(values.barCode.trimmed(), label.name)
+                   .arg(int(std::lround(dotsPerMm * 25.4)))
+                   .arg(symbol.Modules() / dotsPerMm, 0, 'f', 1)
+                   .arg(field.width, 0, 'f', 1));
 }
 
 double AlignedLeft(const LabelField& field, double widthDots, double dotsPerMm) {

@@ -38,10 +38,11 @@ public:
     int FieldCount() const { return static_cast<int>(names_.size()); }
     QString FieldName(int i) const { return names_.value(i); }
     bool HasField(const QString& name) const { return IndexOf(name) >= 0; }
+    // The field's index for Value, or -1 when the result has no such field.
+    int IndexOf(const QString& name) const;
 
 private:
     friend class Connection;
-    int IndexOf(const QString& name) const;
     void CheckCurrent(int i) const;
     bool Advance();
     // Reads the rest of the rows into memory and lets the statement go.

@@ -30,26 +30,43 @@ bool LabelRows::Next(LabelValues& values) {
         const int row = chosen_.empty() ? next_ : chosen_[size_t(next_)];
         ++next_;
         if (row < 0 || row >= list_->RowCount()) return false;
-        Fill(values, [&](const QString& field) { return list_->Text(row, list_->IndexOf(field)); });
+        FindFields([&](const QString& field) { return list_->IndexOf(field); });
+        Fill(values, [&](int index) { return list_->Text(row, index); });
         return true;
     }
     if (rows_->Eof()) return false;
-    Fill(values, [&](const QString& field) { return rows_->Field(field).toString(); });
+    FindFields([&](const QString& field) {
+        const int index = rows_->IndexOf(field);
+        // A field the statement lacks is the recordset's own error, naming it.
+        if (index < 0) rows_->Field(field);
+        return index;
+    });
+    Fill(values, [&](int index) { return rows_->Value(index).toString(); });
     rows_->MoveNext();
     return true;
 }
 
-void LabelRows::Fill(LabelValues& values,
-                     const std::function<QString(const QString& field)>& field) {
-    values.barCode = field(QStringLiteral("cbarcode"));
-    const QString ruleId = field(QStringLiteral("cRuleId"));
+void LabelRows::FindFields(const std::function<int(const QString& field)>& indexOf) {
+    if (!fieldIndexes_.empty()) return;
+    fieldIndexes_.push_back(indexOf(QStringLiteral("cbarcode")));
+    fieldIndexes_.push_back(indexOf(QStringLiteral("cRuleId")));
+    for (const LabelColumnInfo& info : LabelColumns())
+        fieldIndexes_.push_back(info.field.isEmpty() ? -1 : indexOf(info.field));
+}
+
+void LabelRows::Fill(LabelValues& values, const std::function<QString(int index)>& valueAt) {
+    values.barCode = valueAt(fieldIndexes_[0]);
+    const QString ruleId = valueAt(fieldIndexes_[1]);
     auto known = ruleOfId_.find(ruleId);
     // A rule that no longer exists: none, and its barcodes print by their texts.
     if (known == ruleOfId_.end())
         known = ruleOfId_.insert(ruleId, root_.GetRuleManager()->LoadRule(ruleId));
     values.printedType = *known ? ormalind::PrintedTypeOf(**known, values.barCode) : QString();
-    for (const LabelColumnInfo& info : LabelColumns())
-        values.SetColumn(info.column, info.field.isEmpty() ? company_ : field(info.field));
+    size_t next = 2;
+    for (const LabelColumnInfo& info : LabelColumns()) {
+        const int index = fieldIndexes_[next++];
+        values.SetColumn(info.column, info.field.isEmpty() ? company_ : valueAt(index));
+    }
 }
 
 LabelValues LabelRows::Sample(ormalind::ServiceRoot& root, QString companyName) {

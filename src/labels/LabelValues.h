@@ -49,14 +49,18 @@ public:
     static LabelValues Sample(ormalind::ServiceRoot& root, QString companyName);
 
 private:
-    // Fills the values from a row's field by name.
-    void Fill(LabelValues& values, const std::function<QString(const QString& field)>& field);
+    // Looks up once where the fields a label takes stand in the rows: the barcode, its rule,
+    // then each label column's (-1 for the company name, which is no field).
+    void FindFields(const std::function<int(const QString& field)>& indexOf);
+    // Fills the values from a row's field by its index.
+    void Fill(LabelValues& values, const std::function<QString(int index)>& valueAt);
 
     ormalind::ServiceRoot& root_;
     std::unique_ptr<db::Recordset> rows_;
     std::shared_ptr<const ormalind::TextRows> list_;
     std::vector<int> chosen_;
     int next_ = 0;
+    std::vector<int> fieldIndexes_;
     QString company_;
     QHash<QString, std::shared_ptr<ormalind::BarCodeRule>> ruleOfId_;
 };
