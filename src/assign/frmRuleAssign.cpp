@@ -70,17 +70,13 @@ ormalind::RuleManager& frmRuleAssign::Rules() const {
 // ---- Design --------------------------------------------------------------------------------
 
 void frmRuleAssign::SetupControls() {
-    Width = 10800;
-    Height = 7200;
-    Toolbar1.Left = 0;
-    Toolbar1.Top = 0;
-    Toolbar1.Width = 10680;
-    Toolbar1.Height = 570;
+    SetDesign({.width = 10800,
+               .height = 7200,
+               .toolbarHeight = 570,
+               .picture1Height = 720,
+               .title = {4200, 150}});
     Toolbar1.Visible = false;  // the window toolbar control shows the buttons by default
-    windowBar.Height = 570;
-    Picture1.Height = 720;
     Picture1.BorderStyle = 0;
-    DesignTitle(4200, 150);
     Picture2.BorderStyle = 0;
     sgAssigns.Width = 10680;
     sgAssigns.Height = 5400;

@@ -85,13 +85,8 @@ frmInventoryBarCode::~frmInventoryBarCode() = default;
 // Design geometry in twips: the stock boxes in Picture1, the rule labels and the grid in
 // Picture2.
 void frmInventoryBarCode::LayoutDesign() {
-    Width = 9600;
-    Height = 6000;
-    Toolbar1.Width = Width;
-    Toolbar1.Height = 570;
+    SetDesign({.width = 9600, .height = 6000, .toolbarHeight = 570, .picture1Height = 600});
     Toolbar1.Visible = false;  // the window toolbar control shows the buttons by default
-    windowBar.Height = 570;
-    Picture1.Height = 600;
     Picture1.BorderStyle = 0;
     Picture2.BorderStyle = 0;
 

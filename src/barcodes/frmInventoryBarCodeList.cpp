@@ -118,15 +118,12 @@ frmInventoryBarCodeList::frmInventoryBarCodeList(ComponentContext& context)
 frmInventoryBarCodeList::~frmInventoryBarCodeList() = default;
 
 void frmInventoryBarCodeList::LayoutDesign() {
-    Width = 12000;
-    Height = 8400;
-    Toolbar1.Height = windowBar.Height = 570;
-    Toolbar1.Width = windowBar.Width = Width;
-    Picture1.Top = 570;
-    Picture1.Width = Width;
-    Picture1.Height = 660;
+    SetDesign({.width = 12000,
+               .height = 8400,
+               .toolbarHeight = 570,
+               .picture1Height = 660,
+               .title = {3600, 120}});
     Picture1.BorderStyle = 0;
-    DesignTitle(3600, 120);
     lblScanStatus.Container = &Picture1;
     lblScanStatus.Visible = false;
     controls::Place(lblScanStatus, 120, 180, 3600, 360);

@@ -367,6 +367,17 @@ void FramedForm::LayoutGridInPicture2() {
     }
 }
 
+void FramedForm::SetDesign(const FrameDesign& design) {
+    Width = design.width;
+    Height = design.height;
+    Toolbar1.Height = windowBar.Height = design.toolbarHeight;
+    Toolbar1.Width = windowBar.Width = design.width;
+    Picture1.Top = design.toolbarHeight;
+    Picture1.Width = design.width;
+    Picture1.Height = design.picture1Height;
+    if (design.title.width > 0) DesignTitle(design.title.width, design.title.top);
+}
+
 void FramedForm::DesignTitle(int width, int top) {
     Label1.Width = width;
     Label1.Height = 420;
@@ -374,6 +385,7 @@ void FramedForm::DesignTitle(int width, int top) {
     Label1.Alignment = 2;
     Label1.font.Size = 18;
     Label1.font.Bold = true;
+    Label1.Left = (Picture1.Width - Label1.Width) / 2;
 }
 
 }  // namespace tessarin

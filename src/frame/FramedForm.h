@@ -12,6 +12,7 @@
 #include "controls/PlainControls.h"
 #include "controls/Toolbar.h"
 #include "controls/WindowToolbar.h"
+#include "frame/FrameDesign.h"
 #include "frame/ToolbarTable.h"
 #include "print/PrintControl.h"
 #include "print/clsPrintItf.h"
@@ -73,9 +74,9 @@ protected:
     // The grid that the layout places and whose edit a closing save ends first.
     void SetGrid(controls::Grid& grid);
     controls::Grid* FrameGrid() const { return grid_; }
-    // Label1 as the window's title in Picture1's design: bold 18 points, centred text, one
-    // line high, with the window's own width and top in twips (the resize centres it).
-    void DesignTitle(int width, int top);
+    // The window's design geometry, expanded: its size, the toolbar and its mirror as wide as
+    // the window, Picture1 below them as wide as the window, and the title band when it has one.
+    void SetDesign(const FrameDesign& design);
     // Ends every UpdateToolbar: the window toolbar control shows the new states.
     void FinishUpdateToolbar();
 
@@ -131,6 +132,9 @@ protected:
     void Form_Resize() override;
 
 private:
+    // Label1 as the window's title in Picture1's design: bold 18 points, centred text, one
+    // line high, with the window's own width and top in twips, centred in Picture1.
+    void DesignTitle(int width, int top);
     void SetupToolbarImages();
     // The entry whose shortcut the key is (exact shift flags first), or none.
     const ToolbarEntry* ShortcutEntry(int keyCode, int shift) const;

@@ -68,15 +68,7 @@ frmBarCodeHistory::~frmBarCodeHistory() = default;
 // Design geometry in twips: the toolbar, the centred title with the count before it and the
 // filter below them in Picture1, the grid in Picture2.
 void frmBarCodeHistory::LayoutDesign() {
-    Width = 13500;
-    Height = 8200;
-    Toolbar1.Height = windowBar.Height = 420;
-    Toolbar1.Width = windowBar.Width = Width;
-    Picture1.Top = 420;
-    Picture1.Width = Width;
-    Picture1.Height = 660;
-    DesignTitle(3000, 120);
-    Label1.Left = (Picture1.Width - Label1.Width) / 2;
+    SetDesign({.width = 13500, .height = 8200, .picture1Height = 660, .title = {3000, 120}});
     lblCount.Container = &Picture1;
     lblCount.Left = 120;
     lblCount.Top = 300;

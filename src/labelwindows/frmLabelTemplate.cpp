@@ -94,13 +94,7 @@ frmLabelTemplate::~frmLabelTemplate() = default;
 // Design geometry in twips: the toolbar; in Picture1 the template list on the left, the page's
 // boxes in two columns beside it and the preview on the right; the field grid in Picture2.
 void frmLabelTemplate::LayoutDesign() {
-    Width = 14600;
-    Height = 9200;
-    Toolbar1.Height = windowBar.Height = 420;
-    Toolbar1.Width = windowBar.Width = Width;
-    Picture1.Top = 420;
-    Picture1.Width = Width;
-    Picture1.Height = 4200;
+    SetDesign({.width = 14600, .height = 9200, .picture1Height = 4200});
     Label1.Visible = false;
     controls::Place(sgTemplates, 60, 60, 4560, 4060);
     sgTemplates.Container = &Picture1;

@@ -73,13 +73,7 @@ frmRuleItemSetting::~frmRuleItemSetting() = default;
 
 // Design geometry in twips: the toolbar, the header fields in Picture1, the grid in Picture2.
 void frmRuleItemSetting::LayoutDesign() {
-    Width = 9600;
-    Height = 7200;
-    Toolbar1.Height = windowBar.Height = 420;
-    Toolbar1.Width = windowBar.Width = Width;
-    Picture1.Top = 420;
-    Picture1.Width = Width;
-    Picture1.Height = 1440;
+    SetDesign({.width = 9600, .height = 7200, .picture1Height = 1440});
     Picture2.Top = Picture1.Top + Picture1.Height;
     Picture2.Width = Width;
     Picture2.Height = 4800;

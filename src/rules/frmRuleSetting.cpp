@@ -57,15 +57,7 @@ frmRuleSetting::~frmRuleSetting() = default;
 
 // Design geometry in twips: the toolbar, the centred title in Picture1, the grid below.
 void frmRuleSetting::LayoutDesign() {
-    Width = 9600;
-    Height = 7200;
-    Toolbar1.Height = windowBar.Height = 420;
-    Toolbar1.Width = windowBar.Width = Width;
-    Picture1.Top = 420;
-    Picture1.Width = Width;
-    Picture1.Height = 660;
-    DesignTitle(3000, 120);
-    Label1.Left = (Picture1.Width - Label1.Width) / 2;
+    SetDesign({.width = 9600, .height = 7200, .picture1Height = 660, .title = {3000, 120}});
     sgRules.Left = 0;
     sgRules.Top = Picture1.Top + Picture1.Height;
     sgRules.Width = Width;
