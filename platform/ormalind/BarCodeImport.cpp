@@ -278,6 +278,27 @@ private:
         }
     }
 
+    // What the row leaves blank follows from the stock item, as on entry: its shelf life, and
+    // from it the one of the two dates that the other gives.
+    void FillFromStockItem(const FileRow& row, const StockRule& stock, BarCodeData& data) const {
+        const auto given = [&](int code) {
+            for (std::size_t c = 0; c < columns_.size(); ++c)
+                if (columns_[c].field == ImportField::Value && columns_[c].typeCode == code &&
+                    !CellText(row.cells, c).isEmpty())
+                    return true;
+            return false;
+        };
+        if (data.iMassDate <= 0 && !given(SourceCode::ShelfLife))
+            data.iMassDate = stock.shelfLifeDays;
+        if (data.iMassDate <= 0) return;
+        const QDate made = ParseDate(data.dMDate.trimmed());
+        const QDate expires = ParseDate(data.dVDate.trimmed());
+        if (made.isValid() && data.dVDate.trimmed().isEmpty())
+            data.dVDate = IsoDateText(made.addDays(data.iMassDate));
+        else if (expires.isValid() && data.dMDate.trimmed().isEmpty())
+            data.dMDate = IsoDateText(expires.addDays(-data.iMassDate));
+    }
+
     // The checks of a barcode entered by hand, up to the account's own barcodes.
     void CheckRow(FileRow& row, BarCodeStore& store) {
         const QString stockCode = CellText(row.cells, stockColumn_);
@@ -296,6 +317,7 @@ private:
         row.set.barCode = parts->Text();
         row.set.createDate = context_.WorkDateText();
         TakeColumns(row, data, *stock.rule, *parts);
+        FillFromStockItem(row, stock, data);
         CheckStoredText(*stock.rule, row.set.barCode);
         store.CompleteValues(data);
         *row.set.Data = data;

@@ -204,6 +204,23 @@ TEST_P(BarCodeImportTest, ABarcodeRepeatedAsTextAndAsANumberCellIsOneRepeatedBar
     }
 }
 
+// A row without shelf life or expiry takes the stock item's shelf life (A001: 365 days) and
+// the expiry it gives, as entry does; a shelf life the row gives stays.
+TEST_P(BarCodeImportTest, WhatARowLeavesBlankFollowsFromTheStockItemAsOnEntry) {
+    const QString first = Ean13(QStringLiteral("069000000011"));
+    const QString second = Ean13(QStringLiteral("069000000012"));
+    const QString path = WriteFile(
+        QStringLiteral("dates.csv"),
+        QStringLiteral(
+            "条形码,存货编码,生产日期,保质期天数\n%1,A001,2024-05-07,\n%2,A001,2024-05-07,30\n")
+            .arg(first, second)
+            .toUtf8());
+    EXPECT_EQ(ImportFile(path).good, 2);
+    EXPECT_EQ(Stored(QStringLiteral("cBarCode, iMassDate, dVDate")),
+              (QStringList{first + QStringLiteral("|365|2025-05-07"),
+                           second + QStringLiteral("|30|2024-06-06")}));
+}
+
 TEST_P(BarCodeImportTest, EveryKindOfBadRowIsReportedWithItsNumberValuesAndReasonAndLeftOut) {
     const QString header = QStringLiteral("条形码,存货编码,批号,供应商编码,生产日期\n");
     // Stored before: one the file gives again with the same values, one with other values.
