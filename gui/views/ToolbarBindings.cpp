@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QIcon>
 #include <QMenu>
+#include <QStyle>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -73,8 +74,14 @@ protected:
                     if (QWidget* button = widget_->widgetForAction(action)) {
                         button->setObjectName(key);
                         if (auto* tool = qobject_cast<QToolButton*>(button);
-                            tool && !b->ButtonMenus.empty())
+                            tool && !b->ButtonMenus.empty()) {
                             tool->setPopupMode(QToolButton::MenuButtonPopup);
+                            // The style sheet's size leaves out the arrow beside the caption,
+                            // which would then be cut to "…": the button widens by it.
+                            tool->setMinimumWidth(
+                                tool->sizeHint().width() +
+                                tool->style()->pixelMetric(QStyle::PM_MenuButtonIndicator));
+                        }
                     }
                 }
                 actions_.push_back(action);
