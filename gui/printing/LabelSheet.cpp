@@ -120,15 +120,7 @@ labels::LabelTemplate SheetTemplateOf(const LabelSheetLayout& layout) {
     constexpr double kLine = 3.6;  // millimetres of a line of text at kTextPoints
     auto field = [](FieldKind kind, double x, double y, double w, double h,
                     Alignment alignment = Alignment::Center) {
-        LabelField f;
-        f.kind = kind;
-        f.x = x;
-        f.y = y;
-        f.width = w;
-        f.height = h;
-        f.fontPoints = kTextPoints;
-        f.alignment = alignment;
-        return f;
+        return labels::PlacedField(kind, x, y, w, h, kTextPoints, alignment);
     };
     const double p = layout.padding;
     const double width = layout.labelWidth - 2 * p;

@@ -50,22 +50,9 @@ bool ValueOf(const Named<E> (&names)[N], const QString& key, E& value) {
     return false;
 }
 
-LabelField Field(FieldKind kind, double x, double y, double w, double h, double points,
-                 Alignment alignment = Alignment::Center) {
-    LabelField f;
-    f.kind = kind;
-    f.x = x;
-    f.y = y;
-    f.width = w;
-    f.height = h;
-    f.fontPoints = points;
-    f.alignment = alignment;
-    return f;
-}
-
 LabelField ColumnField(LabelColumn column, double x, double y, double w, double h, double points,
                        Alignment alignment = Alignment::Left, bool caption = false) {
-    LabelField f = Field(FieldKind::Column, x, y, w, h, points, alignment);
+    LabelField f = PlacedField(FieldKind::Column, x, y, w, h, points, alignment);
     f.column = column;
     f.caption = caption;
     return f;
@@ -84,6 +71,19 @@ LabelTemplate Roll(const QString& name, double width, double height,
 }
 
 }  // namespace
+
+LabelField PlacedField(FieldKind kind, double x, double y, double w, double h, double points,
+                       Alignment alignment) {
+    LabelField f;
+    f.kind = kind;
+    f.x = x;
+    f.y = y;
+    f.width = w;
+    f.height = h;
+    f.fontPoints = points;
+    f.alignment = alignment;
+    return f;
+}
 
 QString FieldName(const LabelField& f) {
     switch (f.kind) {
@@ -157,43 +157,44 @@ const std::vector<LabelTemplate>& BuiltInTemplates() {
         LabelTemplate sheet;
         sheet.name = QStringLiteral("A4 3×8 (70×37毫米)");
         sheet.page = {PageKind::Sheet, 70, 37, 8, 3, 0, 0.5, 0, 0};
-        sheet.fields = {Field(FieldKind::Symbol, 3, 3, 64, 19, 0),
-                        Field(FieldKind::Gs1Text, 3, 22.5, 64, 4, 8),
+        sheet.fields = {PlacedField(FieldKind::Symbol, 3, 3, 64, 19, 0),
+                        PlacedField(FieldKind::Gs1Text, 3, 22.5, 64, 4, 8),
                         ColumnField(LabelColumn::StockCode, 3, 27, 24, 4, 8),
                         ColumnField(LabelColumn::StockName, 27, 27, 40, 4, 8),
                         ColumnField(LabelColumn::CompanyName, 3, 31, 64, 3.5, 7)};
         sheet.builtIn = true;
         t.push_back(sheet);
         t.push_back(Roll(QStringLiteral("卷标 40×30毫米"), 40, 30,
-                         {Field(FieldKind::Symbol, 2, 2, 36, 14, 0),
-                          Field(FieldKind::Gs1Text, 2, 16.5, 36, 3.5, 7),
+                         {PlacedField(FieldKind::Symbol, 2, 2, 36, 14, 0),
+                          PlacedField(FieldKind::Gs1Text, 2, 16.5, 36, 3.5, 7),
                           ColumnField(LabelColumn::StockName, 2, 20.5, 36, 3.5, 7),
                           ColumnField(LabelColumn::StockCode, 2, 24.5, 36, 3.5, 7)}));
         t.push_back(
             Roll(QStringLiteral("卷标 50×30毫米"), 50, 30,
-                 {Field(FieldKind::Symbol, 2, 2, 46, 14, 0),
-                  Field(FieldKind::Gs1Text, 2, 16.5, 46, 3.5, 7),
+                 {PlacedField(FieldKind::Symbol, 2, 2, 46, 14, 0),
+                  PlacedField(FieldKind::Gs1Text, 2, 16.5, 46, 3.5, 7),
                   ColumnField(LabelColumn::StockName, 2, 20.5, 46, 3.5, 7),
                   ColumnField(LabelColumn::Batch, 2, 24.5, 46, 3.5, 7, Alignment::Left, true)}));
         t.push_back(Roll(
             QStringLiteral("卷标 60×40毫米"), 60, 40,
             {ColumnField(LabelColumn::StockName, 2, 2, 56, 4.5, 9),
-             Field(FieldKind::Symbol, 2, 7.5, 56, 16, 0),
-             Field(FieldKind::Gs1Text, 2, 24, 56, 3.5, 7),
+             PlacedField(FieldKind::Symbol, 2, 7.5, 56, 16, 0),
+             PlacedField(FieldKind::Gs1Text, 2, 24, 56, 3.5, 7),
              ColumnField(LabelColumn::ModelAndSize, 2, 28, 56, 3.5, 7, Alignment::Left, true),
              ColumnField(LabelColumn::Batch, 2, 32, 28, 3.5, 7, Alignment::Left, true),
              ColumnField(LabelColumn::ExpiryDate, 30, 32, 28, 3.5, 7, Alignment::Right, true)}));
-        t.push_back(Roll(
-            QStringLiteral("卷标 100×50毫米"), 100, 50,
-            {ColumnField(LabelColumn::CompanyName, 3, 2, 94, 5, 10, Alignment::Center),
-             ColumnField(LabelColumn::StockName, 3, 8, 94, 5, 11),
-             Field(FieldKind::Symbol, 3, 14, 62, 22, 0), Field(FieldKind::Gs1Text, 3, 37, 62, 4, 8),
-             ColumnField(LabelColumn::StockCode, 67, 14, 30, 4, 8, Alignment::Left, true),
-             ColumnField(LabelColumn::ModelAndSize, 67, 19, 30, 4, 8, Alignment::Left, true),
-             ColumnField(LabelColumn::Batch, 67, 24, 30, 4, 8, Alignment::Left, true),
-             ColumnField(LabelColumn::ProductionDate, 67, 29, 30, 4, 8, Alignment::Left, true),
-             ColumnField(LabelColumn::ExpiryDate, 67, 34, 30, 4, 8, Alignment::Left, true),
-             ColumnField(LabelColumn::Warehouse, 3, 43, 94, 4, 8, Alignment::Left, true)}));
+        t.push_back(
+            Roll(QStringLiteral("卷标 100×50毫米"), 100, 50,
+                 {ColumnField(LabelColumn::CompanyName, 3, 2, 94, 5, 10, Alignment::Center),
+                  ColumnField(LabelColumn::StockName, 3, 8, 94, 5, 11),
+                  PlacedField(FieldKind::Symbol, 3, 14, 62, 22, 0),
+                  PlacedField(FieldKind::Gs1Text, 3, 37, 62, 4, 8),
+                  ColumnField(LabelColumn::StockCode, 67, 14, 30, 4, 8, Alignment::Left, true),
+                  ColumnField(LabelColumn::ModelAndSize, 67, 19, 30, 4, 8, Alignment::Left, true),
+                  ColumnField(LabelColumn::Batch, 67, 24, 30, 4, 8, Alignment::Left, true),
+                  ColumnField(LabelColumn::ProductionDate, 67, 29, 30, 4, 8, Alignment::Left, true),
+                  ColumnField(LabelColumn::ExpiryDate, 67, 34, 30, 4, 8, Alignment::Left, true),
+                  ColumnField(LabelColumn::Warehouse, 3, 43, 94, 4, 8, Alignment::Left, true)}));
         return t;
     }();
     return list;

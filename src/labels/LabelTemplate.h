@@ -64,6 +64,10 @@ struct LabelField {
     bool operator==(const LabelField&) const = default;
 };
 
+// A field of the kind placed in millimetres, its text at `points`.
+LabelField PlacedField(FieldKind kind, double x, double y, double width, double height,
+                       double points, Alignment alignment = Alignment::Center);
+
 // What a field shows, as messages and the template window name it: "条码符号", "条码文字",
 // "GS1文字" or the caption of its column.
 QString FieldName(const LabelField& field);
